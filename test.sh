@@ -1,19 +1,31 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds everything and runs every test.
-#   ./test.sh              the normal build (build/)
-#   ./test.sh --sanitize   the address and undefined-behaviour sanitizer build (build-asan/)
+#   ./test.sh              the normal build (build/), then the fuzzers for a bounded time (build-fuzz/)
+#   ./test.sh --sanitize   the tests in the address and undefined-behaviour sanitizer build (build-asan/)
+#   ./test.sh --no-fuzz    the normal build without the fuzz stage
 set -euo pipefail
 cd "$(dirname "$0")"
 tools/install-deps.sh
 
-build_dir=build
-flags=(-DCMAKE_BUILD_TYPE=RelWithDebInfo)
-if [ "${1:-}" = "--sanitize" ]; then
-    build_dir=build-asan
-    flags=(-DCMAKE_BUILD_TYPE=Debug -DMERVOK_SANITIZE=ON)
+jobs=$(nproc)
+mode=${1:-}
+
+if [ "$mode" = "--sanitize" ]; then
+    cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DMERVOK_SANITIZE=ON -DMERVOK_BUILD_BENCH=OFF
+    cmake --build build-asan -j "$jobs"
+    ctest --test-dir build-asan --output-on-failure -j "$jobs"
+    exit 0
 fi
 
-jobs=$(nproc)
-cmake -S . -B "$build_dir" -G Ninja "${flags[@]}"
-cmake --build "$build_dir" -j "$jobs"
-ctest --test-dir "$build_dir" --output-on-failure -j "$jobs"
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+cmake --build build -j "$jobs"
+ctest --test-dir build --output-on-failure -j "$jobs"
+
+if [ "$mode" != "--no-fuzz" ]; then
+    # libFuzzer needs Clang; only the fuzz targets and what they link are built here.
+    CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMERVOK_FUZZ=ON >/dev/null
+    if cmake --build build-fuzz --target help | grep -q '^mervok_fuzzers'; then
+        cmake --build build-fuzz -j "$jobs" --target mervok_fuzzers
+        ctest --test-dir build-fuzz -L fuzz --output-on-failure -j "$jobs"
+    fi
+fi
