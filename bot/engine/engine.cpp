@@ -1,0 +1,307 @@
+#include "bot/engine/engine.h"
+
+#include <exception>
+
+#include <QDir>
+
+#include "bot/engine/delivery.h"
+#include "bot/engine/eventlog.h"
+#include "bot/engine/history.h"
+#include "bot/engine/messagequeue.h"
+#include "bot/engine/pipeline.h"
+#include "bot/engine/shutdown.h"
+#include "bot/engine/startup.h"
+#include "bot/engine/statistics.h"
+#include "bot/engine/systemclock.h"
+#include "bot/engine/testusers.h"
+#include "bot/engine/variablelist.h"
+#include "bot/icq/icqclient.h"
+#include "bot/store/database.h"
+#include "bot/store/profiles.h"
+#include "bot/store/table.h"
+
+namespace mervok::engine {
+
+namespace {
+const QString kProcessingFailure =
+    QStringLiteral("Сбой в обработке команд. Отправьте файл с отчетом <b>errors.log</b> разработчику.");
+}
+
+Engine::Engine(const QString &dataDir, std::unique_ptr<Clock> clock, QObject *parent)
+    : QObject(parent)
+    , m_dataDir(QDir(dataDir).absolutePath())
+    , m_clock(clock ? std::move(clock) : std::make_unique<SystemClock>())
+    , m_database(std::make_unique<store::Database>())
+    , m_profiles(std::make_unique<store::Profiles>(*m_database))
+    , m_users(std::make_unique<users::UserDirectory>(*m_database))
+    , m_eventLog(std::make_unique<EventLog>(*m_clock))
+    , m_statistics(std::make_unique<Statistics>())
+    , m_history(std::make_unique<History>(m_dataDir))
+    , m_variables(std::make_unique<VariableList>())
+    , m_testUsers(std::make_unique<TestUsers>())
+    , m_incomingQueue(std::make_unique<MessageQueue>())
+    , m_delivery(std::make_unique<Delivery>(*this))
+    , m_pipeline(std::make_unique<Pipeline>(*this))
+{
+}
+
+Engine::~Engine()
+{
+    if (m_inboxTimer)
+        m_clock->cancel(m_inboxTimer);
+    m_delivery.reset(); // cancels its timer while the clock still exists
+    m_services.clear();
+}
+
+bool Engine::start(QString *error)
+{
+    m_started = Startup::run(*this, error);
+    if (m_started) {
+        for (const auto &s : m_services)
+            s->start(*this);
+        m_delivery->updateIntervalTimer();
+    }
+    return m_started;
+}
+
+void Engine::shutdown()
+{
+    if (!m_started)
+        return;
+    for (auto it = m_services.rbegin(); it != m_services.rend(); ++it)
+        (*it)->shutdown(*this);
+    Shutdown::run(*this);
+    m_started = false;
+}
+
+QString Engine::dataPath(const QString &relative) const
+{
+    return QDir(m_dataDir).filePath(relative);
+}
+
+store::Table *Engine::table(const QString &name)
+{
+    store::Table *t = m_database->table(name);
+    return t && t->isOpen() ? t : nullptr;
+}
+
+QVariant Engine::profileValue(const QString &column)
+{
+    store::Table *settings = table(QStringLiteral("Settings"));
+    return settings ? settings->value(column) : QVariant();
+}
+
+QString Engine::profileText(const QString &column)
+{
+    return profileValue(column).toString();
+}
+
+qlonglong Engine::profileInt(const QString &column, qlonglong fallback)
+{
+    bool ok = false;
+    const qlonglong n = profileValue(column).toLongLong(&ok);
+    return ok ? n : fallback;
+}
+
+bool Engine::profileBool(const QString &column)
+{
+    store::Table *settings = table(QStringLiteral("Settings"));
+    return settings && settings->boolean(column);
+}
+
+QString Engine::commandWord(const QString &column)
+{
+    store::Table *commands = table(QStringLiteral("Commands"));
+    return commands ? commands->text(column) : QString();
+}
+
+void Engine::setWatch(int watchedId, quint32 watcherUin)
+{
+    m_watchedId = watchedId;
+    m_watcherUin = watcherUin;
+}
+
+void Engine::receiveMessage(icq::IcqClient *account, const QString &text, quint32 fromUin)
+{
+    try {
+        const quint32 accountUin = account ? account->uin() : 0;
+        if (m_fileOptions.useInboxMsgList) {
+            if (m_fileOptions.inboxMsgCountMode) {
+                m_incomingQueue->append({fromUin, text, m_clock->timeText() + u' ' + m_clock->dateText(), accountUin});
+                if (m_incomingQueue->size() >= std::max(1, m_fileOptions.inboxMsgCount)) {
+                    const QList<QueuedMessage> rows = m_incomingQueue->rows();
+                    m_incomingQueue->clear();
+                    for (const QueuedMessage &row : rows)
+                        processMessage(account, row.text, QString::number(row.uin));
+                }
+                return;
+            }
+            // Interval mode: the message waits in the queue; every InboxMsgInterval minutes the queue
+            // is processed in order, so nothing that arrives is lost.
+            m_incomingQueue->append({fromUin, text, m_clock->timeText() + u' ' + m_clock->dateText(), accountUin});
+            if (!m_inboxTimer) {
+                m_inboxTimer = m_clock->schedule(qint64(std::max(1, m_fileOptions.inboxMsgInterval)) * 60 * 1000, [this] {
+                    m_inboxTimer = 0;
+                    while (!m_incomingQueue->isEmpty()) {
+                        const QueuedMessage row = m_incomingQueue->takeFirst();
+                        processMessage(clientByUin(row.botUin), row.text, QString::number(row.uin));
+                    }
+                });
+            }
+            return;
+        }
+        if (m_hooks.acceptOnPool && !m_hooks.acceptOnPool(fromUin))
+            return;
+        if (m_hooks.setUserPool)
+            m_hooks.setUserPool(fromUin, accountUin);
+        processMessage(account, text, QString::number(fromUin));
+    } catch (...) {
+        addError(errorKind::processing, kProcessingFailure, account ? QString::number(account->uin()) : QString());
+    }
+}
+
+void Engine::processTestMessage(quint32 testUin, const QString &text)
+{
+    if (m_hooks.setUserPool) {
+        icq::IcqClient *first = poolClient(testUin);
+        m_hooks.setUserPool(testUin, first ? first->uin() : 0);
+    }
+    processMessage(nullptr, text, QString::number(testUin));
+}
+
+void Engine::processQueuedRow(int row)
+{
+    if (row < 0 || row >= m_incomingQueue->size())
+        return;
+    const QueuedMessage queued = m_incomingQueue->rows().at(row);
+    processMessage(clientByUin(queued.botUin), queued.text, QString::number(queued.uin));
+    // The row is found again: processing may have changed the queue.
+    const QList<QueuedMessage> &rows = m_incomingQueue->rows();
+    for (int i = 0; i < rows.size(); ++i) {
+        if (rows.at(i).uin == queued.uin && rows.at(i).text == queued.text && rows.at(i).date == queued.date) {
+            m_incomingQueue->removeAt(i);
+            break;
+        }
+    }
+}
+
+void Engine::processMessage(icq::IcqClient *account, const QString &text, const QString &uinText)
+{
+    m_pending.push_back({account, text, uinText});
+    if (m_processing)
+        return; // runs when the current message has ended
+    drainPending();
+}
+
+void Engine::drainPending()
+{
+    m_processing = true;
+    while (!m_pending.empty()) {
+        PendingMessage next = std::move(m_pending.front());
+        m_pending.pop_front();
+        runGuarded(next.account, next.text, next.uinText);
+    }
+    m_processing = false;
+}
+
+void Engine::runGuarded(icq::IcqClient *account, const QString &text, const QString &uinText)
+{
+    Message message;
+    message.account = account;
+    message.text = text;
+    message.uinText = uinText;
+    bool ok = false;
+    const qulonglong uin = uinText.toULongLong(&ok);
+    message.uin = ok && uin <= 0xFFFFFFFFull ? quint32(uin) : 0;
+    try {
+        if (!ok || uin > 0xFFFFFFFFull)
+            throw std::invalid_argument("sender UIN is not a 32-bit number");
+        m_pipeline->process(message);
+    } catch (...) {
+        addError(errorKind::processing, kProcessingFailure, account ? QString::number(account->uin()) : QString());
+    }
+    m_consumed = false;
+    emit messageProcessed(message.uin);
+}
+
+void Engine::delay(qint64 ms)
+{
+    m_clock->delay(ms);
+}
+
+void Engine::addStageHandler(Stage stage, int order, const QString &name, StageHandler handler)
+{
+    auto &list = m_stages[stage];
+    auto pos = std::upper_bound(list.begin(), list.end(), order,
+                                [](int o, const RegisteredHandler &h) { return o < h.order; });
+    list.insert(pos, RegisteredHandler{order, name, std::move(handler)});
+}
+
+bool Engine::hasStageHandlers(Stage stage) const
+{
+    const auto it = m_stages.find(stage);
+    return it != m_stages.end() && !it->second.empty();
+}
+
+bool Engine::runStage(Stage stage, Message &message)
+{
+    const auto it = m_stages.find(stage);
+    if (it == m_stages.end())
+        return false; // an empty seam declines
+    for (const RegisteredHandler &h : it->second) {
+        if (h.handler && h.handler(message))
+            return true;
+    }
+    return false;
+}
+
+void Engine::sendToUser(quint32 uin, const QString &text, icq::IcqClient *account)
+{
+    m_delivery->sendToUser(uin, text, account);
+}
+
+void Engine::sendConfiguredText(const QString &configuredText, quint32 uin)
+{
+    m_delivery->sendConfiguredText(configuredText, uin);
+}
+
+void Engine::sendUserText(quint32 uin, const QString &text)
+{
+    m_delivery->sendUserText(uin, text);
+}
+
+icq::IcqClient *Engine::poolClient(quint32 uin)
+{
+    if (m_hooks.poolClient) {
+        if (icq::IcqClient *c = m_hooks.poolClient(uin))
+            return c;
+    }
+    return m_defaultClient;
+}
+
+icq::IcqClient *Engine::clientByUin(quint32 accountUin)
+{
+    if (m_hooks.clientByUin)
+        return m_hooks.clientByUin(accountUin);
+    if (m_defaultClient && (accountUin == 0 || m_defaultClient->uin() == accountUin))
+        return m_defaultClient;
+    return nullptr;
+}
+
+void Engine::addError(int kind, const QString &text, const QString &source)
+{
+    if (m_errorSink) {
+        m_errorSink(kind, text, source);
+        return;
+    }
+    addEventLog(QStringLiteral("Ошибка %1: %2%3")
+                    .arg(kind)
+                    .arg(text, source.isEmpty() ? QString() : QStringLiteral(" (") + source + u')'));
+}
+
+void Engine::addEventLog(const QString &text)
+{
+    m_eventLog->add(text);
+}
+
+} // namespace mervok::engine

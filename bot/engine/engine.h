@@ -1,0 +1,266 @@
+#pragma once
+// The bot's run-time core: owns the database, the options, the current sender's snapshot, the
+// queues and counters, and runs every incoming message through the pipeline one at a time.
+// Features plug in through stage handlers, hooks and services; the window only watches it.
+
+#include <deque>
+#include <functional>
+#include <map>
+#include <memory>
+#include <vector>
+
+#include <QList>
+#include <QObject>
+#include <QPointer>
+#include <QStringList>
+
+#include "bot/engine/autoreply.h"
+#include "bot/engine/callentry.h"
+#include "bot/engine/consoleoptions.h"
+#include "bot/engine/fileoptions.h"
+#include "bot/engine/hooks.h"
+#include "bot/engine/message.h"
+#include "bot/engine/service.h"
+#include "bot/users/userdirectory.h"
+
+namespace mervok::store {
+class Database;
+class Profiles;
+class Table;
+} // namespace mervok::store
+
+namespace mervok::icq {
+class IcqClient;
+}
+
+namespace mervok::engine {
+
+class Clock;
+class Delivery;
+class EventLog;
+class History;
+class MessageQueue;
+class Pipeline;
+class Statistics;
+class TestUsers;
+class VariableList;
+
+// The named seams of the pipeline where later features take a message. Handlers of one seam run
+// in ascending order; for the take-seams the first that returns true ends the message.
+enum class Stage {
+    RegistrationStep, // run first for a sender in a dialog; its result does not stop the pipeline
+    DialogStep,       // the step handlers (order constants in stepOrder)
+    Command,          // RecognizeCommand: true when a command ran
+    SiteParse,        // these three always run; true sets the consumed flag
+    Shop,
+    FieldEdit,
+    PluginCommand,    // the plug-in command dispatcher; processing goes on whatever it did
+    ChatRelay,        // a chat line in a room of type 0 (RelayChatLine and the console display)
+    FeedbackRoom,     // a chat line in a room of type 1
+    QuizRoom,         // a chat line in a room of type 2 (the quiz answer check)
+};
+
+// Positions of the dialog step handlers, in the order they are offered a message.
+namespace stepOrder {
+inline constexpr int help = 10, rules = 20, abquestion = 30, roompsw = 40, delprofile = 50, msgreply = 60,
+                     jokes = 70, viewservices = 80, ref = 90, news = 100, mail = 110, wedd = 120, shops = 130,
+                     browsegames = 140, browsepolls = 150, browsenotes = 160, findusers = 170;
+}
+
+using StageHandler = std::function<bool(Message &message)>;
+
+// Error kinds of addError.
+namespace errorKind {
+inline constexpr int command = -1;        // a text could not be built or sent
+inline constexpr int processing = 911;    // a failure while one message was processed
+} // namespace errorKind
+
+class Engine : public QObject
+{
+    Q_OBJECT
+public:
+    // dataDir: the folder of the database and every file of the bot. Without a clock the wall clock
+    // is used.
+    explicit Engine(const QString &dataDir, std::unique_ptr<Clock> clock = nullptr, QObject *parent = nullptr);
+    ~Engine() override;
+
+    // Start-up and shutdown (the database, the profile, the users' pass, the list files, services).
+    bool start(QString *error = nullptr);
+    void shutdown();
+    bool isStarted() const { return m_started; }
+
+    QString dataDir() const { return m_dataDir; }
+    QString dataPath(const QString &relative) const;
+    Clock &clock() { return *m_clock; }
+
+    // --- The database and the profile -------------------------------------------------------
+    store::Database &database() { return *m_database; }
+    store::Profiles &profiles() { return *m_profiles; }
+    // One of the seven tables, or null when it is not open.
+    store::Table *table(const QString &name);
+    // Columns of the active Settings row, by name in any letter case.
+    QVariant profileValue(const QString &column);
+    QString profileText(const QString &column);
+    qlonglong profileInt(const QString &column, qlonglong fallback = 0);
+    bool profileBool(const QString &column);
+    // The Commands cell of the active profile.
+    QString commandWord(const QString &column);
+
+    // --- Options ------------------------------------------------------------------------------
+    FileOptions &fileOptions() { return m_fileOptions; }
+    ConsoleOptions &consoleOptions() { return m_consoleOptions; }
+
+    // --- Users and the current message --------------------------------------------------------
+    users::UserDirectory &users() { return *m_users; }
+    users::UserInfo &userInfo() { return m_userInfo; }
+    bool consumed() const { return m_consumed; }
+    void setConsumed(bool on = true) { m_consumed = on; }
+    bool justRegistered() const { return m_justRegistered; }
+    void setJustRegistered(bool on = true) { m_justRegistered = on; }
+    QString currentAdvert() const { return m_currentAdvert; }
+    void setCurrentAdvert(const QString &text) { m_currentAdvert = text; }
+
+    // The online list: UINs in the chat, in order of entering.
+    QList<quint32> &onlineList() { return m_onlineList; }
+    bool isInOnlineList(quint32 uin) const { return m_onlineList.contains(uin); }
+
+    // The user being watched (by row ID, 0 = none) and who watches.
+    int watchedUserId() const { return m_watchedId; }
+    quint32 watcherUin() const { return m_watcherUin; }
+    void setWatch(int watchedId, quint32 watcherUin);
+
+    // --- Lists the pipeline walks ---------------------------------------------------------------
+    QList<CallEntry> &callList() { return m_callList; }
+    QStringList &forwardBackList() { return m_forwardBack; }
+    QList<AutoReply> &autoReplies() { return m_autoReplies; }
+
+    // --- Incoming messages -------------------------------------------------------------------
+    // The message event of an account (reception: incoming queue, pool check, then processing).
+    void receiveMessage(icq::IcqClient *account, const QString &text, quint32 fromUin);
+    // ProcessMessage. A call made while another message is being processed (from a wait or from
+    // inside a handler) is queued and runs after the current one has ended.
+    void processMessage(icq::IcqClient *account, const QString &text, const QString &uinText);
+    // The test window's way in: ties the test user to the first pool and processes the text.
+    void processTestMessage(quint32 testUin, const QString &text);
+    // "Обработать" on the incoming queue: processes one row and removes it.
+    void processQueuedRow(int row);
+    bool isProcessing() const { return m_processing; }
+    MessageQueue &incomingQueue() { return *m_incomingQueue; }
+
+    // Delay: waits while events are handled; messages arriving meanwhile wait their turn.
+    void delay(qint64 ms);
+
+    // --- Seams -----------------------------------------------------------------------------
+    void addStageHandler(Stage stage, int order, const QString &name, StageHandler handler);
+    bool hasStageHandlers(Stage stage) const;
+    // Runs the handlers of a take-seam in order; true when one took the message.
+    bool runStage(Stage stage, Message &message);
+    Hooks &hooks() { return m_hooks; }
+
+    // --- Services --------------------------------------------------------------------------
+    template<class T>
+    T *addService(std::unique_ptr<T> service)
+    {
+        T *raw = service.get();
+        m_services.push_back(std::move(service));
+        return raw;
+    }
+    template<class T>
+    T *service() const
+    {
+        for (const auto &s : m_services) {
+            if (auto *t = dynamic_cast<T *>(s.get()))
+                return t;
+        }
+        return nullptr;
+    }
+
+    // --- Outgoing -----------------------------------------------------------------------------
+    Delivery &delivery() { return *m_delivery; }
+    void sendToUser(quint32 uin, const QString &text, icq::IcqClient *account = nullptr);
+    void sendConfiguredText(const QString &configuredText, quint32 uin);
+    void sendUserText(quint32 uin, const QString &text);
+    VariableList &variables() { return *m_variables; }
+    TestUsers &testUsers() { return *m_testUsers; }
+    // The client that serves everyone while there are no account pools (the test transport, or
+    // the one ICQ client).
+    void setDefaultClient(icq::IcqClient *client) { m_defaultClient = client; }
+    icq::IcqClient *defaultClient() const { return m_defaultClient; }
+    // GetPoolClient through the pools hook, else the default client.
+    icq::IcqClient *poolClient(quint32 uin);
+    icq::IcqClient *clientByUin(quint32 accountUin);
+
+    // --- Errors, event log, counters, history -------------------------------------------------
+    using ErrorSink = std::function<void(int kind, const QString &text, const QString &source)>;
+    // AddError: the one way to record an error, warning or conflict.
+    void addError(int kind, const QString &text, const QString &source = {});
+    void setErrorSink(ErrorSink sink) { m_errorSink = std::move(sink); }
+    // AddEventLog.
+    void addEventLog(const QString &text);
+    EventLog &eventLog() { return *m_eventLog; }
+    Statistics &statistics() { return *m_statistics; }
+    History &history() { return *m_history; }
+
+signals:
+    // After each message's processing has ended.
+    void messageProcessed(quint32 uin);
+    // A chat line to show in the console's chat view.
+    void chatLine(const QString &line);
+
+private:
+    void runGuarded(icq::IcqClient *account, const QString &text, const QString &uinText);
+    void drainPending();
+
+    struct PendingMessage
+    {
+        QPointer<icq::IcqClient> account;
+        QString text;
+        QString uinText;
+    };
+    struct RegisteredHandler
+    {
+        int order;
+        QString name;
+        StageHandler handler;
+    };
+
+    QString m_dataDir;
+    std::unique_ptr<Clock> m_clock;
+    std::unique_ptr<store::Database> m_database;
+    std::unique_ptr<store::Profiles> m_profiles;
+    std::unique_ptr<users::UserDirectory> m_users;
+    std::unique_ptr<EventLog> m_eventLog;
+    std::unique_ptr<Statistics> m_statistics;
+    std::unique_ptr<History> m_history;
+    std::unique_ptr<VariableList> m_variables;
+    std::unique_ptr<TestUsers> m_testUsers;
+    std::unique_ptr<MessageQueue> m_incomingQueue;
+    std::unique_ptr<Delivery> m_delivery;
+    std::unique_ptr<Pipeline> m_pipeline;
+    std::vector<std::unique_ptr<Service>> m_services;
+
+    FileOptions m_fileOptions;
+    ConsoleOptions m_consoleOptions;
+    Hooks m_hooks;
+    std::map<Stage, std::vector<RegisteredHandler>> m_stages;
+    ErrorSink m_errorSink;
+
+    users::UserInfo m_userInfo;
+    bool m_consumed = false;
+    bool m_justRegistered = false;
+    QString m_currentAdvert;
+    QList<quint32> m_onlineList;
+    int m_watchedId = 0;
+    quint32 m_watcherUin = 0;
+    QList<CallEntry> m_callList;
+    QStringList m_forwardBack;
+    QList<AutoReply> m_autoReplies;
+
+    bool m_started = false;
+    bool m_processing = false;
+    std::deque<PendingMessage> m_pending;
+    QPointer<icq::IcqClient> m_defaultClient;
+    int m_inboxTimer = 0;
+};
+
+} // namespace mervok::engine

@@ -1,0 +1,514 @@
+#include "bot/store/table.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <QSqlError>
+#include <QSqlRecord>
+
+namespace mervok::store {
+
+namespace {
+
+QVariant storable(const QVariant &value, ColumnType type)
+{
+    if (!value.isValid() || value.isNull())
+        return QVariant();
+    switch (value.metaType().id()) {
+    case QMetaType::QDate: return value.toDate().toString(QStringLiteral("yyyy-MM-dd"));
+    case QMetaType::QDateTime: return value.toDateTime().toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss"));
+    case QMetaType::Bool: return value.toBool() ? 1 : 0;
+    default: break;
+    }
+    if (type == ColumnType::YesNo && value.metaType().id() == QMetaType::QString) {
+        const QString s = value.toString().trimmed();
+        if (s.compare(u"true", Qt::CaseInsensitive) == 0 || s == u"-1")
+            return 1;
+        if (s.compare(u"false", Qt::CaseInsensitive) == 0 || s.isEmpty())
+            return 0;
+    }
+    return value;
+}
+
+} // namespace
+
+Table::Table(const QSqlDatabase &db, const QString &name)
+    : m_db(db)
+    , m_name(name)
+    , m_quotedName(Schema::quoted(name))
+{
+}
+
+bool Table::readCatalogue(QString *error)
+{
+    m_columns.clear();
+    m_columnIndex.clear();
+    QSqlQuery q(m_db);
+    if (!q.exec(QStringLiteral("PRAGMA table_info(%1)").arg(m_quotedName))) {
+        m_lastError = q.lastError().text();
+        if (error)
+            *error = m_lastError;
+        return false;
+    }
+    while (q.next()) {
+        ColumnInfo info;
+        info.name = q.value(1).toString();
+        const QString declared = q.value(2).toString();
+        const bool primary = q.value(5).toInt() > 0;
+        info.type = Schema::typeFromSql(declared, primary && declared.compare(u"INTEGER", Qt::CaseInsensitive) == 0);
+        m_columnIndex.insert(info.name.toLower(), int(m_columns.size()));
+        m_columns.append(info);
+    }
+    if (m_columns.isEmpty()) {
+        m_lastError = QStringLiteral("нет таблицы %1").arg(m_name);
+        if (error)
+            *error = m_lastError;
+        return false;
+    }
+    return true;
+}
+
+bool Table::open(QString *error)
+{
+    close();
+    if (!m_db.isOpen()) {
+        m_lastError = QStringLiteral("база данных не открыта");
+        if (error)
+            *error = m_lastError;
+        return false;
+    }
+    if (!readCatalogue(error))
+        return false;
+    m_open = true;
+    first();
+    return true;
+}
+
+void Table::close()
+{
+    m_statements.clear();
+    m_open = false;
+    m_current = 0;
+    m_rowIds.reset();
+    m_rowIndex = -1;
+    m_rowLoaded = false;
+    m_filter = {};
+    m_sortColumn.clear();
+}
+
+void Table::refresh()
+{
+    m_rowIds.reset();
+    m_rowIndex = -1;
+    m_rowLoaded = false;
+}
+
+QString Table::columnName(const QString &column) const
+{
+    const auto it = m_columnIndex.constFind(column.toLower());
+    return it == m_columnIndex.cend() ? QString() : m_columns.at(*it).name;
+}
+
+QSqlQuery *Table::prepared(const QString &sql)
+{
+    auto it = m_statements.find(sql);
+    if (it == m_statements.end()) {
+        QSqlQuery q(m_db);
+        q.setForwardOnly(true);
+        if (!q.prepare(sql)) {
+            m_lastError = q.lastError().text();
+            return nullptr;
+        }
+        it = m_statements.insert(sql, q);
+    }
+    return &it.value();
+}
+
+bool Table::exec(QSqlQuery *q)
+{
+    if (!q)
+        return false;
+    if (!q->exec()) {
+        m_lastError = q->lastError().text();
+        return false;
+    }
+    return true;
+}
+
+QString Table::viewWhere(const QString &extra) const
+{
+    QStringList parts;
+    if (!m_filter.where.isEmpty())
+        parts.append(u'(' + m_filter.where + u')');
+    if (!extra.isEmpty())
+        parts.append(extra);
+    return parts.isEmpty() ? QString() : QStringLiteral(" WHERE ") + parts.join(QStringLiteral(" AND "));
+}
+
+QString Table::viewOrder() const
+{
+    if (m_sortColumn.isEmpty())
+        return QStringLiteral(" ORDER BY rowid");
+    return QStringLiteral(" ORDER BY %1, rowid").arg(Schema::quoted(m_sortColumn));
+}
+
+const QVector<qint64> &Table::rowIds()
+{
+    if (!m_rowIds) {
+        m_rowIds.emplace();
+        QSqlQuery *q = prepared(QStringLiteral("SELECT rowid FROM %1%2%3").arg(m_quotedName, viewWhere(), viewOrder()));
+        if (q) {
+            for (const QVariant &v : m_filter.values)
+                q->addBindValue(v);
+            if (exec(q)) {
+                while (q->next())
+                    m_rowIds->append(q->value(0).toLongLong());
+            }
+            q->finish();
+        }
+        m_rowIndex = -1;
+    }
+    return *m_rowIds;
+}
+
+int Table::recordCount()
+{
+    if (!m_open)
+        return 0;
+    if (m_rowIds)
+        return int(m_rowIds->size());
+    QSqlQuery *q = prepared(QStringLiteral("SELECT COUNT(*) FROM %1%2").arg(m_quotedName, viewWhere()));
+    if (!q)
+        return 0;
+    for (const QVariant &v : m_filter.values)
+        q->addBindValue(v);
+    int n = 0;
+    if (exec(q) && q->next())
+        n = q->value(0).toInt();
+    q->finish();
+    return n;
+}
+
+bool Table::setRowNumber(int number)
+{
+    if (!m_open)
+        return false;
+    const QVector<qint64> &ids = rowIds();
+    if (number < 1 || number > ids.size())
+        return false;
+    m_current = ids.at(number - 1);
+    m_rowIndex = number - 1;
+    m_rowLoaded = false;
+    return true;
+}
+
+int Table::rowNumber()
+{
+    if (!m_open || m_current == 0)
+        return 0;
+    const QVector<qint64> &ids = rowIds();
+    if (m_rowIndex < 0 || m_rowIndex >= ids.size() || ids.at(m_rowIndex) != m_current)
+        m_rowIndex = int(ids.indexOf(m_current));
+    return m_rowIndex + 1;
+}
+
+bool Table::setCurrentRowId(qint64 rowId)
+{
+    m_current = rowId;
+    m_rowIndex = -1;
+    m_rowLoaded = false;
+    return rowId != 0;
+}
+
+bool Table::first()
+{
+    if (!setRowNumber(1)) {
+        m_current = 0;
+        m_rowLoaded = false;
+        return false;
+    }
+    return true;
+}
+
+bool Table::last()
+{
+    if (!m_open)
+        return false;
+    const int n = int(rowIds().size());
+    if (n == 0) {
+        m_current = 0;
+        return false;
+    }
+    return setRowNumber(n);
+}
+
+bool Table::next()
+{
+    const int n = rowNumber();
+    if (n == 0)
+        return false;
+    if (!setRowNumber(n + 1)) {
+        m_current = 0; // past the last row
+        m_rowLoaded = false;
+        return false;
+    }
+    return true;
+}
+
+bool Table::prior()
+{
+    const int n = rowNumber();
+    return n > 1 && setRowNumber(n - 1);
+}
+
+bool Table::locate(const QString &column, const QVariant &value)
+{
+    const QString col = columnName(column);
+    if (!m_open || col.isEmpty()) {
+        m_lastError = QStringLiteral("нет столбца %1").arg(column);
+        return false;
+    }
+    QSqlQuery *q = prepared(QStringLiteral("SELECT rowid FROM %1%2%3 LIMIT 1")
+                                .arg(m_quotedName, viewWhere(Schema::quoted(col) + QStringLiteral(" = ?")), viewOrder()));
+    if (!q)
+        return false;
+    for (const QVariant &v : m_filter.values)
+        q->addBindValue(v);
+    q->addBindValue(storable(value, m_columns.at(m_columnIndex.value(col.toLower())).type));
+    bool found = false;
+    if (exec(q) && q->next()) {
+        setCurrentRowId(q->value(0).toLongLong());
+        found = true;
+    }
+    q->finish();
+    return found;
+}
+
+QVariant Table::lookup(const QString &keyColumn, const QVariant &key, const QString &resultColumn)
+{
+    const QString keyCol = columnName(keyColumn);
+    const QString resultCol = columnName(resultColumn);
+    if (!m_open || keyCol.isEmpty() || resultCol.isEmpty())
+        return QVariant();
+    QSqlQuery *q = prepared(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ? ORDER BY rowid LIMIT 1")
+                                .arg(Schema::quoted(resultCol), m_quotedName, Schema::quoted(keyCol)));
+    if (!q)
+        return QVariant();
+    q->addBindValue(storable(key, m_columns.at(m_columnIndex.value(keyCol.toLower())).type));
+    QVariant result;
+    if (exec(q) && q->next())
+        result = q->value(0);
+    q->finish();
+    return result;
+}
+
+bool Table::loadRow()
+{
+    if (m_rowLoaded)
+        return true;
+    if (!m_open || m_current == 0)
+        return false;
+    QSqlQuery *q = prepared(QStringLiteral("SELECT * FROM %1 WHERE rowid = ?").arg(m_quotedName));
+    if (!q)
+        return false;
+    q->addBindValue(m_current);
+    if (!exec(q) || !q->next()) {
+        q->finish();
+        return false;
+    }
+    m_row.resize(m_columns.size());
+    const int n = std::min(int(m_columns.size()), q->record().count());
+    for (int i = 0; i < n; ++i)
+        m_row[i] = q->value(i);
+    q->finish();
+    m_rowLoaded = true;
+    return true;
+}
+
+QVariant Table::value(const QString &column)
+{
+    const auto it = m_columnIndex.constFind(column.toLower());
+    if (it == m_columnIndex.cend() || !loadRow())
+        return QVariant();
+    return m_row.value(*it);
+}
+
+QString Table::text(const QString &column)
+{
+    return value(column).toString();
+}
+
+qlonglong Table::integer(const QString &column, qlonglong fallback)
+{
+    bool ok = false;
+    const qlonglong n = value(column).toLongLong(&ok);
+    return ok ? n : fallback;
+}
+
+bool Table::boolean(const QString &column)
+{
+    const QVariant v = value(column);
+    if (v.metaType().id() == QMetaType::QString) {
+        const QString s = v.toString().trimmed();
+        return s.compare(u"true", Qt::CaseInsensitive) == 0 || (s.toLongLong() != 0);
+    }
+    return v.toLongLong() != 0;
+}
+
+bool Table::setValue(const QString &column, const QVariant &value)
+{
+    const auto it = m_columnIndex.constFind(column.toLower());
+    if (!m_open || it == m_columnIndex.cend() || m_current == 0) {
+        m_lastError = QStringLiteral("нет столбца %1 или текущей строки").arg(column);
+        return false;
+    }
+    const ColumnInfo &info = m_columns.at(*it);
+    QSqlQuery *q = prepared(
+        QStringLiteral("UPDATE %1 SET %2 = ? WHERE rowid = ?").arg(m_quotedName, Schema::quoted(info.name)));
+    if (!q)
+        return false;
+    const QVariant stored = storable(value, info.type);
+    q->addBindValue(stored);
+    q->addBindValue(m_current);
+    const bool ok = exec(q);
+    q->finish();
+    if (!ok)
+        return false;
+    if (m_rowLoaded)
+        m_row[*it] = stored;
+    if (isFiltered() || info.name.compare(m_sortColumn, Qt::CaseInsensitive) == 0)
+        m_rowIds.reset(); // the row may have moved in the view
+    return true;
+}
+
+bool Table::append(const QVariantHash &values)
+{
+    if (!m_open)
+        return false;
+    QStringList names;
+    QVariantList bound;
+    for (auto it = values.cbegin(); it != values.cend(); ++it) {
+        const auto idx = m_columnIndex.constFind(it.key().toLower());
+        if (idx == m_columnIndex.cend()) {
+            m_lastError = QStringLiteral("нет столбца %1").arg(it.key());
+            return false;
+        }
+        names.append(Schema::quoted(m_columns.at(*idx).name));
+        bound.append(storable(it.value(), m_columns.at(*idx).type));
+    }
+    QSqlQuery q(m_db);
+    const QString sql =
+        names.isEmpty()
+            ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(m_quotedName)
+            : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                  .arg(m_quotedName, names.join(QStringLiteral(", ")),
+                       QStringList(names.size(), QStringLiteral("?")).join(QStringLiteral(", ")));
+    if (!q.prepare(sql)) {
+        m_lastError = q.lastError().text();
+        return false;
+    }
+    for (const QVariant &v : bound)
+        q.addBindValue(v);
+    if (!q.exec()) {
+        m_lastError = q.lastError().text();
+        return false;
+    }
+    m_rowIds.reset();
+    setCurrentRowId(q.lastInsertId().toLongLong());
+    return true;
+}
+
+bool Table::remove()
+{
+    if (!m_open || m_current == 0)
+        return false;
+    const int number = rowNumber();
+    QSqlQuery *q = prepared(QStringLiteral("DELETE FROM %1 WHERE rowid = ?").arg(m_quotedName));
+    if (!q)
+        return false;
+    q->addBindValue(m_current);
+    const bool ok = exec(q);
+    q->finish();
+    if (!ok)
+        return false;
+    m_rowIds.reset();
+    m_current = 0;
+    m_rowLoaded = false;
+    const int count = int(rowIds().size());
+    if (count > 0)
+        setRowNumber(std::min(number, count));
+    return true;
+}
+
+bool Table::setSort(const QString &column)
+{
+    QString col;
+    if (!column.isEmpty()) {
+        col = columnName(column);
+        if (col.isEmpty()) {
+            m_lastError = QStringLiteral("нет столбца %1").arg(column);
+            return false;
+        }
+    }
+    m_sortColumn = col;
+    m_rowIds.reset();
+    m_rowIndex = -1;
+    return true;
+}
+
+bool Table::setFilter(const QString &expression, QString *error)
+{
+    QString why;
+    const auto parsed = FilterExpression::parse(
+        expression, [this](const QString &name) { return columnName(name); }, &why);
+    if (!parsed) {
+        m_lastError = why;
+        if (error)
+            *error = why;
+        return false;
+    }
+    m_filter = *parsed;
+    m_rowIds.reset();
+    first();
+    return true;
+}
+
+void Table::clearFilter()
+{
+    m_filter = {};
+    m_rowIds.reset();
+    m_rowIndex = -1;
+}
+
+bool Table::addColumn(const QString &name, ColumnType type, int width, QString *error)
+{
+    auto failWith = [&](const QString &why) {
+        m_lastError = why;
+        if (error)
+            *error = why;
+        return false;
+    };
+    if (!m_open)
+        return failWith(QStringLiteral("таблица %1 не открыта").arg(m_name));
+    const QString trimmed = name.trimmed();
+    if (trimmed.isEmpty() || trimmed.size() > 64)
+        return failWith(QStringLiteral("недопустимое имя столбца"));
+    for (const QChar c : trimmed) {
+        if (c.category() == QChar::Other_Control || c.isSurrogate())
+            return failWith(QStringLiteral("недопустимое имя столбца"));
+    }
+    if (hasColumn(trimmed))
+        return failWith(QStringLiteral("столбец %1 уже есть").arg(trimmed));
+    QString sqlType = type == ColumnType::Text ? QStringLiteral("VARCHAR(%1)").arg(std::clamp(width, 1, 255))
+                      : type == ColumnType::YesNo ? QStringLiteral("BOOLEAN")
+                                                  : Schema::sqlType(type);
+    if (type == ColumnType::AutoNumber)
+        return failWith(QStringLiteral("столбец-счетчик нельзя добавить к готовой таблице"));
+    QSqlQuery q(m_db);
+    if (!q.exec(QStringLiteral("ALTER TABLE %1 ADD COLUMN %2 %3").arg(m_quotedName, Schema::quoted(trimmed), sqlType)))
+        return failWith(q.lastError().text());
+    m_statements.clear(); // SELECT * statements know the old column list
+    m_rowLoaded = false;
+    return readCatalogue(error);
+}
+
+} // namespace mervok::store
