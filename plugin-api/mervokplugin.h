@@ -47,8 +47,10 @@
 extern "C" {
 #endif
 
-/* The host's interface version; a plug-in is compatible when PluginCore gives "3", "2" or "1". */
+/* The host's interface version; a plug-in is compatible when PluginCore gives "3", "2" or "1"
+ * and is listed but never called otherwise. */
 #define MERVOK_PLUGIN_INTERFACE_VERSION 3
+#define MERVOK_PLUGIN_OLDEST_COMPATIBLE_VERSION 1
 
 /* Kinds returned by PluginType, with the folder the host looks for them in. */
 #define MERVOK_KIND_REPLY "REPLY"             /* Plugins: PluginText on its command word */
@@ -62,6 +64,13 @@ extern "C" {
 
 /* The command word of a plug-in that takes no commands. */
 #define MERVOK_NO_COMMAND "[MODULE]"
+
+/*
+ * The operator's settings of each plug-in, in Plugins/Plugins.ini, one section per library named
+ * by its file name with the extension (e.g. [hostlook.so]): Cmd, the command word used instead
+ * of PluginCmd (default: PluginCmd); Groups, the user groups allowed to use it, each name
+ * followed by "," (default "Пользователи").
+ */
 
 /*
  * Parameter file of a CMD plug-in: Plugins/<library file name without its extension>.dat, one
