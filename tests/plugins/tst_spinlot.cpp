@@ -75,6 +75,7 @@ private slots:
     void turnPositionPastTheEnd();
     void repeatedInitKeepsTheGame();
     void movesAreLogged();
+    void unwritableLogDoesNotStopTheGame();
     void settingsWindowEditsWordList();
 };
 
@@ -243,6 +244,19 @@ void SpinlotTest::movesAreLogged()
     QVERIFY(log.open(QIODevice::ReadOnly));
     QCOMPARE(QString::fromUtf8(log.readAll()),
              QStringLiteral("111: !крутить\r\n111: !помощь\r\n111: !выйти\r\n"));
+}
+
+void SpinlotTest::unwritableLogDoesNotStopTheGame()
+{
+    Game game;
+    QVERIFY(game.start());
+    QFile blocker(game.data.path() + QStringLiteral("/Logs"));
+    QVERIFY(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    game.run("START", kA, kInfoA);
+    game.run("START", kB, kInfoB);
+    QCOMPARE(game.spinUntilKiss(kA, kInfoA).text,
+             QStringLiteral("Антон должен поцеловать Бэлла. Следующим крутит Бэлла"));
 }
 
 void SpinlotTest::settingsWindowEditsWordList()
