@@ -236,7 +236,22 @@ bool SettingsIni::load(const QString &path)
     return m_values.load(path);
 }
 
+void SettingsIni::loadText(const QString &text)
+{
+    m_values.parse(text);
+}
+
 bool SettingsIni::save(const QString &path, QString *error) const
+{
+    return mergedDocument().save(path, error);
+}
+
+QString SettingsIni::toText() const
+{
+    return mergedDocument().toText();
+}
+
+IniFile SettingsIni::mergedDocument() const
 {
     IniFile out;
     for (const Key &k : table()) {
@@ -251,7 +266,7 @@ bool SettingsIni::save(const QString &path, QString *error) const
                 out.setValue(section, key, m_values.value(section, key));
         }
     }
-    return out.save(path, error);
+    return out;
 }
 
 } // namespace mervok::store

@@ -48,12 +48,17 @@ public:
     // Reads what can be read; every other key keeps its default. False when the file is missing
     // or cannot be read at all (the defaults are then in place).
     bool load(const QString &path);
+    // The same from text already read.
+    void loadText(const QString &text);
     // Writes every known key, then any unknown keys the file held, replacing the file atomically.
     bool save(const QString &path, QString *error = nullptr) const;
+    QString toText() const;
 
     const IniFile &document() const { return m_values; }
 
 private:
+    IniFile mergedDocument() const;
+
     IniFile m_values; // only what was read or set; defaults come from the table
 };
 

@@ -6,7 +6,51 @@
 #include <QSaveFile>
 #include <QStringDecoder>
 
+#ifdef Q_OS_UNIX
+#include <fcntl.h>
+#include <unistd.h>
+#endif
+
 namespace mervok::store {
+
+namespace {
+
+// The length of bytes without an incomplete UTF-8 sequence at its end.
+qsizetype completeUtf8Prefix(QByteArrayView bytes)
+{
+    const qsizetype n = bytes.size();
+    for (qsizetype back = 1; back <= 3 && back <= n; ++back) {
+        const auto c = static_cast<unsigned char>(bytes.at(n - back));
+        if ((c & 0xC0) == 0x80)
+            continue; // a continuation byte: look further back for the lead
+        int needed = 0;
+        if ((c & 0xE0) == 0xC0)
+            needed = 2;
+        else if ((c & 0xF0) == 0xE0)
+            needed = 3;
+        else if ((c & 0xF8) == 0xF0)
+            needed = 4;
+        return needed > back ? n - back : n;
+    }
+    return n;
+}
+
+// Makes the rename of a replaced file durable, not only its content: QSaveFile syncs the data
+// before renaming but leaves the folder entry to the kernel.
+void syncFolder(const QString &folder)
+{
+#ifdef Q_OS_UNIX
+    const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd >= 0) {
+        ::fsync(fd);
+        ::close(fd);
+    }
+#else
+    Q_UNUSED(folder);
+#endif
+}
+
+} // namespace
 
 QString decodeText(const QByteArray &bytes)
 {
@@ -17,6 +61,16 @@ QString decodeText(const QByteArray &bytes)
     QString text = utf8(view);
     if (!utf8.hasError())
         return text;
+    // A UTF-8 file cut off inside its last character (a copy that stopped short) is still UTF-8:
+    // decoding all of it as Windows-1251 would garble every line. A Windows-1251 file whose only
+    // non-ASCII byte is its last one is not taken for that, as the rest holds no UTF-8 at all.
+    if (const qsizetype keep = completeUtf8Prefix(view); keep < view.size()) {
+        const QByteArrayView head = view.first(keep);
+        QStringDecoder strict(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+        const QString headText = strict(head);
+        if (!strict.hasError() && headText.size() < head.size())
+            return headText;
+    }
     QStringDecoder cp1251("windows-1251");
     if (cp1251.isValid()) {
         text = cp1251(view);
@@ -79,6 +133,7 @@ bool writeFileAtomic(const QString &path, const QByteArray &bytes, QString *erro
             *error = file.errorString();
         return false;
     }
+    syncFolder(info.absolutePath());
     return true;
 }
 

@@ -10,6 +10,17 @@
 using mervok::store::IniFile;
 using mervok::store::SettingsIni;
 
+namespace {
+
+// The bytes of a literal, embedded zero bytes included.
+template<qsizetype N>
+QByteArray bytes(const char (&literal)[N])
+{
+    return QByteArray(literal, N - 1);
+}
+
+} // namespace
+
 class TestSettingsIni : public QObject
 {
     Q_OBJECT
@@ -184,8 +195,8 @@ void TestSettingsIni::damagedFiles_data()
 
     QTest::newRow("truncated in a key") << QByteArray("[Quiz]\nTimeOut=120\nLev") << 120;
     QTest::newRow("truncated in a section") << QByteArray("[Quiz]\nTimeOut=121\n[Sett") << 121;
-    QTest::newRow("binary") << QByteArray("\x00\xff\xfe[\x01]=\x00\n\x80\x81", 11) << 300;
-    QTest::newRow("binary then valid") << QByteArray("\x00\x01\x02\n[Quiz]\nTimeOut=5\n", 25) << 5;
+    QTest::newRow("binary") << bytes("\x00\xff\xfe[\x01]=\x00\n\x80\x81") << 300;
+    QTest::newRow("binary then valid") << bytes("\x00\x01\x02\n[Quiz]\nTimeOut=5\n") << 5;
     QTest::newRow("unclosed section") << QByteArray("[Quiz\nTimeOut=7\n") << 7;
     QTest::newRow("key without name") << QByteArray("[Quiz]\n=8\nTimeOut\n") << 300;
     QTest::newRow("oversized is not read") << QByteArray(5 * 1024 * 1024, 'x') << 300;

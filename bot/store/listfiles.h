@@ -1,0 +1,65 @@
+#pragma once
+// The registry of the list files beside the program: each owner registers its file with the
+// folder it lives in and how to read and write it; start-up reads them all, shutdown writes them.
+
+#include <functional>
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+namespace mervok::store {
+
+class ListFiles
+{
+public:
+    struct Entry
+    {
+        QString name;   // "AdsList.dat"
+        QString folder; // below the data folder, "/"-separated: "Services"
+        // Reads the file; called only when it exists. False stops the loading.
+        std::function<bool(const QString &path)> load;
+        // Writes the file (atomically). False stops the saving.
+        std::function<bool(const QString &path)> save;
+        // Called at loading instead of load when the file is in none of its folders.
+        std::function<void()> missing = {};
+        // Decides at saving whether the file is written at all; unset means always.
+        std::function<bool()> shouldSave = {};
+        // Folders read from when the file is not in its own folder, for files an earlier version
+        // kept elsewhere. Saving always writes to folder.
+        QStringList legacyFolders = {};
+    };
+
+    // News, templates, complaints and call forwarding were read from Services and written to
+    // Resources by earlier versions, so edits made there were lost at the next start. They now
+    // live in Resources, where those versions left the latest copy, and are still found in
+    // Services when Resources has none.
+    static constexpr const char *kSharedListFolder = "Resources";
+    static constexpr const char *kSharedListLegacyFolder = "Services";
+
+    explicit ListFiles(const QString &dataDir);
+
+    // Adds a file; a file of the same name and folder replaces the earlier registration.
+    void add(Entry entry);
+    // One of the files the shared folder holds ("NewsList.dat" and the like).
+    void addShared(const QString &name, std::function<bool(const QString &)> load,
+                   std::function<bool(const QString &)> save);
+
+    // LoadListFiles: creates Resources, then reads every registered file in registration order.
+    // A file that fails to read stops the loading with what was read so far; returns false then.
+    bool loadListFiles();
+    // SaveListFiles: writes every file in registration order; the first failure ends it silently.
+    bool saveListFiles();
+
+    QString pathOf(const Entry &entry) const;
+    QStringList names() const;
+    // The name of the file that stopped the last load or save, empty when none did.
+    QString failedFile() const { return m_failed; }
+
+private:
+    QString m_dataDir;
+    QList<Entry> m_entries;
+    QString m_failed;
+};
+
+} // namespace mervok::store
