@@ -30,6 +30,13 @@
  * Both sides use the allocator of the shared library mervok_plugin_api, which the bot and every
  * plug-in link, so a string made on one side can be released on the other.
  *
+ * Folders
+ * -------
+ * A plug-in finds its files from the folder it was loaded from: the host loads it by absolute
+ * path from <data folder>/Plugins, /Games or /Modules, and the plug-in takes the folder above
+ * that one as the bot's data folder (logs, word lists) and its own folder for its parameter and
+ * settings files.
+ *
  * Objects
  * -------
  * The bot's application and main-window objects cross as opaque handles; a plug-in may only
@@ -153,7 +160,9 @@ typedef void(MERVOK_STDCALL *MervokRunGameFunction)(char **result, const char *m
  * Optional: MervokSettingsWindow *ShowSettingsForm(void);
  * Creates the plug-in's settings window on the first call and shows it without waiting (the
  * plug-in shows it itself, since no toolkit object crosses). The result only tells the host
- * that there is a window: NULL means none. The host never dereferences it.
+ * that there is a window: NULL means none (also when the host runs without a widget
+ * application, e.g. headless). The host never dereferences it. Plug-ins with a window use the
+ * host's Qt in the same process, so they must be built against the same Qt as the bot.
  */
 typedef MervokSettingsWindow *(*MervokShowSettingsFormFunction)(void);
 
