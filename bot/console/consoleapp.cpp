@@ -1,0 +1,142 @@
+#include "consoleapp.h"
+
+#include <QApplication>
+#include <QCommandLineParser>
+#include <QDir>
+#include <QFileInfo>
+#include <QTimer>
+
+#include "bot/engine/clock.h"
+#include "bot/engine/engine.h"
+#include "bot/engine/wiring.h"
+#include "bot/store/database.h"
+#include "bot/store/profiles.h"
+#include "bot/store/settingsini.h"
+#include "bot/store/table.h"
+#include "consolepages.h"
+#include "mainwindow.h"
+#include "menuregistry.h"
+#include "pagecontext.h"
+#include "pageregistry.h"
+#include "pages/appearancepage.h"
+#include "prompter.h"
+#include "screenshotwriter.h"
+#include "settingsinioptions.h"
+#include "skincatalog.h"
+#include "splashwindow.h"
+
+namespace mervok::console {
+
+namespace {
+
+// The skins that ship with the program: beside it, or in the source tree when run from a build.
+QString shippedSkinsFolder()
+{
+    const QString beside = QDir(QCoreApplication::applicationDirPath()).filePath(SkinCatalog::folderName());
+    if (QFileInfo(beside).isDir())
+        return beside;
+    const QByteArray source = qgetenv("MERVOK_SOURCE_DIR");
+    if (!source.isEmpty())
+        return QDir(QString::fromLocal8Bit(source)).filePath(QStringLiteral("resources/Skins"));
+    return QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("../../resources/Skins"));
+}
+
+} // namespace
+
+int runWindow(int argc, char **argv)
+{
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Mervok"));
+
+    QCommandLineParser parser;
+    QCommandLineOption dataDirOption(QStringLiteral("data-dir"), QStringLiteral("Data folder."), QStringLiteral("dir"));
+    QCommandLineOption shotsOption(QStringLiteral("screenshots"), QStringLiteral("Render every page to PNG files."),
+                                   QStringLiteral("dir"));
+    parser.addOption(dataDirOption);
+    parser.addOption(shotsOption);
+    parser.addPositionalArgument(QStringLiteral("1"), QStringLiteral("Connect at start."));
+    parser.parse(QApplication::arguments());
+    const QString dataDir = parser.isSet(dataDirOption) ? QDir(parser.value(dataDirOption)).absolutePath()
+                                                        : QCoreApplication::applicationDirPath();
+    QDir().mkpath(dataDir);
+    const bool screenshots = parser.isSet(shotsOption);
+
+    SplashWindow splash;
+    if (!screenshots)
+        splash.show();
+    splash.setStage(QStringLiteral("Инициализация..."), 1);
+    splash.setStage(QStringLiteral("Загрузка..."), 20);
+
+    const QString skinsFolder = QDir(dataDir).filePath(SkinCatalog::folderName());
+    SkinCatalog::seed(skinsFolder, shippedSkinsFolder());
+    SkinCatalog skins;
+    splash.setStage(QStringLiteral("Загрузка скинов..."), 30);
+    skins.load(skinsFolder);
+    store::SettingsIni ini;
+    const QString iniPath = QDir(dataDir).filePath(QStringLiteral("Settings.ini"));
+    ini.load(iniPath);
+    SettingsIniOptions options(ini);
+
+    engine::Engine engine(dataDir);
+    engine::wireServices(engine);
+    splash.setStage(QStringLiteral("Загрузка базы данных..."), 35);
+    QString error;
+    if (!engine.start(&error)) {
+        Prompter().warn(nullptr, QString(), error);
+        return 1;
+    }
+    store::Database &database = engine.database();
+    store::Profiles &profiles = engine.profiles();
+    splash.setStage(QStringLiteral("Загрузка сервисов..."), 60);
+
+    Prompter prompter;
+    PageContext context;
+    context.database = &database;
+    context.profiles = &profiles;
+    context.options = &options;
+    context.prompter = &prompter;
+    context.skins = &skins;
+    context.dataDir = dataDir;
+    context.saveAll = [&](QString *errorClass, QString *errorText) {
+        QString why;
+        if (!ini.save(iniPath, &why)) {
+            *errorClass = QStringLiteral("EFileError");
+            *errorText = why;
+            return false;
+        }
+        return true;
+    };
+
+    PageRegistry pages;
+    MenuRegistry menu;
+    registerConsolePages(pages, menu);
+    splash.setStage(QStringLiteral("Загрузка форм..."), 80);
+    MainWindow window(context, pages, menu);
+    context.showStatus = [&window](const QString &text) { window.setStatusText(text); };
+    window.restorePlacement();
+    AppearancePage::applySkin(context);
+    context.reloadAll();
+    if (store::Table *s = database.table(QStringLiteral("Settings")); s && s->isOpen())
+        window.setStatusText(s->text(QStringLiteral("Bot Name")));
+    splash.setStage(QStringLiteral("Запуск..."), 100);
+    splash.hide();
+
+    const auto shutdown = [&] {
+        window.storePlacement();
+        ini.save(iniPath);
+        engine.shutdown();
+    };
+
+    if (screenshots) {
+        window.resize(1100, 720);
+        ScreenshotWriter::writeAll(window, context, QDir(parser.value(shotsOption)).absolutePath());
+        window.hide();
+        engine.shutdown();
+        return 0;
+    }
+    QObject::connect(&window, &MainWindow::closing, &app, shutdown);
+    window.show();
+    return app.exec();
+}
+
+} // namespace mervok::console

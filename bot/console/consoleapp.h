@@ -1,0 +1,10 @@
+#pragma once
+// The administration window's program: splash, start-up, main window, event loop and shutdown.
+
+namespace mervok::console {
+
+// Window mode of the bot. Understands "--data-dir DIR" (default: the program's folder) and
+// "--screenshots DIR" (render every page to DIR as PNG files, then end without waiting for input).
+int runWindow(int argc, char **argv);
+
+} // namespace mervok::console

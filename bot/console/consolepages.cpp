@@ -1,0 +1,77 @@
+#include "consolepages.h"
+
+#include <QApplication>
+#include <QMessageBox>
+
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
+#include "mainwindow.h"
+#include "menuregistry.h"
+#include "pagecontext.h"
+#include "pageregistry.h"
+#include "pages/appearancepage.h"
+#include "pages/commandpages.h"
+#include "pages/groupswindow.h"
+#include "pages/profilecolumnpages.h"
+#include "pages/profilespage.h"
+#include "pages/roomspage.h"
+#include "pages/userspage.h"
+#include "prompter.h"
+
+namespace mervok::console {
+
+namespace {
+
+void registerWindowMenu(MenuRegistry &menu)
+{
+    menu.add({QStringLiteral("miGroups"), QStringLiteral("Управление группами"), [](PageContext &c) {
+                  GroupsWindow w(c, c.window);
+                  w.exec();
+              }});
+    menu.add({QStringLiteral("miTrimMemory"), QStringLiteral("Сжать потребляемую память"), [](PageContext &) {
+#if defined(__GLIBC__)
+                  // The nearest thing to trimming a working set here: hand freed heap back to the system.
+                  malloc_trim(0);
+#endif
+              }});
+    menu.add({QStringLiteral("miSaveAll"), QStringLiteral("Сохранить изменения"), [](PageContext &c) {
+                  QString errorClass, errorText;
+                  if (!c.saveAll || c.saveAll(&errorClass, &errorText))
+                      c.prompter->inform(c.window, QStringLiteral("Настройки успешно сохранены!"));
+                  else
+                      c.prompter->warn(c.window, QString(),
+                                       QStringLiteral("Не удалось сохранить настройки!\r\n\r\nПричина:\r\n[") + errorClass
+                                           + QStringLiteral("] ") + errorText);
+              }});
+    menu.add({QStringLiteral("miAbout"), QStringLiteral("О программе"), [](PageContext &c) {
+                  QMessageBox::about(c.window, QStringLiteral("О программе"),
+                                     MainWindow::windowTitleText()
+                                         + QStringLiteral("\n\nЧат-бот для сети ICQ с окном администратора."));
+              }});
+    menu.add({QStringLiteral("miQuit"), QStringLiteral("Выйти"), [](PageContext &c) {
+                  if (c.window)
+                      c.window->close();
+              }});
+}
+
+} // namespace
+
+void registerConsolePages(PageRegistry &pages, MenuRegistry &menu)
+{
+    pages.add({QStringLiteral("users"), QStringLiteral("Пользователи"), QStringLiteral("Пользователи"),
+               [](PageContext &c) -> QWidget * { return new UsersPage(c); }});
+    pages.add({QStringLiteral("rooms"), QStringLiteral("Комнаты"), QStringLiteral("Комнаты"),
+               [](PageContext &c) -> QWidget * { return new RoomsPage(c); }});
+    pages.add({QStringLiteral("settings.profiles"), QStringLiteral("Настройки"), QStringLiteral("Профили настроек"),
+               [](PageContext &c) -> QWidget * { return new ProfilesPage(c); }});
+    pages.add({QStringLiteral("settings.appearance"), QStringLiteral("Настройки"), QStringLiteral("Внешний вид"),
+               [](PageContext &c) -> QWidget * { return new AppearancePage(c); }});
+    registerProfileColumnPages(pages);
+    registerCommandPages(pages);
+
+    registerWindowMenu(menu);
+}
+
+} // namespace mervok::console

@@ -1,0 +1,62 @@
+#pragma once
+// What a page sees of the bot: the database and profiles, the settings-file options, the engine's
+// answers the window needs, the operator prompts, and the helpers that bind controls to storage.
+
+#include <functional>
+
+#include <QList>
+#include <QPointer>
+#include <QString>
+
+#include "binding.h"
+
+class QWidget;
+
+namespace mervok::store {
+class Database;
+class Profiles;
+class Table;
+} // namespace mervok::store
+
+namespace mervok::console {
+
+class OptionStore;
+class Prompter;
+class SkinCatalog;
+
+class PageContext
+{
+public:
+    store::Database *database = nullptr;
+    store::Profiles *profiles = nullptr;
+    OptionStore *options = nullptr;
+    Prompter *prompter = nullptr;
+    SkinCatalog *skins = nullptr;
+    QString dataDir;
+    QWidget *window = nullptr;
+
+    // Whether any bot account is logged in to ICQ (the engine's account pools answer this).
+    std::function<bool()> loggedIn = [] { return false; };
+    // A line for the window's status bar.
+    std::function<void(const QString &)> showStatus = [](const QString &) {};
+    // Writes Settings.ini and the list files and posts the Commands row ("Сохранить изменения");
+    // false with the error's class name and message when something could not be written.
+    std::function<bool(QString *errorClass, QString *errorText)> saveAll;
+
+    store::Table *table(const QString &name) const;
+
+    // Bindings of controls; each is kept so it can be shown again when its storage changes.
+    Binding *bindProfile(QWidget *control, const QString &column);
+    Binding *bindCommand(QWidget *control, const QString &column);
+    Binding *bindOption(QWidget *control, const QString &section, const QString &key);
+    void adopt(Binding *binding);
+    // Shows the stored values again, of one kind or of all.
+    void reload(BindingKind kind);
+    void reloadAll();
+    QList<Binding *> bindings() const;
+
+private:
+    QList<QPointer<Binding>> m_bindings;
+};
+
+} // namespace mervok::console

@@ -1,0 +1,119 @@
+#include "commandpages.h"
+
+#include <QHash>
+#include <QList>
+
+#include "../formpage.h"
+#include "../pageregistry.h"
+
+namespace mervok::console {
+
+namespace {
+
+struct CommandPage
+{
+    const char *id;
+    const char *caption;
+    QList<const char *> commands; // Commands columns
+    QList<QPair<const char *, const char *>> profileColumns; // Settings columns with their labels
+};
+
+const QList<CommandPage> &commandPages()
+{
+    static const QList<CommandPage> pages = {
+        {"commands.main", "Основные", {"help", "registration", "enter", "exit", "admhelp", "addcompliant"},
+         {{"eReg", "Регистрация включена"}, {"eCompliant", "Книга жалоб включена"},
+          {"TextForRepeatMsg", "Повтор последнего сообщения:"}}},
+        {"commands.users", "Пользователи",
+         {"profile", "userprofile", "edituserinfo", "renamenick", "sendprivatemsg", "findusers", "shownickhistory",
+          "showmail", "delfromusers"},
+         {{"eProfile", "Просмотр своей анкеты включен"}, {"eUser", "Просмотр чужих анкет включен"},
+          {"eEditUserInfo", "Изменение анкеты включено"}, {"eRenameNick", "Смена ника включена"},
+          {"ePrivate", "Личные сообщения включены"}}},
+        {"commands.chatsettings", "Настройки чата",
+         {"browsesettings", "EditstatusICQ", "EditxstatusICQ", "EditxstatusICQtext", "editrules", "showadmins",
+          "showtopactiveusers", "watchuser", "invisibleenter"},
+         {}},
+        {"commands.rooms", "Комнаты",
+         {"browserooms", "changeroom", "createroom", "deleteroom", "roomabout", "editroomname", "inviteinroom",
+          "invitepeoples", "onlinecount", "showonlineuserlist"},
+         {{"eOnline", "Список онлайн включен"}}},
+        {"commands.bot", "Чат Бот", {"botinfo", "rules"},
+         {{"eBotInfo", "Информация о боте включена"}, {"eRules", "Правила чата включены"}}},
+        {"commands.polls", "Опросы", {"votepoll", "browsepoll"}, {}},
+        {"commands.jokes", "Анекдоты", {"joke", "addjoke", "jokerate", "jokelike", "browsejokes"}, {}},
+        {"commands.news", "Новости", {"asendnews", "shownews", "addnewstolist", "delnewsfromlist", "editnews"}, {}},
+        {"commands.points", "Поинты",
+         {"sendpoints", "addpoints", "shop", "browseshops", "browsemyshopitems", "buyaddjokes", "browsegames",
+          "browsenotes", "browseforums"},
+         {{"eSendPoints", "Передача поинтов включена"}}},
+        {"commands.profileedit", "Редактирование профиля",
+         {"editusername", "editusersurname", "editusersex", "editusercity", "editusersite", "edituserage",
+          "edituseradditional", "editusersymbols"},
+         {}},
+        {"commands.userdata", "Данные пользователя",
+         {"ban", "unban", "kick", "mute", "renameothernick", "setrate", "admsetlvl", "admsetrate",
+          "admeditgroupforuser", "weddusers", "unweddusers"},
+         {}},
+        {"commands.access", "Права доступа",
+         {"editaccessban", "editaccesskick", "editaccessedituser", "editaccessprivate", "editaccessstatusicq",
+          "editaccessnews", "editaccessroomcreate", "editaccessroomedit", "editaccessroomdelete",
+          "editaccessjokeadd"},
+         {}},
+    };
+    return pages;
+}
+
+QString describe(const QString &column)
+{
+    static const QHash<QString, QString> descriptions = {
+        {"help", "Вывод справки"},
+        {"registration", "Регистрация в чате"},
+        {"enter", "Вход в чат"},
+        {"exit", "Выход из чата"},
+        {"botinfo", "Информация о боте"},
+        {"profile", "Просмотр своей анкеты"},
+        {"edituserinfo", "Изменение своей анкеты"},
+        {"onlinecount", "Список пользователей онлайн"},
+        {"userprofile", "Профиль выбранного пользователя"},
+        {"renamenick", "Смена ника"},
+        {"browserooms", "Обзор комнат"},
+        {"changeroom", "Смена комнаты"},
+        {"createroom", "Создание комнаты"},
+        {"votepoll", "Проголосовать в опросе"},
+        {"sendprivatemsg", "Отправить личное сообщение"},
+        {"browsepoll", "Обзор опросов"},
+        {"rules", "Просмотр правил чата"},
+        {"joke", "Случайный анекдот"},
+        {"addjoke", "Добавить анекдот"},
+    };
+    return descriptions.value(column, column);
+}
+
+} // namespace
+
+void registerCommandPages(PageRegistry &registry)
+{
+    for (const CommandPage &page : commandPages()) {
+        registry.add({QString::fromLatin1(page.id), QStringLiteral("Команды"), QString::fromUtf8(page.caption),
+                      [&page](PageContext &context) -> QWidget * {
+                          auto *form = new FormPage(context);
+                          form->group(QStringLiteral("Команды"));
+                          form->note(QStringLiteral("Несколько слов одной команды разделяются разделителем команд."));
+                          for (const char *c : page.commands) {
+                              const QString column = QString::fromLatin1(c);
+                              QWidget *w = form->commandField(column, describe(column) + QLatin1Char(':'));
+                              w->setToolTip(column);
+                          }
+                          if (!page.profileColumns.isEmpty()) {
+                              form->group(QStringLiteral("Включение команд"));
+                              for (const auto &p : page.profileColumns)
+                                  form->profileField(QString::fromLatin1(p.first), QString::fromUtf8(p.second));
+                          }
+                          form->finish();
+                          return form;
+                      }});
+    }
+}
+
+} // namespace mervok::console

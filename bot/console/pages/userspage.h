@@ -1,0 +1,60 @@
+#pragma once
+// The "Пользователи" page: the Users table as a grid with its actions, the mass actions and the
+// filter panel with its presets and free condition.
+
+#include <QWidget>
+
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QPushButton;
+class QTableView;
+
+namespace mervok::console {
+
+class PageContext;
+class TableModel;
+
+class UsersPage : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit UsersPage(PageContext &context, QWidget *parent = nullptr);
+
+    TableModel *model() const { return m_model; }
+    QTableView *grid() const { return m_grid; }
+    QMenu *massActions() const { return m_mass; }
+
+    // The preset list "Фильтр:" (index into its entries) and the free condition.
+    bool applyPreset(int index);
+    bool applyCondition();
+    void resetFilter();
+
+    void addUser(bool beforeSelected);
+    void deleteSelected();
+    void setBanOfSelected(bool ban);
+    void runMassAction(const QString &column, const QVariant &value);
+
+protected:
+    void showEvent(QShowEvent *event) override;
+
+private:
+    qint64 selectedRowId() const;
+    void refresh();
+    void showCount();
+    void editSelected();
+
+    PageContext &m_context;
+    TableModel *m_model;
+    QTableView *m_grid;
+    QMenu *m_mass;
+    QWidget *m_filterPanel;
+    QComboBox *m_preset;
+    QComboBox *m_column;
+    QComboBox *m_operator;
+    QLineEdit *m_value;
+    QLabel *m_count;
+};
+
+} // namespace mervok::console

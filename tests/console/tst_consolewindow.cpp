@@ -1,0 +1,291 @@
+// The administration window driven offscreen on a real database in a temporary folder.
+
+#include <QLineEdit>
+#include <QMenu>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include "bot/console/consolepages.h"
+#include "bot/console/mainwindow.h"
+#include "bot/console/markup.h"
+#include "bot/console/menuregistry.h"
+#include "bot/console/pagecontext.h"
+#include "bot/console/pageregistry.h"
+#include "bot/console/pages/userspage.h"
+#include "bot/console/prompter.h"
+#include "bot/console/tablemodel.h"
+#include "bot/console/titlestrip.h"
+#include "bot/engine/clock.h"
+#include "bot/engine/engine.h"
+#include "bot/store/table.h"
+
+using namespace mervok;
+using namespace mervok::console;
+
+namespace {
+
+class RecordingPrompter : public Prompter
+{
+public:
+    void inform(QWidget *, const QString &text) override { shown << text; }
+    void warn(QWidget *, const QString &, const QString &text) override { shown << text; }
+    bool ask(QWidget *, const QString &, const QString &text) override
+    {
+        asked << text;
+        return answer;
+    }
+    QStringList shown, asked;
+    bool answer = true;
+};
+
+// One running bot with its window, as runWindow builds them.
+struct Session
+{
+    explicit Session(const QString &dir)
+        : engine(dir)
+    {
+        QString why;
+        started = engine.start(&why);
+        context.database = &engine.database();
+        context.profiles = &engine.profiles();
+        context.prompter = &prompter;
+        context.dataDir = dir;
+        registerConsolePages(pages, menu);
+        window = std::make_unique<MainWindow>(context, pages, menu);
+    }
+    ~Session()
+    {
+        window.reset();
+        engine.shutdown();
+    }
+    UsersPage *users() const { return qobject_cast<UsersPage *>(window->page(QStringLiteral("users"))); }
+    store::Table &table(const QString &name) { return *engine.table(name); }
+    void addUsers(const QList<int> &rooms)
+    {
+        store::Table &t = table(QStringLiteral("Users"));
+        int id = t.recordCount();
+        for (int room : rooms)
+            t.append({{QStringLiteral("ID"), ++id}, {QStringLiteral("UIN"), 1000 + id}, {QStringLiteral("Room"), room},
+                      {QStringLiteral("Ban"), false}, {QStringLiteral("step"), QStringLiteral("x")}});
+        users()->model()->refresh();
+    }
+    void clearUsers()
+    {
+        store::Table &t = table(QStringLiteral("Users"));
+        while (t.recordCount() > 0 && t.first())
+            t.remove();
+        users()->model()->refresh();
+    }
+
+    engine::Engine engine;
+    bool started = false;
+    RecordingPrompter prompter;
+    PageContext context;
+    PageRegistry pages;
+    MenuRegistry menu;
+    std::unique_ptr<MainWindow> window;
+};
+
+} // namespace
+
+class TestConsoleWindow : public QObject
+{
+    Q_OBJECT
+private slots:
+    void pagesInDesignedOrder();
+    void profileEditSurvivesRestart();
+    void gridEditReachesTable();
+    void deletingUsers_data();
+    void deletingUsers();
+    void massActions_data();
+    void massActions();
+    void filter_data();
+    void filter();
+    void markup_data();
+    void markup();
+};
+
+void TestConsoleWindow::pagesInDesignedOrder()
+{
+    QTemporaryDir dir;
+    Session s(dir.path());
+    QVERIFY(s.started);
+    QCOMPARE(s.window->pageControl()->tabText(0), QStringLiteral("Меню"));
+    QCOMPARE(s.window->mainPageCaptions(),
+             QStringList({"Чат", "Пользователи", "Комнаты", "Настройки", "Команды", "Сервисы", "Статистика", "Отчет"}));
+    const QStringList settings = s.window->subPageIds(QStringLiteral("Настройки"));
+    QVERIFY(settings.indexOf("settings.icq") < settings.indexOf("settings.profiles"));
+    QVERIFY(settings.indexOf("settings.profiles") < settings.indexOf("settings.wordfilter"));
+    // Choosing "Меню" opens the menu and leaves the shown page as it was.
+    s.window->showMainPage(QStringLiteral("Комнаты"));
+    s.window->pageControl()->setCurrentIndex(0);
+    QCOMPARE(s.window->currentMainPage(), QStringLiteral("Комнаты"));
+    // A skin hides the page tabs and shows the strip that switches the pages instead.
+    s.window->show();
+    s.window->setSkinned(true);
+    QVERIFY(!s.window->pageControl()->tabBar()->isVisible());
+    QVERIFY(s.window->titleStrip()->isVisible());
+    s.window->titleStrip()->tabBar()->setCurrentIndex(0);
+    QCOMPARE(s.window->currentMainPage(), QStringLiteral("Чат"));
+    s.window->setSkinned(false);
+    QVERIFY(s.window->pageControl()->tabBar()->isVisible());
+}
+
+void TestConsoleWindow::profileEditSurvivesRestart()
+{
+    QTemporaryDir dir;
+    {
+        Session s(dir.path());
+        s.window->show();
+        s.window->showSubPage(QStringLiteral("settings.messages"));
+        auto *edit = s.window->findChild<QLineEdit *>(QStringLiteral("dbsEnter"));
+        QVERIFY(edit);
+        edit->clear();
+        QTest::keyClicks(edit, QStringLiteral("Hi, %user%!"));
+        // A change goes into the row at once.
+        QCOMPARE(s.engine.profileText(QStringLiteral("sEnter")), QStringLiteral("Hi, %user%!"));
+    }
+    Session again(dir.path());
+    QCOMPARE(again.engine.profileText(QStringLiteral("sEnter")), QStringLiteral("Hi, %user%!"));
+    auto *edit = again.window->findChild<QLineEdit *>(QStringLiteral("dbsEnter"));
+    QCOMPARE(edit->text(), QStringLiteral("Hi, %user%!"));
+}
+
+void TestConsoleWindow::gridEditReachesTable()
+{
+    QTemporaryDir dir;
+    Session s(dir.path());
+    s.clearUsers();
+    s.addUsers({-1, -1});
+    TableModel *model = s.users()->model();
+    const int nick = model->columnOf(QStringLiteral("Nick"));
+    QVERIFY(model->setData(model->index(1, nick), QStringLiteral("Ёжик"), Qt::EditRole));
+    const int ban = model->columnOf(QStringLiteral("Ban"));
+    QVERIFY(model->setData(model->index(1, ban), Qt::Checked, Qt::CheckStateRole));
+    store::Table &t = s.table(QStringLiteral("Users"));
+    QVERIFY(t.locate(QStringLiteral("Nick"), QStringLiteral("Ёжик")));
+    QCOMPARE(t.integer(QStringLiteral("ID")), 2);
+    QVERIFY(t.boolean(QStringLiteral("Ban")));
+}
+
+void TestConsoleWindow::deletingUsers_data()
+{
+    QTest::addColumn<int>("rows");
+    QTest::addColumn<bool>("answer");
+    QTest::addColumn<int>("left");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("only row is refused") << 1 << true << 1 << "Удаление единственной записи невозможно!";
+    QTest::newRow("consent deletes") << 2 << true << 1 << "";
+    QTest::newRow("refusal keeps") << 2 << false << 2 << "";
+}
+
+void TestConsoleWindow::deletingUsers()
+{
+    QFETCH(int, rows);
+    QFETCH(bool, answer);
+    QFETCH(int, left);
+    QFETCH(QString, shown);
+    QTemporaryDir dir;
+    Session s(dir.path());
+    s.clearUsers();
+    s.addUsers(QList<int>(rows, -1));
+    s.prompter.answer = answer;
+    UsersPage *page = s.users();
+    page->grid()->setCurrentIndex(page->model()->index(0, 0));
+    page->deleteSelected();
+    QCOMPARE(s.table(QStringLiteral("Users")).recordCount(), left);
+    QCOMPARE(s.prompter.shown.value(0), shown);
+    if (rows > 1)
+        QCOMPARE(s.prompter.asked, QStringList{QStringLiteral("Вы действительно хотите удалить пользователя?")});
+}
+
+void TestConsoleWindow::massActions_data()
+{
+    QTest::addColumn<QString>("action");
+    QTest::addColumn<QString>("column");
+    QTest::addColumn<QVariant>("expected");
+    QTest::newRow("kick all") << "miKickAll" << "Room" << QVariant(-1);
+    QTest::newRow("ban all") << "miBanAll" << "Ban" << QVariant(1);
+    QTest::newRow("mute all") << "miMuteAll" << "Mute" << QVariant(1);
+    QTest::newRow("reset steps") << "miResetSteps" << "step" << QVariant(QStringLiteral("nil"));
+}
+
+void TestConsoleWindow::massActions()
+{
+    QFETCH(QString, action);
+    QFETCH(QString, column);
+    QFETCH(QVariant, expected);
+    QTemporaryDir dir;
+    Session s(dir.path());
+    s.clearUsers();
+    QAction *a = s.users()->massActions()->findChild<QAction *>(action);
+    QVERIFY(a);
+    a->trigger(); // an empty table: nothing happens, nothing is shown
+    QVERIFY(s.prompter.shown.isEmpty());
+    s.addUsers({3, 0, -1});
+    a->trigger();
+    store::Table &t = s.table(QStringLiteral("Users"));
+    int seen = 0;
+    for (bool more = t.first(); more && !t.eof(); more = t.next(), ++seen)
+        QCOMPARE(t.value(column).toString(), expected.toString());
+    QCOMPARE(seen, 3);
+}
+
+void TestConsoleWindow::filter_data()
+{
+    QTest::addColumn<bool>("loggedIn");
+    QTest::addColumn<int>("preset");
+    QTest::addColumn<int>("visible");
+    QTest::addColumn<QString>("shown");
+    // Rooms of the users: 2 online, one kicked (0), two outside the chat.
+    QTest::newRow("online") << false << 3 << 2 << "";
+    QTest::newRow("offline leaves out the kicked") << false << 4 << 2 << "";
+    QTest::newRow("dash removes the filter") << false << 0 << 5 << "";
+    QTest::newRow("refused while logged in") << true << 3 << 5 << "Фильтр недоступен во включенном чате";
+}
+
+void TestConsoleWindow::filter()
+{
+    QFETCH(bool, loggedIn);
+    QFETCH(int, preset);
+    QFETCH(int, visible);
+    QFETCH(QString, shown);
+    QTemporaryDir dir;
+    Session s(dir.path());
+    s.clearUsers();
+    s.addUsers({1, 2, 0, -1, -1});
+    s.context.loggedIn = [loggedIn] { return loggedIn; };
+    s.users()->applyPreset(preset);
+    QCOMPARE(s.users()->model()->rowCount(), visible);
+    QCOMPARE(s.prompter.shown.value(0), shown);
+    // The engine's own view of the table is untouched by the grid's filter.
+    QCOMPARE(s.table(QStringLiteral("Users")).recordCount(), 5);
+}
+
+void TestConsoleWindow::markup_data()
+{
+    QTest::addColumn<QString>("markup");
+    QTest::addColumn<QString>("richText");
+    QTest::newRow("delphi colour") << "<font color=\"clRed\">x</font>" << "<font color=\"#ff0000\">x</font>";
+    QTest::newRow("point size") << "<font color=\"clGreen\" size=\"10\">x</font>"
+                                << "<font color=\"#008000\" style=\"font-size:10pt\">x</font>";
+    QTest::newRow("bgr hex") << "<font color=\"$000080FF\">x</font>" << "<font color=\"#ff8000\">x</font>";
+    QTest::newRow("date in angle brackets stays text") << "текст <01.02.2024 10:00:00>"
+                                                        << "текст &lt;01.02.2024 10:00:00&gt;";
+    QTest::newRow("line breaks") << "a\r\nb\nc" << "a<br>b<br>c";
+    QTest::newRow("pictures and links pass") << "<img src=\"idx:44\"><a href=\"u5\">Иван</a>"
+                                             << "<img src=\"idx:44\"><a href=\"u5\">Иван</a>";
+}
+
+void TestConsoleWindow::markup()
+{
+    QFETCH(QString, markup);
+    QFETCH(QString, richText);
+    QCOMPARE(Markup::toRichText(markup), richText);
+}
+
+QTEST_MAIN(TestConsoleWindow)
+#include "tst_consolewindow.moc"
