@@ -23,6 +23,21 @@
 namespace mervok::engine {
 
 namespace {
+// A lone surrogate cannot be stored or sent as UTF-8; it becomes the replacement character so the
+// database, the history and the relay all see the same text.
+QString withValidSurrogates(const QString &text)
+{
+    QString out = text;
+    for (qsizetype i = 0; i < out.size(); ++i) {
+        const QChar c = out.at(i);
+        if (c.isHighSurrogate() && i + 1 < out.size() && out.at(i + 1).isLowSurrogate())
+            ++i;
+        else if (c.isSurrogate())
+            out[i] = QChar::ReplacementCharacter;
+    }
+    return out;
+}
+
 const QString kProcessingFailure =
     QStringLiteral("Сбой в обработке команд. Отправьте файл с отчетом <b>errors.log</b> разработчику.");
 }
@@ -208,7 +223,7 @@ void Engine::runGuarded(icq::IcqClient *account, const QString &text, const QStr
 {
     Message message;
     message.account = account;
-    message.text = text;
+    message.text = withValidSurrogates(text);
     message.uinText = uinText;
     bool ok = false;
     const qulonglong uin = uinText.toULongLong(&ok);
