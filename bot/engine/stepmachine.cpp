@@ -1,5 +1,8 @@
 #include "bot/engine/stepmachine.h"
 
+#include "bot/engine/engine.h"
+#include "bot/engine/message.h"
+
 namespace mervok::engine {
 
 QString StepMachine::nil()
@@ -7,42 +10,56 @@ QString StepMachine::nil()
     return QStringLiteral("nil");
 }
 
-void StepMachine::addHandler(StepOwner owner, StepHandler handler)
+int StepMachine::orderOf(StepOwner owner)
 {
-    if (owner == StepOwner::Count || !handler)
-        return;
-    m_handlers[static_cast<size_t>(owner)].push_back(std::move(handler));
-}
-
-void StepMachine::setRegistrationHandler(RegistrationHandler handler)
-{
-    m_registration = std::move(handler);
-}
-
-int StepMachine::handlerCount(StepOwner owner) const
-{
-    if (owner == StepOwner::Count)
-        return 0;
-    return int(m_handlers[static_cast<size_t>(owner)].size());
-}
-
-bool StepMachine::dispatch(quint32 uin, const QString &text, const StepReader &readStep) const
-{
-    if (readStep(uin) == nil())
-        return false;
-    if (m_registration)
-        m_registration(uin, text);
-    for (const auto &handlers : m_handlers) {
-        for (const StepHandler &handler : handlers) {
-            const QString step = readStep(uin);
-            // A handler may have ended the dialog; "nil" belongs to no handler.
-            if (step == nil())
-                return false;
-            if (handler(uin, step, text))
-                return true;
-        }
+    // Owners sharing one place of the pipeline's list follow each other inside it.
+    switch (owner) {
+    case StepOwner::Help: return stepOrder::help;
+    case StepOwner::Rules: return stepOrder::rules;
+    case StepOwner::AntiBotQuestion: return stepOrder::abquestion;
+    case StepOwner::Rooms: return stepOrder::roompsw;
+    case StepOwner::ProfileDeletion: return stepOrder::delprofile;
+    case StepOwner::ProfileEditing: return stepOrder::delprofile + 1;
+    case StepOwner::UserCard: return stepOrder::msgreply;
+    case StepOwner::ModeratorSteps: return stepOrder::msgreply + 1;
+    case StepOwner::PrivateMessageReply: return stepOrder::msgreply + 2;
+    case StepOwner::Jokes: return stepOrder::jokes;
+    case StepOwner::PaidServices: return stepOrder::viewservices;
+    case StepOwner::Referrer: return stepOrder::ref;
+    case StepOwner::News: return stepOrder::news;
+    case StepOwner::Mail: return stepOrder::mail;
+    case StepOwner::Weddings: return stepOrder::wedd;
+    case StepOwner::Shops: return stepOrder::shops;
+    case StepOwner::Games: return stepOrder::browsegames;
+    case StepOwner::Polls: return stepOrder::browsepolls;
+    case StepOwner::Notes: return stepOrder::browsenotes;
+    case StepOwner::UserSearch: return stepOrder::findusers;
     }
-    return false;
+    return stepOrder::findusers + 1;
+}
+
+void StepMachine::addHandler(Engine &engine, StepOwner owner, const QString &name, StepHandler handler)
+{
+    if (!handler)
+        return;
+    engine.addStageHandler(Stage::DialogStep, orderOf(owner), name,
+                           [&engine, handler = std::move(handler)](Message &m) {
+                               const QString step = engine.users().stepOf(m.uin);
+                               if (step.isEmpty() || step == nil())
+                                   return false;
+                               return handler(m.uin, step, m.text);
+                           });
+}
+
+void StepMachine::setRegistrationHandler(Engine &engine, RegistrationHandler handler)
+{
+    if (!handler)
+        return;
+    engine.addStageHandler(Stage::RegistrationStep, 0, QStringLiteral("registration step"),
+                           [handler = std::move(handler)](Message &m) {
+                               handler(m.uin, m.text);
+                               return false;
+                           });
 }
 
 } // namespace mervok::engine

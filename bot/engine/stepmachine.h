@@ -1,14 +1,14 @@
 #pragma once
-// Offers a message of a user in a dialog to the step handlers of the features, in the fixed order
-// of their owners, until one of them takes it.
+// The dialog steps of the users: registers the step handler of each owning feature at its place
+// in the pipeline's dialog stage, and hands it the user's step as it stands at that moment.
 
-#include <array>
 #include <functional>
-#include <vector>
 
 #include <QString>
 
 namespace mervok::engine {
+
+class Engine;
 
 // The owners of step handlers, in the order a message is offered to them.
 enum class StepOwner : int {
@@ -32,34 +32,29 @@ enum class StepOwner : int {
     Polls,
     Notes,
     UserSearch,
-    Count
 };
 
 class StepMachine
 {
 public:
-    // (UIN, current step, message text) -> true when the handler recognised the step and took the message.
+    // (UIN, current step, message text) -> true when the handler recognised the step as its own
+    // and took the message. A handler that declines may have changed the step; the next one sees
+    // the new value.
     using StepHandler = std::function<bool(quint32 uin, const QString &step, const QString &text)>;
     // Runs first for every user in a dialog; what it did does not stop the chain.
     using RegistrationHandler = std::function<void(quint32 uin, const QString &text)>;
-    // The user's step as it stands in his Users row now.
-    using StepReader = std::function<QString(quint32 uin)>;
 
     // The step of a user in no dialog.
     static QString nil();
 
-    // Handlers of one owner are offered the message in the order they were added.
-    void addHandler(StepOwner owner, StepHandler handler);
-    void setRegistrationHandler(RegistrationHandler handler);
-    int handlerCount(StepOwner owner) const;
+    // The owner's position in the engine's dialog stage.
+    static int orderOf(StepOwner owner);
 
-    // True when a handler took the message. The step is read again before each handler, so a
-    // handler that moves the user to a later owner's step passes the message on to that owner.
-    bool dispatch(quint32 uin, const QString &text, const StepReader &readStep) const;
-
-private:
-    std::array<std::vector<StepHandler>, static_cast<size_t>(StepOwner::Count)> m_handlers;
-    RegistrationHandler m_registration;
+    // Handlers of one owner are offered the message in the order they were added. The step is
+    // read from the user's row just before each handler; a user whose dialog has ended ("nil")
+    // is offered to no further handler.
+    static void addHandler(Engine &engine, StepOwner owner, const QString &name, StepHandler handler);
+    static void setRegistrationHandler(Engine &engine, RegistrationHandler handler);
 };
 
 } // namespace mervok::engine

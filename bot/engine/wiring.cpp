@@ -1,5 +1,6 @@
 #include "bot/engine/wiring.h"
 
+#include "bot/commands/commandservice.h"
 #include "bot/engine/engine.h"
 
 namespace mervok::engine {
@@ -8,7 +9,7 @@ void wireServices(Engine &engine)
 {
     // One line per feature: create its service, register it, and let it install its stage
     // handlers and hooks. Keep the list short; the code lives with the feature.
-    (void)engine;
+    engine.addService(std::make_unique<commands::CommandService>(engine));
 }
 
 } // namespace mervok::engine

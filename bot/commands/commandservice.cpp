@@ -1,0 +1,162 @@
+#include "bot/commands/commandservice.h"
+
+#include "bot/commands/fieldeditcommands.h"
+#include "bot/engine/engine.h"
+#include "bot/store/settingsini.h"
+#include "bot/store/table.h"
+
+namespace mervok::commands {
+
+CommandService::CommandService(engine::Engine &engine, QObject *parent)
+    : QObject(parent)
+    , m_engine(engine)
+{
+    using engine::Stage;
+    engine.addStageHandler(Stage::Command, 0, QStringLiteral("commands"),
+                           [this](engine::Message &m) { return recognizeCommand(m.text, m.uin); });
+    engine.addStageHandler(Stage::FieldEdit, 0, QStringLiteral("field edit commands"),
+                           [this](engine::Message &m) { return runFieldEditCommand(m.uin, m.text); });
+    engine::Hooks &hooks = engine.hooks();
+    hooks.matchCommandWord = [this](const QString &words, const QString &text) {
+        return matcher().matchCommandWord(words, text);
+    };
+    hooks.countCommandUse = [this](const QString &words, const QString &description) {
+        countCommandUse(words, description);
+    };
+}
+
+void CommandService::start(engine::Engine &engine)
+{
+    store::SettingsIni settings;
+    settings.load(engine.dataPath(QStringLiteral("Settings.ini")));
+    m_saveUseList = settings.boolValue(QStringLiteral("Settings"), QStringLiteral("SavePopCmdList"));
+    m_useList.clear();
+    if (m_saveUseList)
+        m_useList.load(engine.dataPath(CommandUseList::relativePath()));
+}
+
+void CommandService::shutdown(engine::Engine &engine)
+{
+    QString error;
+    if (!m_useList.save(engine.dataPath(CommandUseList::relativePath()), !m_saveUseList, &error))
+        engine.addError(engine::errorKind::command, QStringLiteral("Не удалось сохранить список команд: ") + error);
+}
+
+CommandMatcher CommandService::matcher() const
+{
+    return CommandMatcher(m_separator, m_engine.consoleOptions().commandCaseSensitive);
+}
+
+const CommandIndex &CommandService::currentIndex()
+{
+    // The words are read from the active row for every message, so that an edit on the page of
+    // commands or a change of profile counts at once; the index is rebuilt only when they differ.
+    QStringList cells;
+    cells.reserve(CommandTable::kColumnCount);
+    store::Table *commands = m_engine.table(QStringLiteral("Commands"));
+    for (const CommandInfo &info : CommandTable::all())
+        cells.append(commands && info.access != CommandAccess::NotCommand ? commands->text(info.column) : QString());
+    const CommandMatcher now = matcher();
+    if (cells != m_index.cells() || now.separator() != m_index.matcher().separator()
+        || now.caseSensitive() != m_index.matcher().caseSensitive())
+        m_index = CommandIndex(cells, now);
+    return m_index;
+}
+
+bool CommandService::recognizeCommand(const QString &text, quint32 uin)
+{
+    const auto found = currentIndex().recognize(CommandMatcher::withoutLineBreaks(text));
+    if (!found)
+        return false;
+    // Copied: a handler may change the words and so rebuild the index.
+    const QString words = m_index.cells().at(found->number);
+    executeCommand(found->number, uin, found->parameter);
+    countCommandUse(words, CommandTable::byNumber(found->number)->description);
+    return true;
+}
+
+void CommandService::executeCommand(int number, quint32 uin, const QString &parameter)
+{
+    const CommandInfo *info = CommandTable::byNumber(number);
+    if (!info || info->access == CommandAccess::NotCommand || !info->hasAction)
+        return;
+    if (info->access == CommandAccess::InChat && !m_engine.users().isInChat(uin))
+        return; // the second tier is silent for users outside the chat
+    const CommandRegistration *registration = m_registry.find(number);
+    const bool checkSwitch = !registration || registration->checkSwitch;
+    const bool checkRight = !registration || registration->checkRight;
+    if (checkSwitch && !info->enableSwitch.isEmpty() && !m_engine.profileBool(info->enableSwitch)) {
+        warnCommandNotAvailable(uin);
+        return;
+    }
+    if (checkRight && !info->right.isEmpty() && !hasRight(uin, info->right)) {
+        const QString refusal = registration && !registration->refusalText.isEmpty() ? registration->refusalText
+                                                                                     : CommandRegistry::commonRefusalText();
+        m_engine.sendToUser(uin, refusal);
+        return;
+    }
+    if (registration)
+        registration->handler(m_engine, {number, uin, parameter});
+}
+
+void CommandService::warnCommandNotAvailable(quint32 uin)
+{
+    if (m_engine.profileBool(QStringLiteral("SendWarnCmdNA")))
+        m_engine.sendToUser(uin, m_engine.profileText(QStringLiteral("sCmdNA")));
+}
+
+bool CommandService::hasRight(quint32 uin, const QString &right)
+{
+    users::UserDirectory &users = m_engine.users();
+    return users.locate(uin) && users.users()->boolean(right);
+}
+
+void CommandService::countCommandUse(const QString &words, const QString &description)
+{
+    if (m_engine.fileOptions().usePopCmdList)
+        m_useList.countCommandUse(words, description);
+}
+
+bool CommandService::runFieldEditCommand(quint32 uin, const QString &text)
+{
+    if (text.isEmpty())
+        return false;
+    const auto commands = FieldEditCommands::load(m_engine.dataPath(FieldEditCommands::relativePath()));
+    users::UserDirectory &users = m_engine.users();
+    if (!commands || !users.locate(uin))
+        return false;
+
+    const qsizetype blank = text.indexOf(QLatin1Char(' '));
+    const QString word = blank < 0 ? QString() : text.left(blank);
+    const QString value = blank < 0 ? text : text.mid(blank + 1);
+    const FieldEditLookup found = commands->find(word);
+    if (found.status == FieldEditLookup::NotFound)
+        return false;
+    if (found.status == FieldEditLookup::NotAvailable) {
+        m_engine.sendToUser(uin, notAvailableText());
+        return true;
+    }
+
+    // Only a column of the Users table can be written; its type decides the value.
+    store::Table *table = users.users();
+    std::optional<QVariant> converted;
+    QString column;
+    for (const store::ColumnInfo &info : table->columns()) {
+        if (info.name.compare(found.column, Qt::CaseInsensitive) == 0) {
+            column = info.name;
+            converted = FieldEditCommands::convertFieldValue(info.type, value);
+            break;
+        }
+    }
+    if (!converted) {
+        m_engine.sendToUser(uin, fieldWrongFormatText());
+        return false;
+    }
+    const bool saved = users.locate(uin) && table->setValue(column, *converted);
+    m_engine.sendToUser(uin, saved ? fieldSavedText() : fieldNotSavedText());
+    if (saved)
+        users.loadCurrentUser(uin, m_engine.userInfo());
+    return true;
+}
+
+} // namespace mervok::commands
