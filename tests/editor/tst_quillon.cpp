@@ -80,6 +80,7 @@ private slots:
     void saveAfterNewAsksForName();
     void menuShortcuts_data();
     void menuShortcuts();
+    void menuKeysWinOverEditorKeys();
     void insertion_data();
     void insertion();
     void commentToggle();
@@ -214,6 +215,22 @@ void TestQuillon::menuShortcuts()
     QAction *action = m_window->action(caption);
     QVERIFY(action);
     QCOMPARE(action->shortcut().toString(), shortcut);
+}
+
+void TestQuillon::menuKeysWinOverEditorKeys()
+{
+    // The text control binds Ctrl+D to "duplicate line"; here it is the menu's "Удалить".
+    m_window->start({});
+    m_window->show();
+    QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
+    ScriptEdit *edit = m_window->editor();
+    edit->setFocus();
+    edit->setText("Reply(abc)");
+    edit->setSelection(0, 6, 0, 9);
+    QTest::keyClick(edit, Qt::Key_D, Qt::ControlModifier);
+    QCOMPARE(edit->text(), "Reply()");
+    QTest::keyClick(edit, Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(edit->text(), "Reply(abc)");
 }
 
 void TestQuillon::insertion_data()
