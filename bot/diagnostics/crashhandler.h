@@ -1,0 +1,29 @@
+#pragma once
+// Debug mode's "errors.log": while it is on, crash signals and uncaught exceptions are written
+// there with the call stack, and the exceptions the console catches can be added with theirs.
+
+#include <QDateTime>
+#include <QString>
+
+namespace mervok::diagnostics {
+
+class CrashHandler
+{
+public:
+    // Installs the crash signal handlers and the terminate handler once per process; the file is
+    // "errors.log" in dataDir. Nothing is written until debug mode is switched on.
+    static void install(const QString &dataDir);
+    // Puts the handlers that were there before back (for tests and a clean shutdown).
+    static void uninstall();
+    static bool isInstalled();
+
+    static void setEnabled(bool on);
+    static bool isEnabled();
+    static QString logPath();
+
+    // An exception the console caught: "[date time] class: message" and the stack of the catch.
+    // Written only while debug mode is on; false when nothing was written.
+    static bool writeException(const QString &exceptionClass, const QString &message, const QDateTime &when);
+};
+
+} // namespace mervok::diagnostics
