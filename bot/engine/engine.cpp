@@ -261,13 +261,19 @@ bool Engine::hasStageHandlers(Stage stage) const
 bool Engine::runStage(Stage stage, Message &message)
 {
     const auto it = m_stages.find(stage);
-    if (it == m_stages.end())
+    if (it == m_stages.end() || it->second.empty())
         return false; // an empty seam declines
+    bool taken = false;
     for (const RegisteredHandler &h : it->second) {
-        if (h.handler && h.handler(message))
-            return true;
+        if (h.handler && h.handler(message)) {
+            taken = true;
+            break;
+        }
     }
-    return false;
+    // A handler may have changed rows by its own SQL: the next read of a row goes to the file.
+    if (store::Table *users = table(QStringLiteral("Users")))
+        users->forgetRow();
+    return taken;
 }
 
 void Engine::sendToUser(quint32 uin, const QString &text, icq::IcqClient *account)

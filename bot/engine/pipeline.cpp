@@ -71,10 +71,22 @@ void Pipeline::process(Message &m)
     chatLine(m);
 }
 
+store::Table *Pipeline::senderRow()
+{
+    store::Table *users = m_engine.users().users();
+    if (!users || m_senderRowId == 0)
+        return nullptr;
+    users->setCurrentRowId(m_senderRowId);
+    return users;
+}
+
 void Pipeline::requestAuthorization(Message &m)
 {
     const ConsoleOptions &console = m_engine.consoleOptions();
-    if (!console.sendAutorize || TestUsers::isTestUser(m.uin) || m_engine.users().locate(m.uin))
+    if (!console.sendAutorize || TestUsers::isTestUser(m.uin))
+        return;
+    store::Table *users = m_engine.users().users();
+    if (users && users->lookup(QStringLiteral("UIN"), qlonglong(m.uin), QStringLiteral("UIN")).isValid())
         return;
     icq::IcqClient *account = m.account ? m.account.data() : m_engine.poolClient(m.uin);
     if (account)
@@ -118,6 +130,9 @@ void Pipeline::loadSender(Message &m)
     users::UserInfo &info = m_engine.userInfo();
     m_engine.users().loadCurrentUser(m.uin, info);
     m.registered = info.exists;
+    // loadCurrentUser leaves the cursor on the sender's row.
+    store::Table *users = m_engine.users().users();
+    m_senderRowId = m.registered && users ? users->currentRowId() : 0;
 }
 
 void Pipeline::pauseIn()
@@ -154,7 +169,6 @@ bool Pipeline::filterByLists(const Message &m)
 
 bool Pipeline::checkSender(Message &m)
 {
-    users::UserDirectory &users = m_engine.users();
     if (!m.registered) {
         const QString registration = m_engine.commandWord(QStringLiteral("registration"));
         const Qt::CaseSensitivity cs =
@@ -164,9 +178,9 @@ bool Pipeline::checkSender(Message &m)
         m_engine.sendConfiguredText(m_engine.profileText(QStringLiteral("sNeedReg")), m.uin);
         return true;
     }
-    if (!users.locate(m.uin))
+    store::Table *row = senderRow();
+    if (!row)
         return false;
-    store::Table *row = users.users();
     if (row->boolean(QStringLiteral("Mute")))
         return true;
     const Hooks &hooks = m_engine.hooks();
@@ -176,7 +190,7 @@ bool Pipeline::checkSender(Message &m)
             m_engine.sendToUser(m.uin, ban);
             return true;
         }
-        users.locate(m.uin);
+        row = senderRow();
     }
     if (row->boolean(QStringLiteral("Ban"))) {
         if (qlonglong(m.uin) == m_engine.profileInt(QStringLiteral("Admin UIN"), -1))
@@ -234,9 +248,10 @@ void Pipeline::writeHistory(const Message &m)
 
 void Pipeline::pickAdvert(const Message &m)
 {
-    if (!m_engine.consoleOptions().useAds || !m.registered || !m_engine.users().locate(m.uin))
+    store::Table *row = m.registered ? senderRow() : nullptr;
+    if (!m_engine.consoleOptions().useAds || !row)
         return;
-    if (m_engine.users().users()->boolean(QStringLiteral("canNoADS"))) {
+    if (row->boolean(QStringLiteral("canNoADS"))) {
         m_engine.setCurrentAdvert(QString());
         return;
     }
@@ -249,11 +264,11 @@ bool Pipeline::dialogSteps(Message &m)
 {
     if (!m.registered)
         return false;
-    users::UserDirectory &users = m_engine.users();
-    if (!users.locate(m.uin))
+    store::Table *row = senderRow();
+    if (!row)
         return false;
-    users.users()->setValue(QStringLiteral("OnlineTime"), 1);
-    if (users.users()->text(QStringLiteral("step")) == u"nil")
+    row->setValue(QStringLiteral("OnlineTime"), 1);
+    if (row->text(QStringLiteral("step")) == u"nil")
         return false;
     m_engine.runStage(Stage::RegistrationStep, m);
     return m_engine.runStage(Stage::DialogStep, m);
@@ -347,15 +362,16 @@ bool Pipeline::unregisteredSender(const Message &m)
 
 void Pipeline::chatLine(Message &m)
 {
-    users::UserDirectory &users = m_engine.users();
     const ConsoleOptions &console = m_engine.consoleOptions();
     auto endHere = [&] { m_engine.statistics().redraw(); };
 
-    if (console.setRoomNull && !m_engine.isInOnlineList(m.uin) && users.locate(m.uin)) {
-        users.users()->setValue(QStringLiteral("Room"), -1);
+    store::Table *row = senderRow();
+    if (console.setRoomNull && !m_engine.isInOnlineList(m.uin) && row) {
+        row->setValue(QStringLiteral("Room"), -1);
         m_engine.userInfo().room.id = -1;
     }
-    if (!users.isInChat(m.uin)) {
+    row = senderRow();
+    if (!row || row->integer(QStringLiteral("Room"), -1) == -1) {
         m_engine.sendUserText(m.uin, m_engine.profileText(QStringLiteral("sNeedEnter")));
         return endHere();
     }
@@ -391,8 +407,7 @@ void Pipeline::chatLine(Message &m)
     }
 
     int room = 0;
-    if (users.locate(m.uin)) {
-        store::Table *row = users.users();
+    if ((row = senderRow())) {
         row->setValue(QStringLiteral("MsgCount"), row->integer(QStringLiteral("MsgCount")) + 1);
         room = int(row->integer(QStringLiteral("Room")));
     }

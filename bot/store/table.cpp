@@ -95,6 +95,11 @@ void Table::close()
     m_sortColumn.clear();
 }
 
+void Table::forgetRow()
+{
+    m_rowLoaded = false;
+}
+
 void Table::refresh()
 {
     m_rowIds.reset();
@@ -213,6 +218,8 @@ int Table::rowNumber()
 
 bool Table::setCurrentRowId(qint64 rowId)
 {
+    if (rowId == m_current && rowId != 0)
+        return true; // already there; the row read stays valid
     m_current = rowId;
     m_rowIndex = -1;
     m_rowLoaded = false;
@@ -267,7 +274,8 @@ bool Table::locate(const QString &column, const QVariant &value)
         m_lastError = QStringLiteral("нет столбца %1").arg(column);
         return false;
     }
-    QSqlQuery *q = prepared(QStringLiteral("SELECT rowid FROM %1%2%3 LIMIT 1")
+    // The row comes back with its rowid, so a locate followed by reads costs one statement.
+    QSqlQuery *q = prepared(QStringLiteral("SELECT rowid, * FROM %1%2%3 LIMIT 1")
                                 .arg(m_quotedName, viewWhere(Schema::quoted(col) + QStringLiteral(" = ?")), viewOrder()));
     if (!q)
         return false;
@@ -276,7 +284,12 @@ bool Table::locate(const QString &column, const QVariant &value)
     q->addBindValue(storable(value, m_columns.at(m_columnIndex.value(col.toLower())).type));
     bool found = false;
     if (exec(q) && q->next()) {
-        setCurrentRowId(q->value(0).toLongLong());
+        m_current = q->value(0).toLongLong();
+        m_rowIndex = -1;
+        m_row.resize(m_columns.size());
+        for (int i = 0; i < m_columns.size(); ++i)
+            m_row[i] = q->value(i + 1);
+        m_rowLoaded = true;
         found = true;
     }
     q->finish();
@@ -316,8 +329,7 @@ bool Table::loadRow()
         return false;
     }
     m_row.resize(m_columns.size());
-    const int n = std::min(int(m_columns.size()), q->record().count());
-    for (int i = 0; i < n; ++i)
+    for (int i = 0; i < m_columns.size(); ++i)
         m_row[i] = q->value(i);
     q->finish();
     m_rowLoaded = true;

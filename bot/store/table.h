@@ -90,8 +90,10 @@ public:
 
     QString lastError() const { return m_lastError; }
 
-    // Drops cached positions after someone else changed the rows (another Table on the same file).
+    // Drops cached positions and the current row's values after someone else changed the rows
+    // (raw SQL on the same file); forgetRow drops only the values.
     void refresh();
+    void forgetRow();
 
 private:
     QSqlQuery *prepared(const QString &sql);
