@@ -6,14 +6,14 @@ namespace {
 
 // One compact line per table: name:type pairs, where I Integer, T Text, M Memo, B Yes/No,
 // D Date/Time, A AutoNumber.
-QList<ColumnDef> parseColumns(const QStringList &specs)
+QList<ColumnDef> parseColumns(const QStringList &entries)
 {
     QList<ColumnDef> columns;
-    for (const QString &spec : specs) {
-        const qsizetype colon = spec.lastIndexOf(u':');
+    for (const QString &entry : entries) {
+        const qsizetype colon = entry.lastIndexOf(u':');
         ColumnDef def;
-        def.name = spec.left(colon);
-        switch (spec.at(colon + 1).unicode()) {
+        def.name = entry.left(colon);
+        switch (entry.at(colon + 1).unicode()) {
         case 'I': def.type = ColumnType::Integer; break;
         case 'M': def.type = ColumnType::Memo; break;
         case 'B': def.type = ColumnType::YesNo; break;
