@@ -116,6 +116,7 @@ void OscarClient::openSocket()
     m_generation++;
     m_inbound.clear();
     m_decoder.clear();
+    m_snacsSent = 0;
     m_socket = new QTcpSocket(this);
     connect(m_socket, &QTcpSocket::connected, this, &OscarClient::onConnected);
     connect(m_socket, &QTcpSocket::readyRead, this, &OscarClient::onReadyRead);
@@ -168,25 +169,28 @@ void OscarClient::startOscar()
 
 void OscarClient::onReadyRead()
 {
-    if (!m_socket)
-        return;
-    m_inbound.append(m_socket->readAll());
-    if (m_phase == Phase::Proxy) {
-        QByteArray out;
-        const ProxyHandshake::Step step = m_proxy->feed(m_inbound, out);
-        if (step == ProxyHandshake::Step::NeedMore)
-            return;
-        if (step == ProxyHandshake::Step::Failed) {
-            failWith(ErrorProxy, m_proxy->errorString());
-            return;
+    // A handler that waits in a nested event loop gets no second readyRead for data that came
+    // meanwhile, so read until the socket is empty.
+    const quint64 generation = m_generation;
+    while (m_socket && generation == m_generation && m_socket->bytesAvailable() > 0) {
+        m_inbound.append(m_socket->readAll());
+        if (m_phase == Phase::Proxy) {
+            QByteArray out;
+            const ProxyHandshake::Step step = m_proxy->feed(m_inbound, out);
+            if (step == ProxyHandshake::Step::NeedMore)
+                return;
+            if (step == ProxyHandshake::Step::Failed) {
+                failWith(ErrorProxy, m_proxy->errorString());
+                return;
+            }
+            if (step == ProxyHandshake::Step::Send) {
+                m_socket->write(out);
+                continue;
+            }
+            startOscar();
         }
-        if (step == ProxyHandshake::Step::Send) {
-            m_socket->write(out);
-            return;
-        }
-        startOscar();
+        processBuffer();
     }
-    processBuffer();
 }
 
 void OscarClient::processBuffer()
@@ -280,24 +284,22 @@ void OscarClient::logOff()
 void OscarClient::disconnect()
 {
     const bool wasOnline = m_phase == Phase::Online;
-    if (m_socket)
-        m_socket->flush();
-    if (m_socket)
-        m_socket->disconnectFromHost();
-    if (m_socket) {
-        QTcpSocket *socket = m_socket;
-        m_socket = nullptr;
-        socket->disconnect(this);
-        connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
-        if (socket->state() == QAbstractSocket::UnconnectedState)
-            socket->deleteLater();
-    }
     m_generation++;
     m_phase = Phase::Offline;
     m_keepAliveTimer.stop();
     m_timeoutTimer.stop();
     m_queue.clear();
     m_queueTimer.stop();
+    if (m_socket) {
+        // Detached first: closing may report "disconnected" at once, and that is no drop.
+        QTcpSocket *socket = m_socket;
+        m_socket = nullptr;
+        socket->disconnect(this);
+        connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
+        socket->disconnectFromHost();
+        if (socket->state() == QAbstractSocket::UnconnectedState)
+            socket->deleteLater();
+    }
     if (wasOnline)
         deliver([this] { emit logOffDone(); });
 }
@@ -327,6 +329,7 @@ void OscarClient::writeFlap(quint8 channel, const QByteArray &payload)
 void OscarClient::writeSnacNow(quint16 family, quint16 subtype, const QByteArray &body)
 {
     m_limiter.recordSent(family, subtype, m_clock->nowMs());
+    m_snacsSent++;
     writeFlap(flapchannel::Snac, Snac::encode(family, subtype, 0, ++m_requestId, body));
 }
 
@@ -525,17 +528,19 @@ void OscarClient::goOnline()
     if (m_ssiSeen)
         return;
     m_ssiSeen = true;
+    // The order a real client keeps: activate the list, capabilities, status, message
+    // parameters, offline messages, then "client ready".
     sendSnac(0x0013, 0x0007, {});
     sendSnac(0x0002, 0x0004, ClientPackets::locationInfo());
-    sendSnac(0x0004, 0x0002, ClientPackets::setIcbmParams(m_settings.typingNotifications));
     sendStatus();
+    sendSnac(0x0004, 0x0002, ClientPackets::setIcbmParams(m_settings.typingNotifications));
+    sendMeta(ClientPackets::metaRequest(m_settings.uin, ClientPackets::MetaOfflineRequest, ++m_metaSequence, {}));
     QList<quint16> families;
     for (quint16 f : kClientFamilies) {
         if (m_serverFamilies.contains(f))
             families.append(f);
     }
     sendSnac(0x0001, 0x0002, ClientPackets::clientReady(families));
-    sendMeta(ClientPackets::metaRequest(m_settings.uin, ClientPackets::MetaOfflineRequest, ++m_metaSequence, {}));
     m_phase = Phase::Online;
     m_loggedInOnce = true;
     m_timeoutTimer.stop();

@@ -67,6 +67,8 @@ public:
     // SNACs waiting for their rate class; and how long until the first may go (-1: none waits).
     int queuedSnacs() const { return int(m_queue.size()); }
     qint64 msUntilNextSend() const;
+    // SNACs written on the current connection.
+    int snacsSent() const { return m_snacsSent; }
     // The ICQ mood ("icqmoodN") of an X-status number; empty for 0 (none).
     static QByteArray moodOfXStatus(int number);
 
@@ -133,6 +135,7 @@ private:
     quint32 m_requestId = 0;
     quint16 m_metaSequence = 0;
     quint64 m_generation = 0;
+    int m_snacsSent = 0;
     bool m_loggedInOnce = false;
 
     quint32 m_status = status::Online;

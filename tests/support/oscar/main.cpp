@@ -1,0 +1,90 @@
+// mervok-oscar-server: the loopback OSCAR server of the tests as a program.
+//   mervok-oscar-server [--account UIN:PASSWORD[:auth]]... [--accounts FILE] [--port-file FILE]
+// Listens on 127.0.0.1 on a port the system picks and prints "PORT n" first; then reads the
+// commands of ServerConsole from standard input and prints its events.
+
+#include "tests/support/oscar/oscarserver.h"
+#include "tests/support/oscar/serverconsole.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QSaveFile>
+#include <QSocketNotifier>
+#include <QTextStream>
+
+#include <cstdio>
+#include <unistd.h>
+
+using namespace mervok::icq::testing;
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    QTextStream out(stdout);
+    OscarServer server;
+    QString portFile;
+    const QStringList args = app.arguments();
+    for (int i = 1; i < args.size(); ++i) {
+        if (args[i] == u"--account" && i + 1 < args.size()) {
+            const QStringList parts = args[++i].split(u':');
+            if (parts.size() >= 2)
+                server.addAccount(parts[0].toUInt(), parts[1], parts.size() > 2 && parts[2] == u"auth");
+        } else if (args[i] == u"--accounts" && i + 1 < args.size()) {
+            QFile f(args[++i]);
+            if (!f.open(QIODevice::ReadOnly | QIODevice::Text)) {
+                fprintf(stderr, "cannot read %s\n", qPrintable(f.fileName()));
+                return 2;
+            }
+            while (!f.atEnd()) {
+                const QString line = QString::fromUtf8(f.readLine()).trimmed();
+                if (line.isEmpty() || line.startsWith(u'#'))
+                    continue;
+                const QStringList parts = line.split(u' ', Qt::SkipEmptyParts);
+                if (parts.size() >= 2)
+                    server.addAccount(parts[0].toUInt(), parts[1], parts.size() > 2 && parts[2] == u"auth");
+            }
+        } else if (args[i] == u"--port-file" && i + 1 < args.size()) {
+            portFile = args[++i];
+        } else {
+            fprintf(stderr, "usage: mervok-oscar-server [--account UIN:PASSWORD[:auth]]... [--accounts FILE] "
+                            "[--port-file FILE]\n");
+            return 2;
+        }
+    }
+    if (!server.listen()) {
+        fprintf(stderr, "cannot listen on 127.0.0.1\n");
+        return 1;
+    }
+    if (!portFile.isEmpty()) {
+        QSaveFile f(portFile);
+        if (f.open(QIODevice::WriteOnly)) {
+            f.write(QByteArray::number(server.port()) + '\n');
+            f.commit();
+        }
+    }
+    out << "PORT " << server.port() << '\n';
+    out.flush();
+
+    ServerConsole console(&server, &out);
+    QSocketNotifier notifier(STDIN_FILENO, QSocketNotifier::Read);
+    QByteArray pending;
+    QObject::connect(&notifier, &QSocketNotifier::activated, &app, [&] {
+        char buf[4096];
+        const ssize_t n = ::read(STDIN_FILENO, buf, sizeof buf);
+        if (n <= 0) {
+            app.quit(); // standard input closed: the driving test is gone
+            return;
+        }
+        pending.append(buf, n);
+        qsizetype nl;
+        while ((nl = pending.indexOf('\n')) >= 0) {
+            const QString line = QString::fromUtf8(pending.left(nl));
+            pending.remove(0, nl + 1);
+            if (!console.execute(line)) {
+                app.quit();
+                return;
+            }
+        }
+    });
+    return app.exec();
+}
