@@ -1,0 +1,49 @@
+#pragma once
+// The user groups at run time: the automatic group change when a user enters the chat, and the
+// operator's choice of a group in the user editor, which copies the group's rights to the user.
+
+#include <QString>
+
+#include "bot/engine/service.h"
+#include "bot/users/groupchangerules.h"
+
+namespace mervok::users {
+
+class GroupService : public engine::Service
+{
+public:
+    QString name() const override { return QStringLiteral("groups"); }
+    void start(engine::Engine &engine) override;
+    void shutdown(engine::Engine &engine) override;
+
+    GroupChangeRules &rules() { return m_rules; }
+    // The editor writes the whole file after every add, change, delete and clear.
+    bool saveRules(QString *error = nullptr);
+    QString rulesPath() const { return m_rulesPath; }
+
+    // "Использовать" of the group-change page: on when the program starts, not stored.
+    void setAutoChangeEnabled(bool on) { m_autoChange = on; }
+    bool autoChangeEnabled() const { return m_autoChange; }
+
+    // ApplyAutoGroupRules: run when a user enters the chat. True when the user's group changed.
+    bool applyAutoGroupRules(quint32 uin);
+
+    // ApplyGroupRights: copies the group's 22 rights (not canWatchUsers) into the user's row.
+    // Returns the operator's message when nothing could be copied, empty on success.
+    QString applyGroupRights(const QString &groupName, quint32 uin);
+
+    // The editor's choice of a group: the user's group and rights follow it, and with
+    // SendMsgChangeGroup on the user is told. Returns the operator's message on failure.
+    QString chooseGroupInEditor(quint32 uin, const QString &groupName);
+
+    // The rights ApplyGroupRights copies, in order.
+    static const QStringList &copiedRights();
+
+private:
+    engine::Engine *m_engine = nullptr;
+    GroupChangeRules m_rules;
+    QString m_rulesPath;
+    bool m_autoChange = true;
+};
+
+} // namespace mervok::users
