@@ -1,31 +1,28 @@
 #include "bot/engine/shutdown.h"
 
-#include <QDir>
-
-#include "bot/engine/clock.h"
 #include "bot/engine/engine.h"
 #include "bot/engine/eventlog.h"
-#include "bot/engine/variablelist.h"
+#include "bot/engine/lifecycle.h"
 #include "bot/store/database.h"
 #include "bot/store/profiles.h"
-#include "bot/store/textfile.h"
 
 namespace mervok::engine {
 
 void Shutdown::run(Engine &engine)
 {
-    engine.variables().save(engine.dataPath(QStringLiteral("Resources/") + VariableList::fileName()));
-    engine.profiles().saveChoice(engine.dataPath(store::Profiles::choiceFileName()));
+    Lifecycle &life = Lifecycle::of(engine);
+    life.stopTimers();
 
-    const QStringList log = engine.eventLog().lines();
-    if (!log.isEmpty()) {
-        QDir(engine.dataDir()).mkpath(QStringLiteral("Logs"));
-        const QString path = engine.dataPath(QStringLiteral("Logs/") + engine.clock().dateText() + QStringLiteral(".log"));
-        // The day's earlier runs stay in the file.
-        QStringList lines = store::readTextLines(path);
-        lines += log;
-        store::writeTextLinesAtomic(path, lines);
-    }
+    // The account pools have saved themselves in their service's shutdown, which runs first.
+    life.saveSettingsFile();
+    // Rows are written as they change; the window puts its list choices into the profile here.
+    emit life.savingProfile();
+    life.listFiles().saveListFiles();
+    engine.profiles().saveChoice(engine.dataPath(store::Profiles::choiceFileName()));
+    if (life.saveLogs())
+        engine.eventLog().saveToFile();
+    life.saveChatView();
+    life.performRestart();
     engine.database().close();
 }
 

@@ -1,6 +1,7 @@
 #pragma once
-// Bringing the bot down the way closing the window does: the chosen profile, the list files the
-// engine keeps, and the event log are written; the database is closed.
+// Bringing the bot down the way closing the window does, in this order: the settings file, the
+// profile, the list files, the chosen profile, the event log, the chat view, the restart when one
+// was asked for; then the database is closed.
 
 namespace mervok::engine {
 

@@ -5,8 +5,11 @@
 
 #include "bot/engine/engine.h"
 #include "bot/engine/eventlog.h"
+#include "bot/engine/lifecycle.h"
+#include "bot/engine/statistics.h"
 #include "bot/engine/variablelist.h"
 #include "bot/store/database.h"
+#include "bot/store/listviewfile.h"
 #include "bot/store/profiles.h"
 #include "bot/store/table.h"
 
@@ -31,17 +34,62 @@ void Startup::resetUsers(Engine &engine)
     users->refresh();
 }
 
+void Startup::registerEngineListFiles(Engine &engine)
+{
+    Lifecycle &life = Lifecycle::of(engine);
+    store::ListFiles &files = life.listFiles();
+    files.add({VariableList::fileName(), QStringLiteral("Resources"),
+               [&engine](const QString &path) { return engine.variables().load(path); },
+               [&engine](const QString &path) { return engine.variables().save(path); }});
+
+    // Call forwarding: code word = target UIN ¦ flag.
+    files.addShared(
+        QStringLiteral("CallList.dat"),
+        [&engine](const QString &path) {
+            const auto rows = store::ListViewFile(1, true).read(path);
+            if (!rows)
+                return false;
+            QList<CallEntry> entries;
+            for (const auto &row : *rows) {
+                bool ok = false;
+                const quint32 target = row.cells.value(1).trimmed().toUInt(&ok);
+                entries.append({row.cells.value(0), ok ? target : 0, row.enabled});
+            }
+            engine.callList() = entries;
+            return true;
+        },
+        [&engine](const QString &path) {
+            QList<store::ListViewFile::Row> rows;
+            for (const CallEntry &entry : engine.callList())
+                rows.append({{entry.codeWord, QString::number(entry.target)}, entry.enabled});
+            return store::ListViewFile(1, true).write(path, rows);
+        });
+
+    Records &records = life.records();
+    files.add({Records::fileName(), QStringLiteral("Resources"),
+               [&records](const QString &path) { return records.load(path); },
+               [&records](const QString &path) { return records.save(path); }});
+}
+
 bool Startup::run(Engine &engine, QString *error)
 {
+    Lifecycle &life = Lifecycle::of(engine);
+    life.reportProgress(1, QStringLiteral("Инициализация..."));
     QDir data(engine.dataDir());
     if (!data.mkpath(QStringLiteral("."))) {
         if (error)
             *error = QStringLiteral("Не удалось создать папку данных %1").arg(engine.dataDir());
         return false;
     }
+    life.reportProgress(20, QStringLiteral("Загрузка..."));
     for (const char *folder : {"Resources", "Resources/Mail", "Services/Shops"})
         data.mkpath(QString::fromLatin1(folder));
+    engine.statistics().reset();
 
+    life.reportProgress(30, QStringLiteral("Загрузка скинов..."));
+    life.loadSettingsFile();
+
+    life.reportProgress(31, QStringLiteral("Обновление базы данных..."));
     store::Database &db = engine.database();
     QString why;
     if (!db.open(engine.dataPath(store::Database::fileName()), &why)) {
@@ -52,6 +100,7 @@ bool Startup::run(Engine &engine, QString *error)
     if (db.createdNew())
         engine.addEventLog(QStringLiteral("Создана новая база данных ") + store::Database::fileName());
 
+    life.reportProgress(35, QStringLiteral("Загрузка базы данных..."));
     db.openTables([&engine](const QString &, const QString &text) { engine.addError(0, text, QString()); });
 
     if (store::Table *users = engine.table(QStringLiteral("Users"))) {
@@ -71,7 +120,18 @@ bool Startup::run(Engine &engine, QString *error)
     }
     engine.users().setRoomListTemplate(engine.fileOptions().userInRoom);
 
-    engine.variables().load(engine.dataPath(QStringLiteral("Resources/") + VariableList::fileName()));
+    life.reportProgress(60, QStringLiteral("Загрузка сервисов..."));
+    registerEngineListFiles(engine);
+    life.listFiles().loadListFiles();
+    engine.statistics().reset();
+
+    life.reportProgress(70, QStringLiteral("Загрузка плагинов..."));
+    data.mkpath(QStringLiteral("Plugins"));
+    life.reportProgress(80, QStringLiteral("Загрузка игр..."));
+    data.mkpath(QStringLiteral("Games/Settings"));
+
+    life.reportProgress(100, QStringLiteral("Запуск..."));
+    life.startTimers();
     return true;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
-// Bringing the bot up: the data folders, the database and its tables, the active profile, the
-// users' start-up pass and the list files the engine itself keeps.
+// Bringing the bot up: the data folders, the settings file, the database and its tables, the
+// active profile, the users' start-up pass, the list files and the timers, each stage announced
+// with its progress value.
 
 #include <QString>
 
@@ -16,6 +17,10 @@ public:
 
     // Once when Users is opened: no dialog survives a restart; rooms and pools as configured.
     static void resetUsers(Engine &engine);
+
+    // The files the engine itself keeps in the list-file registry (variables, call forwarding,
+    // records). Feature owners add theirs in the same registry.
+    static void registerEngineListFiles(Engine &engine);
 };
 
 } // namespace mervok::engine

@@ -1,6 +1,7 @@
 #pragma once
 // The traffic counters of one run, shown and charted by the console; reset at start.
 
+#include <QList>
 #include <QObject>
 
 namespace mervok::engine {
@@ -37,16 +38,33 @@ public:
     void addChatLineOut() { ++m_counters.chatLinesOut; }
     void addNewUser() { ++m_counters.newUsers; }
 
+    // "Обнулить статистику" and the start of a run: every counter 0 and a redraw; listeners of
+    // statisticsReset empty what belongs to the statistics (the command-use list).
     void reset();
     // Counters redraw: listeners show the current values.
     void redraw() { emit countersChanged(); }
 
+    // The uptime timer's second, and the uptime as the console shows it: minutes:seconds.
+    void tickUptime();
+    QString uptimeText() const;
+    static QString uptimeText(qint64 seconds);
+
+    // The chart: one point of the chosen series per chart interval. The points of a run are kept
+    // so a chart opened later shows them all.
+    void addChartPoint(Series series, qint64 value);
+    QList<qint64> chartSeries(Series series) const;
+    void clearChart();
+
 signals:
     void countersChanged();
     void chartPoint(mervok::engine::Statistics::Series series);
+    void uptimeChanged(qint64 seconds);
+    void chartPointAdded(mervok::engine::Statistics::Series series, qint64 value);
+    void statisticsReset();
 
 private:
     Counters m_counters;
+    QList<qint64> m_chart[3];
 };
 
 } // namespace mervok::engine
