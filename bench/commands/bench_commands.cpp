@@ -4,34 +4,28 @@
 
 #include <benchmark/benchmark.h>
 
+#include <QCoreApplication>
 #include <QStringList>
+#include <QTemporaryDir>
 
 #include "bot/commands/commandindex.h"
+#include "bot/commands/commandservice.h"
 #include "bot/commands/commandtable.h"
+#include "bot/engine/clock.h"
+#include "bot/engine/engine.h"
+#include "bot/store/defaultdatabase.h"
 
 using namespace mervok::commands;
 
 namespace {
 
-// The words of a new database, one per command.
+// The words of a new database, one per command, in column order.
 QStringList defaultCells()
 {
-    static const char *const words[CommandTable::kColumnCount] = {
-        "!помощь", "!рег", "!вход", "!выход", "!бот", "!анкета", "!редактировать", "!онлайн", "!инфо", "!ник",
-        "!комнаты", "!комната", "!создатькомнату", "!голос", "!приват", "!опросы", "!правила", "!анекдот",
-        "!добавитьанекдот", "!статус", "!админпомощь", "!хстатус", "!текстхстатуса", "!бан", "!разбан", "!кик",
-        "!сменитьник", "!рейтинг", "!удалитькомнату", "!магазин", "!игры", "!настройки", "!заметки", "!покупки",
-        "!форумы", "!перевод", "!молчание", "!окомнате", "!поинты", "!оценить", "!пригласить", "!админуровень",
-        "!админрейтинг", "!названиекомнаты", "!рассылка", "!имя", "!фамилия", "!пол", "!город", "!сайт",
-        "!возраст", "!осебе", "!правобан", "!правокик", "!праворедакт", "!правоприват", "!правостатус",
-        "!правоновости", "!правосоздание", "!правокомнаты", "!правоудаление", "!правоанекдоты", "!правосимволы",
-        "!изменитьправила", "!жалоба", "!свадьба", "!развод", "!нравится", "!позвать", "!каталоганекдотов",
-        "!списокмагазинов", "!купитьанекдоты", "!историяников", "!поиск", "!новости", "!добавитьновость",
-        "!удалитьновость", "!удалиться", "!невидимка", "!правкановости", "!почта", "", "!топ", "!следить",
-        "!админы", "!группа", "!кто"};
+    const QVariantHash words = mervok::store::DefaultDatabase::commandWords();
     QStringList cells;
-    for (const char *word : words)
-        cells.append(QString::fromUtf8(word));
+    for (const CommandInfo &info : CommandTable::all())
+        cells.append(words.value(info.column).toString());
     return cells;
 }
 
@@ -101,8 +95,25 @@ void BM_BuildIndex(benchmark::State &state)
         benchmark::DoNotOptimize(CommandIndex(cells, CommandMatcher()));
 }
 
+// What a message costs the commands stage of a running bot: the words read from the active
+// Commands row of the database file, compared with the index's, and the look-up.
+void BM_ServiceNoMatch(benchmark::State &state)
+{
+    QTemporaryDir dir;
+    mervok::engine::Engine engine(dir.path());
+    auto *commands = engine.addService(std::make_unique<CommandService>(engine));
+    if (!engine.start()) {
+        state.SkipWithError("the engine did not start");
+        return;
+    }
+    for (auto _ : state)
+        benchmark::DoNotOptimize(commands->recognizeCommand(kChatLine, 5001));
+    engine.shutdown();
+}
+
 } // namespace
 
+BENCHMARK(BM_ServiceNoMatch);
 BENCHMARK(BM_IndexCommand);
 BENCHMARK(BM_IndexLastColumn);
 BENCHMARK(BM_IndexNoMatch);
@@ -113,4 +124,11 @@ BENCHMARK(BM_IndexNoMatchByWords)->Arg(1)->Arg(4)->Arg(16);
 BENCHMARK(BM_ScanNoMatchByWords)->Arg(1)->Arg(4)->Arg(16);
 BENCHMARK(BM_BuildIndex);
 
-BENCHMARK_MAIN();
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
