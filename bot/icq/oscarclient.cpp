@@ -559,7 +559,9 @@ bool OscarClient::handleOnline(const Snac &snac)
             return true;
         const quint32 from = msg->senderUin;
         if (msg->kind == IncomingMessage::Kind::Text) {
-            const QString text = msg->text;
+            // Some clients (libpurple among them) wrap their texts in HTML; the bot reads words.
+            const bool html = msg->text.trimmed().startsWith(u"<html", Qt::CaseInsensitive);
+            const QString text = html ? PlainText::convert(msg->text) : msg->text;
             deliver([this, text, from] { emit messageReceived(text, from); });
         } else if (msg->kind == IncomingMessage::Kind::AuthRequest) {
             const QString reason = msg->text;

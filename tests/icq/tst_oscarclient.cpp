@@ -55,6 +55,7 @@ private slots:
     void messagesBothWays_data();
     void messagesBothWays();
     void eventsOneAtATime();
+    void htmlWrappedTextArrivesPlain();
     void offlineMessages();
     void authorization();
     void ownDetails();
@@ -333,6 +334,19 @@ void TestOscarClient::eventsOneAtATime()
     QVERIFY(QTest::qWaitFor([&] { return order.size() == 2; }, 5000));
     QCOMPARE(order, (QStringList{"first", "second"}));
     QCOMPARE(maxDepth, 1);
+}
+
+// Clients that wrap their texts in HTML: the bot gets the words; other texts stay as sent.
+void TestOscarClient::htmlWrappedTextArrivesPlain()
+{
+    OscarClient bot;
+    QVERIFY(loginClient(bot, kBot, QStringLiteral("botpass")));
+    QSignalSpy got(&bot, &IcqClient::messageReceived);
+    m_server->injectMessage(kUser, kBot, QStringLiteral("<HTML><BODY>!помощь &amp; <b>всё</b></BODY></HTML>"));
+    m_server->injectMessage(kUser, kBot, QStringLiteral("a <b> &amp; c"));
+    QVERIFY(QTest::qWaitFor([&] { return got.size() == 2; }, 5000));
+    QCOMPARE(got[0][0].toString(), QStringLiteral("!помощь & всё"));
+    QCOMPARE(got[1][0].toString(), QStringLiteral("a <b> &amp; c"));
 }
 
 void TestOscarClient::offlineMessages()
