@@ -1,0 +1,807 @@
+#include "bot/pools/poolmanager.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QHash>
+#include <QLocale>
+#include <QSqlQuery>
+#include <QTimer>
+
+#include "bot/engine/engine.h"
+#include "bot/icq/oscarclient.h"
+#include "bot/pools/autostatuschanger.h"
+#include "bot/pools/poolfile.h"
+#include "bot/pools/statustable.h"
+#include "bot/store/database.h"
+#include "bot/store/settingsini.h"
+#include "bot/store/table.h"
+#include "bot/store/textfile.h"
+#include "bot/users/userdirectory.h"
+
+namespace mervok::pools {
+
+namespace {
+
+const QString kUsers = QStringLiteral("Users");
+
+QString passwordRejectedEntry(quint32 uin)
+{
+    return u'[' + QString::number(uin)
+           + QStringLiteral("]: Не удалось подключиться. Неверный UIN или пароль, если же эти данные верны,")
+           + QStringLiteral("<br>     то необходимо <a href=\"securelogin\">[отключить]</a> \"Безопасный вход\" в "
+                            "настройках,")
+           + QStringLiteral(" и <a href=\"securelogin_restart\">[перезапустить]</a> программу (не обязательно).");
+}
+
+} // namespace
+
+PoolManager::PoolManager(engine::Engine &engine, ClientFactory factory, QObject *parent)
+    : QObject(parent)
+    , m_engine(engine)
+    , m_factory(std::move(factory))
+    , m_autoStatus(std::make_unique<AutoStatusChanger>(engine, *this))
+{
+    if (!m_factory)
+        m_factory = [](QObject *p) -> icq::IcqClient * { return new icq::OscarClient(p); };
+
+    // A default client set before start (the test transport of --test-chat) serves everyone; the
+    // pools then keep their list but stay off the line.
+    engine::Hooks &hooks = engine.hooks();
+    hooks.acceptOnPool = [this](quint32 uin) { return acceptOnPool(uin); };
+    hooks.setUserPool = [this](quint32 uin, quint32 poolUin) { setUserPool(uin, poolUin); };
+    hooks.poolClient = [this](quint32 uin) -> icq::IcqClient * {
+        return m_engine.defaultClient() ? nullptr : getPoolClient(uin);
+    };
+    hooks.clientByUin = [this](quint32 poolUin) -> icq::IcqClient * {
+        if (icq::IcqClient *d = m_engine.defaultClient())
+            return d;
+        return client(poolUin);
+    };
+}
+
+PoolManager::~PoolManager()
+{
+    engine::Hooks &hooks = m_engine.hooks();
+    hooks.acceptOnPool = nullptr;
+    hooks.setUserPool = nullptr;
+    hooks.poolClient = nullptr;
+    hooks.clientByUin = nullptr;
+    m_autoStatus.reset();
+    removeAllPools();
+}
+
+void PoolManager::start(engine::Engine &engine)
+{
+    // The database holds the profile's account password: owner-only, like the pool file.
+    const QString dbPath = engine.dataPath(store::Database::fileName());
+    if (QFile::exists(dbPath))
+        QFile::setPermissions(dbPath, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+
+    store::SettingsIni ini;
+    ini.load(engine.dataPath(QStringLiteral("Settings.ini")));
+    m_options.loadPoolsSection(ini);
+    // Without a window the server option cannot be edited; the environment can point the bot at
+    // another login server.
+    const QString server = qEnvironmentVariable("MERVOK_ICQ_SERVER");
+    if (!server.isEmpty())
+        m_options.setServerAddress(server);
+    m_choice.load(engine.dataPath(StatusChoice::relativePath()));
+    m_xStatusLabel = m_choice.xStatusLabel();
+
+    loadPools();
+    m_autoStatus->update();
+
+    if (!engine.defaultClient() && QCoreApplication::arguments().contains(QStringLiteral("--headless"))) {
+        // Once the event loop runs, so every service has started first.
+        QTimer::singleShot(0, this, [this] { connectAction(); });
+    }
+}
+
+void PoolManager::shutdown(engine::Engine &engine)
+{
+    savePools();
+    QString error;
+    if (!m_choice.save(engine.dataPath(StatusChoice::relativePath()), &error))
+        engine.addError(engine::errorKind::command, QStringLiteral("Не удалось сохранить Options.ini: ") + error);
+}
+
+bool PoolManager::runSelfCheck()
+{
+    // Until the diagnostics register their check, the gate lets every connection through.
+    return !m_selfCheck || m_selfCheck();
+}
+
+// --- The pool list -------------------------------------------------------------------------------
+
+PoolManager::Row PoolManager::row(int index) const
+{
+    if (index < 0 || index >= poolCount())
+        return {};
+    return m_pools[size_t(index)]->row;
+}
+
+QList<PoolManager::Row> PoolManager::rows() const
+{
+    QList<Row> list;
+    for (const auto &p : m_pools)
+        list.append(p->row);
+    return list;
+}
+
+int PoolManager::indexOf(quint32 poolUin) const
+{
+    for (size_t i = 0; i < m_pools.size(); ++i) {
+        if (m_pools[i]->row.uin == poolUin)
+            return int(i);
+    }
+    return -1;
+}
+
+icq::IcqClient *PoolManager::client(quint32 poolUin) const
+{
+    const int i = indexOf(poolUin);
+    return i < 0 ? nullptr : m_pools[size_t(i)]->client.data();
+}
+
+QList<icq::IcqClient *> PoolManager::clients() const
+{
+    QList<icq::IcqClient *> list;
+    for (const auto &p : m_pools) {
+        if (p->client)
+            list.append(p->client);
+    }
+    return list;
+}
+
+int PoolManager::indexOfClient(icq::IcqClient *client) const
+{
+    for (size_t i = 0; i < m_pools.size(); ++i) {
+        if (m_pools[i]->client == client)
+            return int(i);
+    }
+    return -1;
+}
+
+PoolManager::Pool *PoolManager::poolOf(icq::IcqClient *client)
+{
+    const int i = indexOfClient(client);
+    return i < 0 ? nullptr : m_pools[size_t(i)].get();
+}
+
+icq::IcqClient *PoolManager::createPoolClient(quint32 uin, const QString &password)
+{
+    icq::IcqClient *c = uin ? m_factory(this) : nullptr;
+    if (!c) {
+        log(QStringLiteral("Не удалось создать пул ") + QString::number(uin));
+        return nullptr;
+    }
+    c->setObjectName(QStringLiteral("icq_") + QString::number(uin));
+    icq::ConnectionSettings s = c->settings();
+    s.uin = uin;
+    s.password = password;
+    c->setSettings(s);
+    copyConnectionSettings(c);
+
+    using icq::IcqClient;
+    connect(c, &IcqClient::loginDone, this, [this, c] { onLogin(c); });
+    connect(c, &IcqClient::logOffDone, this, [this, c] { onLogOff(c); });
+    connect(c, &IcqClient::messageReceived, this,
+            [this, c](const QString &text, quint32 from) { onMessage(c, text, from); });
+    connect(c, &IcqClient::offlineMessageReceived, this,
+            [this, c](const QDateTime &sent, const QString &text, quint32 from) { onOfflineMessage(c, sent, text, from); });
+    connect(c, &IcqClient::errorOccurred, this, [this, c](int, const QString &msg) { onError(c, msg); });
+    connect(c, &IcqClient::connectionFailed, this, [this, c] { onConnectionFailed(c); });
+    connect(c, &IcqClient::addedYou, this, [this, c](quint32 uin) { onAddedYou(c, uin); });
+    connect(c, &IcqClient::authRequest, this, [this, c](quint32 uin, const QString &) { onAuthRequest(c, uin); });
+    // The three info events are for the own-details page, which listens to the client itself.
+
+    log(QStringLiteral("Пул ") + QString::number(uin) + QStringLiteral(" успешно создан"));
+    return c;
+}
+
+PoolManager::AddResult PoolManager::addPool(quint32 uin, const QString &password, int limit)
+{
+    if (hasPool(uin)) {
+        emit consoleMessage(QStringLiteral("Пул с таким UIN-ом уже создан."));
+        return AddResult::AlreadyThere;
+    }
+    icq::IcqClient *c = createPoolClient(uin, password);
+    if (!c)
+        return AddResult::Failed;
+    auto pool = std::make_unique<Pool>();
+    pool->row = Row{uin, password, limit, 0, kPictureCreated};
+    pool->client = c;
+    m_pools.push_back(std::move(pool));
+    applyClientSettings();
+    emit poolsChanged();
+    return AddResult::Added;
+}
+
+bool PoolManager::editPool(quint32 oldUin, quint32 newUin, const QString &password, int limit)
+{
+    const int i = indexOf(oldUin);
+    if (i < 0 || newUin == 0)
+        return false;
+    // Two rows with one UIN could never be told apart again.
+    if (newUin != oldUin && hasPool(newUin)) {
+        emit consoleMessage(QStringLiteral("Пул с таким UIN-ом уже создан."));
+        return false;
+    }
+    Pool &pool = *m_pools[size_t(i)];
+    pool.row.uin = newUin;
+    pool.row.users = usersOnPool(newUin);
+    pool.row.limit = limit;
+    pool.row.password = password;
+    if (pool.client) {
+        icq::ConnectionSettings s = pool.client->settings();
+        if (s.password != password)
+            pool.row.picture = kPictureOffline;
+        s.uin = newUin;
+        s.password = password;
+        pool.client->setSettings(s);
+        pool.client->setObjectName(QStringLiteral("icq_") + QString::number(newUin));
+    }
+    emit poolsChanged();
+    savePools();
+    return true;
+}
+
+bool PoolManager::deletePool(quint32 uin)
+{
+    const int i = indexOf(uin);
+    if (i < 0)
+        return false;
+    std::unique_ptr<Pool> pool = std::move(m_pools[size_t(i)]);
+    m_pools.erase(m_pools.begin() + i);
+    if (icq::IcqClient *c = pool->client) {
+        c->QObject::disconnect(this);
+        c->disconnect();
+        // Later: the client may be the one whose event is being handled right now.
+        c->deleteLater();
+    }
+    emit poolsChanged();
+    return true;
+}
+
+void PoolManager::removeAllPools()
+{
+    for (auto &pool : m_pools) {
+        if (icq::IcqClient *c = pool->client) {
+            c->QObject::disconnect(this);
+            delete c;
+        }
+    }
+    m_pools.clear();
+}
+
+QString PoolManager::poolFilePath() const
+{
+    return m_engine.dataPath(PoolFile::relativePath());
+}
+
+void PoolManager::loadPools()
+{
+    bool exists = false;
+    const QList<PoolEntry> entries = PoolFile::load(poolFilePath(), &exists);
+    if (exists) {
+        removeAllPools();
+        for (const PoolEntry &e : entries)
+            addPool(e.uin, e.password, e.limit);
+    }
+    createDefaultPool();
+    emit poolsChanged();
+}
+
+bool PoolManager::savePools(QString *error)
+{
+    const QString path = poolFilePath();
+    if (m_pools.empty() && !QFile::exists(path))
+        return true;
+    QList<PoolEntry> entries;
+    for (const auto &p : m_pools)
+        entries.append({p->row.uin, p->row.password, p->row.limit});
+    QString why;
+    if (!PoolFile::save(path, entries, &why)) {
+        m_engine.addError(engine::errorKind::command, QStringLiteral("Не удалось сохранить список пулов: ") + why);
+        if (error)
+            *error = why;
+        return false;
+    }
+    return true;
+}
+
+void PoolManager::createDefaultPool()
+{
+    if (!m_pools.empty() || !m_engine.table(QStringLiteral("Settings")))
+        return;
+    addPool(quint32(m_engine.profileInt(QStringLiteral("Bot UIN"))), m_engine.profileText(QStringLiteral("Bot Password")),
+            PoolFile::kDefaultLimit);
+    log(QStringLiteral("Создание пула из учетной записи по умолчанию."));
+}
+
+QString PoolManager::importFromTextFile(const QString &path, int *added)
+{
+    int n = 0;
+    const QStringList lines = store::readTextLines(path);
+    for (const QString &line : lines) {
+        const qsizetype semicolon = line.indexOf(u';');
+        if (semicolon <= 0)
+            continue;
+        bool ok = false;
+        const qulonglong uin = line.left(semicolon).trimmed().toULongLong(&ok);
+        if (!ok || uin == 0 || uin > 0xFFFFFFFFull || hasPool(quint32(uin)))
+            continue;
+        if (addPool(quint32(uin), line.mid(semicolon + 1), PoolFile::kDefaultLimit) == AddResult::Added)
+            ++n;
+    }
+    if (added)
+        *added = n;
+    QString message;
+    if (n > 0) {
+        savePools();
+        message = QStringLiteral("Импорт из текстового файла завершен! Добавлено %1 номеров.").arg(n);
+    } else if (lines.isEmpty()) {
+        message = QStringLiteral("Текстовый файл пуст.");
+    }
+    if (!message.isEmpty())
+        emit consoleMessage(message);
+    return message;
+}
+
+// --- Users and pools ------------------------------------------------------------------------------
+
+std::optional<quint32> PoolManager::parentIcqOf(quint32 uin)
+{
+    if (!m_engine.table(kUsers))
+        return std::nullopt;
+    // A plain query: the Users cursor belongs to the message in progress and must not move.
+    QSqlQuery q(m_engine.database().connection());
+    q.prepare(QStringLiteral("SELECT \"ParentICQ\" FROM \"Users\" WHERE \"UIN\" = ? ORDER BY rowid LIMIT 1"));
+    q.addBindValue(qlonglong(uin));
+    if (!q.exec() || !q.next())
+        return std::nullopt;
+    return quint32(q.value(0).toLongLong());
+}
+
+icq::IcqClient *PoolManager::getPoolClient(quint32 uin)
+{
+    if (!m_engine.table(kUsers))
+        return nullptr;
+    if (const std::optional<quint32> parent = parentIcqOf(uin))
+        return client(*parent);
+    const QString prefix = QString::number(uin) + u'=';
+    for (const QString &entry : std::as_const(m_pending)) {
+        if (entry.startsWith(prefix))
+            return client(entry.mid(prefix.size()).toUInt());
+    }
+    return m_pools.empty() ? nullptr : m_pools.front()->client.data();
+}
+
+void PoolManager::setUserPool(quint32 uin, quint32 poolUin)
+{
+    if (const std::optional<quint32> parent = parentIcqOf(uin)) {
+        if (*parent != poolUin) {
+            store::Table *users = m_engine.table(kUsers);
+            if (users && m_engine.users().locate(uin))
+                users->setValue(QStringLiteral("ParentICQ"), qlonglong(poolUin));
+        }
+        return;
+    }
+    // One entry per sender: the pool he wrote to last, and the map cannot grow without end.
+    const QString prefix = QString::number(uin) + u'=';
+    const QString entry = prefix + QString::number(poolUin);
+    for (QString &e : m_pending) {
+        if (e.startsWith(prefix)) {
+            e = entry;
+            return;
+        }
+    }
+    m_pending.append(entry);
+}
+
+quint32 PoolManager::takePendingPool(quint32 uin)
+{
+    const QString prefix = QString::number(uin) + u'=';
+    for (qsizetype i = 0; i < m_pending.size(); ++i) {
+        if (m_pending.at(i).startsWith(prefix))
+            return m_pending.takeAt(i).mid(prefix.size()).toUInt();
+    }
+    return 0;
+}
+
+int PoolManager::usersOnPool(quint32 poolUin)
+{
+    if (!m_engine.table(kUsers))
+        return 0;
+    QSqlQuery q(m_engine.database().connection());
+    q.prepare(QStringLiteral("SELECT COUNT(*) FROM \"Users\" WHERE \"ParentICQ\" = ? AND \"Room\" > 0"));
+    q.addBindValue(qlonglong(poolUin));
+    return q.exec() && q.next() ? q.value(0).toInt() : 0;
+}
+
+int PoolManager::poolLimit(quint32 poolUin) const
+{
+    const int i = indexOf(poolUin);
+    return i < 0 ? 0 : m_pools[size_t(i)]->row.limit;
+}
+
+void PoolManager::refreshPoolCounts()
+{
+    if (m_pools.empty())
+        return;
+    // One pass over the users for all pools: this runs for every message.
+    QHash<quint32, int> counts;
+    if (m_engine.table(kUsers)) {
+        QSqlQuery q(m_engine.database().connection());
+        if (q.exec(QStringLiteral("SELECT \"ParentICQ\", COUNT(*) FROM \"Users\" WHERE \"Room\" > 0 GROUP BY \"ParentICQ\""))) {
+            while (q.next())
+                counts.insert(quint32(q.value(0).toLongLong()), q.value(1).toInt());
+        }
+    }
+    for (size_t i = 0; i < m_pools.size(); ++i) {
+        Row &r = m_pools[i]->row;
+        const int n = counts.value(r.uin);
+        if (r.users != n) {
+            r.users = n;
+            emit rowChanged(int(i));
+        }
+    }
+}
+
+bool PoolManager::acceptOnPool(quint32 uin)
+{
+    bool accepted = true;
+    const std::optional<quint32> parent = parentIcqOf(uin);
+    // A ParentICQ that names no pool any more (the pool was deleted) counts as none; otherwise its
+    // limit of 0 would shut the user out for good.
+    if (parent && *parent != 0 && hasPool(*parent) && usersOnPool(*parent) >= poolLimit(*parent)) {
+        accepted = false;
+        // The serving client is taken before ParentICQ is cleared, so the notice still has a way out.
+        icq::IcqClient *serving = getPoolClient(uin);
+        if (m_options.ignoreUserOnPoolLimit)
+            setUserPool(uin, 0);
+        if (m_options.sendMsgToIgnoredUserFromPool && serving)
+            m_engine.sendToUser(uin, m_options.msgPoolLimit, serving);
+    }
+    refreshPoolCounts();
+    return accepted;
+}
+
+// --- Connection ----------------------------------------------------------------------------------
+
+quint32 PoolManager::loginStatusCode() const
+{
+    return StatusTable::statusCodeOf(m_choice.status)
+           | (m_options.webAware ? StatusTable::kWebAwareOn : StatusTable::kWebAwareOff);
+}
+
+bool PoolManager::connectAction()
+{
+    if (!runSelfCheck())
+        return false;
+    applyClientSettings();
+    connectAll(loginStatusCode(), m_choice.birthday);
+    setStatusLabel(QStringLiteral("Подключение..."));
+    return true;
+}
+
+void PoolManager::toggleFromToolbar(quint32 poolUin)
+{
+    icq::IcqClient *c = client(poolUin);
+    if (!c)
+        return;
+    if (c->loggedIn()) {
+        disconnectOne(poolUin);
+    } else if (runSelfCheck()) {
+        connectOne(poolUin, 0, m_choice.birthday);
+    }
+}
+
+bool PoolManager::checkToRun()
+{
+    for (const char *name : {"Users", "Settings", "Rooms", "Commands"}) {
+        if (!m_engine.table(QString::fromLatin1(name)))
+            return false;
+    }
+    if (m_engine.table(kUsers)->recordCount() == 0 || m_engine.table(QStringLiteral("Rooms"))->recordCount() == 0)
+        return false;
+    return connectAction();
+}
+
+void PoolManager::connectAll(quint32 statusCode, bool birthday)
+{
+    for (const auto &p : m_pools) {
+        icq::IcqClient *c = p->client;
+        if (!c || c->loggedIn())
+            continue;
+        copyConnectionSettings(c);
+        log(QString::number(p->row.uin) + QStringLiteral(": Подключение..."));
+        c->login(statusCode, birthday);
+    }
+}
+
+void PoolManager::connectOne(quint32 poolUin, quint32 statusCode, bool birthday)
+{
+    icq::IcqClient *c = client(poolUin);
+    if (!c)
+        return;
+    const QString text = QString::number(poolUin) + QStringLiteral(": Подключение...");
+    setStatusLabel(text);
+    log(text);
+    copyConnectionSettings(c);
+    c->login(statusCode ? statusCode : StatusTable::statusCodeOf(m_choice.status), birthday);
+}
+
+void PoolManager::disconnectAction()
+{
+    // Marked first: the log-off events of the clients must not look like a lost connection.
+    m_manualDisconnect = true;
+    disconnectAll();
+    m_loggedInMark = false;
+    emit disconnectedByOperator();
+}
+
+void PoolManager::disconnectAll()
+{
+    for (const auto &p : m_pools) {
+        const quint32 uin = p->row.uin;
+        if (QPointer<icq::IcqClient> c = p->client) {
+            c->logOff();
+            if (c)
+                c->disconnect();
+        }
+        log(QString::number(uin) + QStringLiteral(": Отключен."));
+    }
+}
+
+void PoolManager::disconnectOne(quint32 poolUin)
+{
+    QPointer<icq::IcqClient> c = client(poolUin);
+    if (!c)
+        return;
+    log(QString::number(poolUin) + QStringLiteral(": Отключение..."));
+    c->logOff();
+    if (c)
+        c->disconnect();
+}
+
+void PoolManager::applyClientSettings()
+{
+    const bool typing = m_engine.profileBool(QStringLiteral("SendTyping"));
+    const bool plain = m_engine.profileBool(QStringLiteral("PlainText"));
+    const bool secure = m_engine.profileBool(QStringLiteral("SafeEnter"));
+    for (icq::IcqClient *c : clients()) {
+        icq::ConnectionSettings s = c->settings();
+        s.typingNotifications = typing;
+        s.connectionTimeoutSeconds = m_options.timeoutSeconds;
+        s.convertToPlaintext = plain;
+        s.secureLogin = secure;
+        c->setSettings(s);
+    }
+}
+
+void PoolManager::applyProxyType()
+{
+    const icq::ProxyType type = PoolOptions::proxyTypeOf(m_options.proxyType);
+    for (icq::IcqClient *c : clients()) {
+        icq::ConnectionSettings s = c->settings();
+        s.proxyType = type;
+        c->setSettings(s);
+    }
+}
+
+void PoolManager::copyConnectionSettings(icq::IcqClient *client)
+{
+    icq::ConnectionSettings s = client->settings();
+    s.icqServer = m_options.server;
+    s.icqPort = m_options.port;
+    s.proxyType = PoolOptions::proxyTypeOf(m_options.proxyType);
+    s.proxyHost = m_options.proxyHost;
+    s.proxyPort = m_options.proxyPort;
+    s.proxyAuth = m_options.proxyAuth;
+    s.proxyUserId = m_options.proxyLogin;
+    s.proxyPass = m_options.proxyPassword;
+    client->setSettings(s);
+}
+
+bool PoolManager::anyOnline() const
+{
+    for (const auto &p : m_pools) {
+        if (p->client && p->client->loggedIn())
+            return true;
+    }
+    return false;
+}
+
+void PoolManager::reconnect(icq::IcqClient *client)
+{
+    QPointer<icq::IcqClient> c = client;
+    copyConnectionSettings(c);
+    c->disconnect();
+    m_engine.delay(kReconnectWaitMs);
+    // The operator may have disconnected, or deleted the pool, during the wait.
+    if (!c || m_manualDisconnect || c->loggedIn())
+        return;
+    c->login(StatusTable::statusCodeOf(m_choice.status) | StatusTable::kWebAwareOff, false);
+}
+
+// --- Status ---------------------------------------------------------------------------------------
+
+void PoolManager::applyStatus()
+{
+    if (!anyOnline()) {
+        connectAction();
+        return;
+    }
+    const quint32 code = StatusTable::statusCodeOf(m_choice.status);
+    for (icq::IcqClient *c : clients()) {
+        c->setStatus(code);
+        c->setXStatus(m_choice.xStatus);
+        c->setNewXStatusByIcqMoodNum(m_choice.xStatus, m_choice.xStatusText);
+    }
+    setTitle(m_engine.profileText(QStringLiteral("Bot Name")) + QStringLiteral(" - Mervok [")
+             + StatusTable::statusCaption(m_choice.status) + u']');
+    setXStatusLabel(m_choice.xStatusLabel());
+}
+
+void PoolManager::setPicture(icq::IcqClient *client, int picture)
+{
+    const int i = indexOfClient(client);
+    if (i < 0 || m_pools[size_t(i)]->row.picture == picture)
+        return;
+    m_pools[size_t(i)]->row.picture = picture;
+    emit rowChanged(i);
+}
+
+void PoolManager::setStatusLabel(const QString &text)
+{
+    m_statusLabel = text;
+    emit statusLabelChanged(text);
+}
+
+void PoolManager::setXStatusLabel(const QString &text)
+{
+    m_xStatusLabel = text;
+    emit xStatusLabelChanged(text);
+}
+
+void PoolManager::setTitle(const QString &title)
+{
+    m_title = title;
+    emit titleChanged(title);
+}
+
+void PoolManager::log(const QString &text)
+{
+    m_engine.addEventLog(text);
+}
+
+void PoolManager::playSound(const QString &file)
+{
+    if (m_options.playSounds && !m_manualDisconnect && m_engine.hooks().playSound)
+        m_engine.hooks().playSound(file);
+}
+
+// --- Events of the clients -----------------------------------------------------------------------
+
+void PoolManager::onLogin(icq::IcqClient *client)
+{
+    Pool *pool = poolOf(client);
+    if (!pool)
+        return;
+    pool->failedAttached = true;
+    m_reconnectCounter = 0;
+    m_manualDisconnect = false;
+    const quint32 uin = pool->row.uin;
+    log(QStringLiteral("ICQ ") + QString::number(uin) + QStringLiteral(": Подключено"));
+    setPicture(client, kPictureOnline);
+    setStatusLabel(StatusTable::statusCaption(m_choice.status));
+    client->setXStatus(m_choice.xStatus);
+    setXStatusLabel(m_choice.xStatusLabel());
+    m_loggedInMark = true;
+    emit onlineChanged(true);
+    setTitle(m_engine.profileText(QStringLiteral("Bot Name")) + QStringLiteral(" - Mervok"));
+    emit poolLoggedIn(uin);
+}
+
+void PoolManager::onLogOff(icq::IcqClient *client)
+{
+    Pool *pool = poolOf(client);
+    if (!pool)
+        return;
+    const quint32 uin = pool->row.uin;
+    log(QStringLiteral("ICQ ") + QString::number(uin) + QStringLiteral(": Отключено"));
+    setPicture(client, kPictureOffline);
+    setStatusLabel(QStringLiteral("Отключен"));
+    setXStatusLabel(QStringLiteral("Без X-статуса"));
+    emit onlineChanged(anyOnline());
+    setTitle(defaultTitle());
+    emit poolLoggedOff(uin);
+}
+
+void PoolManager::onMessage(icq::IcqClient *client, const QString &text, quint32 fromUin)
+{
+    m_engine.receiveMessage(client, text, fromUin);
+}
+
+void PoolManager::onOfflineMessage(icq::IcqClient *, const QDateTime &sent, const QString &text, quint32 fromUin)
+{
+    if (!m_engine.profileBool(QStringLiteral("OfflineMsg")))
+        return;
+    log(QString::number(fromUin) + QStringLiteral(" (offline ")
+        + QLocale::system().toString(sent.toLocalTime().date(), QLocale::ShortFormat) + QStringLiteral("): ") + text);
+}
+
+void PoolManager::onError(icq::IcqClient *client, const QString &errorMsg)
+{
+    Pool *pool = poolOf(client);
+    if (!pool)
+        return;
+    const quint32 uin = pool->row.uin;
+    log(QString::number(uin) + QStringLiteral(": Ошибка (") + errorMsg + u')');
+    setStatusLabel(QStringLiteral("Ошибка (") + errorMsg + u')');
+    setPicture(client, kPictureOffline);
+    pool->failedAttached = false;
+    playSound(QStringLiteral("Error.wav"));
+
+    if (errorMsg == icq::kErrorPasswordRejected) {
+        setStatusLabel(QStringLiteral("Ошибка (Не удалось подключиться. Неверный UIN или пароль / Включен "
+                                      "\"Безопасный вход\")"));
+        m_engine.addError(engine::errorKind::command, passwordRejectedEntry(uin), QString::number(uin));
+        return; // the same password would be rejected again
+    }
+    if (errorMsg == icq::kErrorCannotResolve)
+        m_loggedInMark = true; // so that the reconnect applies even before a first login
+
+    if (!m_options.reconnectOnError || !m_loggedInMark)
+        return;
+    QPointer<icq::IcqClient> c = client;
+    m_engine.delay(kErrorWaitMs);
+    if (!c || m_manualDisconnect)
+        return;
+    if (m_reconnectCounter > m_options.reconnectCount) {
+        log(QStringLiteral("Соединение разорвано. Исчерпано кол-во попыток подключения."));
+        return;
+    }
+    ++m_reconnectCounter;
+    log(QStringLiteral("Соединение разорвано. Переподключение (%1)...").arg(m_reconnectCounter));
+    reconnect(c);
+}
+
+void PoolManager::onConnectionFailed(icq::IcqClient *client)
+{
+    Pool *pool = poolOf(client);
+    if (!pool || !pool->failedAttached)
+        return;
+    const quint32 uin = pool->row.uin;
+    const QString uinText = QString::number(uin);
+    // The row shows the pool offline whether or not a reconnect follows.
+    setPicture(client, kPictureOffline);
+    if (m_options.reconnect && m_loggedInMark) {
+        if (m_reconnectCounter > m_options.reconnectCount) {
+            log(uinText + QStringLiteral(": Соединение разорвано. Исчерпано кол-во попыток подключения."));
+        } else {
+            ++m_reconnectCounter;
+            log(uinText + QStringLiteral(": Соединение разорвано. Переподключение (%1)...").arg(m_reconnectCounter));
+            reconnect(client);
+        }
+    }
+    playSound(QStringLiteral("Failed.wav"));
+    setStatusLabel(uinText + QStringLiteral(": Соединение разорвано"));
+    emit onlineChanged(anyOnline());
+    setTitle(defaultTitle());
+}
+
+void PoolManager::onAddedYou(icq::IcqClient *, quint32 uin)
+{
+    m_engine.sendConfiguredText(m_engine.profileText(QStringLiteral("sBotAdded")), uin);
+    log(QStringLiteral("Вас добавил - ") + QString::number(uin));
+}
+
+void PoolManager::onAuthRequest(icq::IcqClient *client, quint32 uin)
+{
+    if (m_engine.profileBool(QStringLiteral("Autorization")))
+        client->sendAuthRequest(uin, m_engine.profileText(QStringLiteral("sAutorize")));
+}
+
+} // namespace mervok::pools

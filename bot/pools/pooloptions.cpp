@@ -1,0 +1,59 @@
+#include "bot/pools/pooloptions.h"
+
+#include "bot/store/settingsini.h"
+
+namespace mervok::pools {
+
+namespace {
+const QString kPools = QStringLiteral("Pools");
+}
+
+icq::ProxyType PoolOptions::proxyTypeOf(const QString &name)
+{
+    const QString n = name.trimmed().toUpper();
+    if (n == u"HTTP")
+        return icq::ProxyType::Http;
+    if (n == u"HTTPS")
+        return icq::ProxyType::Https;
+    if (n == u"SOCKS4")
+        return icq::ProxyType::Socks4;
+    if (n == u"SOCKS5")
+        return icq::ProxyType::Socks5;
+    return icq::ProxyType::None;
+}
+
+void PoolOptions::loadPoolsSection(const store::SettingsIni &ini)
+{
+    ignoreUserOnPoolLimit = ini.boolValue(kPools, QStringLiteral("IgnoreUserOnPoolLimit"));
+    sendMsgToIgnoredUserFromPool = ini.boolValue(kPools, QStringLiteral("SendMsgToIgnoredUserFromPool"));
+    msgPoolLimit = ini.value(kPools, QStringLiteral("MsgPoolLimit"));
+}
+
+void PoolOptions::savePoolsSection(store::SettingsIni &ini) const
+{
+    ini.setBoolValue(kPools, QStringLiteral("IgnoreUserOnPoolLimit"), ignoreUserOnPoolLimit);
+    ini.setBoolValue(kPools, QStringLiteral("SendMsgToIgnoredUserFromPool"), sendMsgToIgnoredUserFromPool);
+    ini.setValue(kPools, QStringLiteral("MsgPoolLimit"), msgPoolLimit);
+}
+
+bool PoolOptions::setServerAddress(const QString &address)
+{
+    const QString a = address.trimmed();
+    const qsizetype colon = a.lastIndexOf(u':');
+    const QString host = colon >= 0 ? a.left(colon) : a;
+    if (host.isEmpty())
+        return false;
+    quint16 p = port;
+    if (colon >= 0) {
+        bool ok = false;
+        const int n = a.mid(colon + 1).toInt(&ok);
+        if (!ok || n < 1 || n > 65535)
+            return false;
+        p = quint16(n);
+    }
+    server = host;
+    port = p;
+    return true;
+}
+
+} // namespace mervok::pools
