@@ -9,11 +9,9 @@
 #include "bot/engine/clock.h"
 #include "bot/engine/engine.h"
 #include "bot/engine/wiring.h"
-#include "bot/store/database.h"
-#include "bot/store/profiles.h"
-#include "bot/store/settingsini.h"
 #include "bot/store/table.h"
 #include "consolepages.h"
+#include "engineview.h"
 #include "mainwindow.h"
 #include "menuregistry.h"
 #include "pagecontext.h"
@@ -21,7 +19,6 @@
 #include "pages/appearancepage.h"
 #include "prompter.h"
 #include "screenshotwriter.h"
-#include "settingsinioptions.h"
 #include "skincatalog.h"
 #include "splashwindow.h"
 
@@ -64,68 +61,42 @@ int runWindow(int argc, char **argv)
     SplashWindow splash;
     if (!screenshots)
         splash.show();
-    splash.setStage(QStringLiteral("Инициализация..."), 1);
-    splash.setStage(QStringLiteral("Загрузка..."), 20);
 
     const QString skinsFolder = QDir(dataDir).filePath(SkinCatalog::folderName());
     SkinCatalog::seed(skinsFolder, shippedSkinsFolder());
     SkinCatalog skins;
-    splash.setStage(QStringLiteral("Загрузка скинов..."), 30);
     skins.load(skinsFolder);
-    store::SettingsIni ini;
-    const QString iniPath = QDir(dataDir).filePath(QStringLiteral("Settings.ini"));
-    ini.load(iniPath);
-    SettingsIniOptions options(ini);
 
     engine::Engine engine(dataDir);
     engine::wireServices(engine);
-    splash.setStage(QStringLiteral("Загрузка базы данных..."), 35);
+    EngineView view(engine);
+    view.showProgressOn(splash);
     QString error;
     if (!engine.start(&error)) {
         Prompter().warn(nullptr, QString(), error);
         return 1;
     }
-    store::Database &database = engine.database();
-    store::Profiles &profiles = engine.profiles();
-    splash.setStage(QStringLiteral("Загрузка сервисов..."), 60);
 
     Prompter prompter;
     PageContext context;
-    context.database = &database;
-    context.profiles = &profiles;
-    context.options = &options;
+    view.attach(context);
     context.prompter = &prompter;
     context.skins = &skins;
-    context.dataDir = dataDir;
-    context.saveAll = [&](QString *errorClass, QString *errorText) {
-        QString why;
-        if (!ini.save(iniPath, &why)) {
-            *errorClass = QStringLiteral("EFileError");
-            *errorText = why;
-            return false;
-        }
-        return true;
-    };
 
     PageRegistry pages;
     MenuRegistry menu;
     registerConsolePages(pages, menu);
-    splash.setStage(QStringLiteral("Загрузка форм..."), 80);
+    splash.setStage(QStringLiteral("Загрузка форм..."), qMax(80, splash.progress()));
     MainWindow window(context, pages, menu);
     context.showStatus = [&window](const QString &text) { window.setStatusText(text); };
+    view.keepPlacementOf(window);
     window.restorePlacement();
     AppearancePage::applySkin(context);
     context.reloadAll();
-    if (store::Table *s = database.table(QStringLiteral("Settings")); s && s->isOpen())
+    if (store::Table *s = engine.table(QStringLiteral("Settings")); s && s->isOpen())
         window.setStatusText(s->text(QStringLiteral("Bot Name")));
     splash.setStage(QStringLiteral("Запуск..."), 100);
     splash.hide();
-
-    const auto shutdown = [&] {
-        window.storePlacement();
-        ini.save(iniPath);
-        engine.shutdown();
-    };
 
     if (screenshots) {
         window.resize(1100, 720);
@@ -134,6 +105,7 @@ int runWindow(int argc, char **argv)
         engine.shutdown();
         return 0;
     }
+    const auto shutdown = [&] { engine.shutdown(); };
     QObject::connect(&window, &MainWindow::closing, &app, shutdown);
     window.show();
     return app.exec();

@@ -13,10 +13,12 @@
 #include "pageregistry.h"
 #include "pages/appearancepage.h"
 #include "pages/commandpages.h"
+#include "pages/commandusepage.h"
 #include "pages/groupswindow.h"
 #include "pages/profilecolumnpages.h"
 #include "pages/profilespage.h"
 #include "pages/roomspage.h"
+#include "pages/settingsfilepages.h"
 #include "pages/userspage.h"
 #include "prompter.h"
 
@@ -69,7 +71,11 @@ void registerConsolePages(PageRegistry &pages, MenuRegistry &menu)
     pages.add({QStringLiteral("settings.appearance"), QStringLiteral("Настройки"), QStringLiteral("Внешний вид"),
                [](PageContext &c) -> QWidget * { return new AppearancePage(c); }});
     registerProfileColumnPages(pages);
+    registerSettingsFilePages(pages);
     registerCommandPages(pages);
+    pages.add({QStringLiteral("statistics.commanduse"), QStringLiteral("Статистика"),
+               QStringLiteral("Использование команд"),
+               [](PageContext &c) -> QWidget * { return new CommandUsePage(c); }});
 
     registerWindowMenu(menu);
 }

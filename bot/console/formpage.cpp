@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QRadioButton>
 #include <QSpinBox>
 #include <QVBoxLayout>
 
@@ -139,6 +140,54 @@ QCheckBox *FormPage::optionCheck(const QString &section, const QString &key, con
     row(check);
     m_context.bindOption(check, section, key);
     return check;
+}
+
+QSpinBox *FormPage::optionNumber(const QString &section, const QString &key, const QString &text,
+                                 const QString &objectName, int minimum, int maximum)
+{
+    auto *spin = new QSpinBox;
+    spin->setObjectName(objectName);
+    spin->setRange(minimum, maximum);
+    spin->setMaximumWidth(120);
+    row(text, spin);
+    m_context.bindOption(spin, section, key);
+    return spin;
+}
+
+QLineEdit *FormPage::optionText(const QString &section, const QString &key, const QString &text,
+                                const QString &objectName)
+{
+    auto *line = new QLineEdit;
+    line->setObjectName(objectName);
+    row(text, line);
+    m_context.bindOption(line, section, key);
+    return line;
+}
+
+QRadioButton *FormPage::optionRadio(const QString &section, const QString &key, const QString &text,
+                                   const QString &objectName)
+{
+    auto *radio = new QRadioButton(text);
+    radio->setObjectName(objectName);
+    row(radio);
+    m_context.bindOption(radio, section, key);
+    return radio;
+}
+
+QCheckBox *FormPage::runtimeCheck(bool &option, const QString &text, const QString &objectName)
+{
+    auto *check = new QCheckBox(text);
+    check->setObjectName(objectName);
+    check->setChecked(option);
+    connect(check, &QCheckBox::toggled, this, [&option](bool on) { option = on; });
+    row(check);
+    return check;
+}
+
+void FormPage::block(QWidget *widget, int stretch)
+{
+    m_column->addWidget(widget, stretch);
+    m_form = nullptr;
 }
 
 void FormPage::finish()

@@ -7,6 +7,9 @@
 class QCheckBox;
 class QFormLayout;
 class QGroupBox;
+class QLineEdit;
+class QRadioButton;
+class QSpinBox;
 class QVBoxLayout;
 
 namespace mervok::console {
@@ -34,6 +37,17 @@ public:
     QWidget *commandField(const QString &column, const QString &text, const QString &objectName = {});
     // A control for a key of Settings.ini: a check box when text ends without ":", else a line.
     QCheckBox *optionCheck(const QString &section, const QString &key, const QString &text, const QString &objectName);
+    QSpinBox *optionNumber(const QString &section, const QString &key, const QString &text, const QString &objectName,
+                           int minimum, int maximum);
+    QLineEdit *optionText(const QString &section, const QString &key, const QString &text, const QString &objectName);
+    // One of two radio buttons stored as two keys, each holding the state of its own button.
+    QRadioButton *optionRadio(const QString &section, const QString &key, const QString &text,
+                              const QString &objectName);
+    // A check box for an option the engine keeps only while it runs (every run starts with its
+    // designed value).
+    QCheckBox *runtimeCheck(bool &option, const QString &text, const QString &objectName);
+    // A block of its own below the groups (a table, an editor).
+    void block(QWidget *widget, int stretch = 0);
 
     // Ends the page: the groups stay at the top.
     void finish();

@@ -18,6 +18,10 @@ class Profiles;
 class Table;
 } // namespace mervok::store
 
+namespace mervok::engine {
+class Engine;
+}
+
 namespace mervok::console {
 
 class OptionStore;
@@ -27,6 +31,8 @@ class SkinCatalog;
 class PageContext
 {
 public:
+    // The running bot; null only in tests of single controls.
+    engine::Engine *engine = nullptr;
     store::Database *database = nullptr;
     store::Profiles *profiles = nullptr;
     OptionStore *options = nullptr;

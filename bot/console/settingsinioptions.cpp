@@ -4,8 +4,9 @@
 
 namespace mervok::console {
 
-SettingsIniOptions::SettingsIniOptions(store::SettingsIni &ini)
+SettingsIniOptions::SettingsIniOptions(store::SettingsIni &ini, std::function<void()> changed)
     : m_ini(ini)
+    , m_changed(std::move(changed))
 {
 }
 
@@ -20,6 +21,8 @@ void SettingsIniOptions::setOption(const QString &section, const QString &key, c
         m_ini.setBoolValue(section, key, value.toBool());
     else
         m_ini.setValue(section, key, value.toString());
+    if (m_changed)
+        m_changed();
 }
 
 } // namespace mervok::console

@@ -23,6 +23,9 @@ public:
     QStringList names() const { return m_names; }
     int count() const { return int(m_names.size()); }
     QString styleSheet(int index) const;
+    // Points the relative url() pictures of a sheet at the skin's folder, or at the built-in arrow
+    // pictures; other urls stay as they are.
+    static QString resolvePictures(const QString &sheet, const QString &skinFolder);
 
     // Applies the skin at index to the application (false when there is none at that index) or, with
     // use off, the plain look.

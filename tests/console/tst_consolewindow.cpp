@@ -1,7 +1,12 @@
 // The administration window driven offscreen on a real database in a temporary folder.
 
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
 #include <QLineEdit>
 #include <QMenu>
+#include <QRadioButton>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTableView>
@@ -9,17 +14,23 @@
 #include <QTest>
 
 #include "bot/console/consolepages.h"
+#include "bot/console/engineview.h"
 #include "bot/console/mainwindow.h"
 #include "bot/console/markup.h"
 #include "bot/console/menuregistry.h"
 #include "bot/console/pagecontext.h"
 #include "bot/console/pageregistry.h"
+#include "bot/console/pages/fieldcommandeditor.h"
 #include "bot/console/pages/userspage.h"
 #include "bot/console/prompter.h"
+#include "bot/console/splashwindow.h"
 #include "bot/console/tablemodel.h"
 #include "bot/console/titlestrip.h"
 #include "bot/engine/clock.h"
 #include "bot/engine/engine.h"
+#include "bot/engine/lifecycle.h"
+#include "bot/engine/wiring.h"
+#include "bot/store/settingsini.h"
 #include "bot/store/table.h"
 
 using namespace mervok;
@@ -44,17 +55,19 @@ public:
 // One running bot with its window, as runWindow builds them.
 struct Session
 {
-    explicit Session(const QString &dir)
+    explicit Session(const QString &dir, SplashWindow *splash = nullptr)
         : engine(dir)
+        , view((engine::wireServices(engine), engine))
     {
+        if (splash)
+            view.showProgressOn(*splash);
         QString why;
         started = engine.start(&why);
-        context.database = &engine.database();
-        context.profiles = &engine.profiles();
+        view.attach(context);
         context.prompter = &prompter;
-        context.dataDir = dir;
         registerConsolePages(pages, menu);
         window = std::make_unique<MainWindow>(context, pages, menu);
+        view.keepPlacementOf(*window);
     }
     ~Session()
     {
@@ -80,7 +93,11 @@ struct Session
         users()->model()->refresh();
     }
 
+    QAction *menuEntry(const QString &name) const { return window->mainMenu()->findChild<QAction *>(name); }
+    store::SettingsIni &settings() { return view.lifecycle().settings(); }
+
     engine::Engine engine;
+    EngineView view;
     bool started = false;
     RecordingPrompter prompter;
     PageContext context;
@@ -106,6 +123,13 @@ private slots:
     void filter();
     void markup_data();
     void markup();
+    void splashFollowsStartup();
+    void optionEditReachesEngine();
+    void saveAll_data();
+    void saveAll();
+    void fieldCommandEditor();
+    void placement_data();
+    void placement();
 };
 
 void TestConsoleWindow::pagesInDesignedOrder()
@@ -285,6 +309,134 @@ void TestConsoleWindow::markup()
     QFETCH(QString, markup);
     QFETCH(QString, richText);
     QCOMPARE(Markup::toRichText(markup), richText);
+}
+
+void TestConsoleWindow::splashFollowsStartup()
+{
+    QTemporaryDir dir;
+    SplashWindow splash;
+    Session s(dir.path(), &splash);
+    QVERIFY(s.started);
+    // The engine's last loading stage, and never the final one before the window's forms exist.
+    QCOMPARE(splash.stageText(), QStringLiteral("Загрузка игр..."));
+    QCOMPARE(splash.progress(), 80);
+}
+
+void TestConsoleWindow::optionEditReachesEngine()
+{
+    QTemporaryDir dir;
+    Session s(dir.path());
+    s.window->show();
+    s.window->showSubPage(QStringLiteral("settings.main"));
+    auto *chat = s.window->findChild<QCheckBox *>(QStringLiteral("chChatEnabled"));
+    auto *whiteList = s.window->findChild<QRadioButton *>(QStringLiteral("rbPROCESSFromWhiteList"));
+    QVERIFY(chat && whiteList);
+    QVERIFY(chat->isChecked());
+    chat->click();
+    whiteList->click();
+    // The window keeps no copy: the engine's Settings.ini and its options change at once.
+    QVERIFY(!s.engine.fileOptions().chatEnabled);
+    QVERIFY(!s.engine.fileOptions().processFromAll);
+    QCOMPARE(s.settings().value(QStringLiteral("Settings"), QStringLiteral("PROCESSFromAll")), QStringLiteral("0"));
+    QCOMPARE(s.settings().value(QStringLiteral("Settings"), QStringLiteral("PROCESSFromWhiteList")), QStringLiteral("1"));
+    // An option the engine keeps only while it runs.
+    auto *caseCheck = s.window->findChild<QCheckBox *>(QStringLiteral("chCmdCaseSensitive"));
+    QVERIFY(caseCheck);
+    caseCheck->click();
+    QVERIFY(s.engine.consoleOptions().commandCaseSensitive);
+}
+
+void TestConsoleWindow::saveAll_data()
+{
+    QTest::addColumn<bool>("blockSettingsFile");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("written") << false << "Настройки успешно сохранены!";
+    QTest::newRow("settings file cannot be written") << true << "Не удалось сохранить настройки!\r\n\r\nПричина:\r\n[";
+}
+
+void TestConsoleWindow::saveAll()
+{
+    QFETCH(bool, blockSettingsFile);
+    QFETCH(QString, shown);
+    QTemporaryDir dir;
+    Session s(dir.path());
+    const QString ini = QDir(dir.path()).filePath(QStringLiteral("Settings.ini"));
+    QFile::remove(ini);
+    if (blockSettingsFile)
+        QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("Settings.ini")));
+    s.window->show();
+    s.window->showSubPage(QStringLiteral("settings.setup"));
+    auto *autoSave = s.window->findChild<QCheckBox *>(QStringLiteral("chAutoSaveSettings"));
+    QVERIFY(autoSave);
+    autoSave->click();
+    QAction *save = s.menuEntry(QStringLiteral("miSaveAll"));
+    QVERIFY(save);
+    save->trigger();
+    QVERIFY2(s.prompter.shown.value(0).startsWith(shown), qPrintable(s.prompter.shown.value(0)));
+    if (blockSettingsFile)
+        return;
+    store::SettingsIni written;
+    QVERIFY(written.load(ini));
+    QVERIFY(!written.boolValue(QStringLiteral("Settings"), QStringLiteral("AutoSaveSettings")));
+    // The list files go with it, not only at shutdown.
+    QVERIFY(QFile::exists(QDir(dir.path()).filePath(QStringLiteral("Resources/VarList.txt"))));
+}
+
+void TestConsoleWindow::fieldCommandEditor()
+{
+    QTemporaryDir dir;
+    Session s(dir.path());
+    s.window->show();
+    s.window->showSubPage(QStringLiteral("commands.profileedit"));
+    auto *editor = s.window->findChild<FieldCommandEditor *>();
+    QVERIFY(editor);
+    // A column chosen for the first time: the initial line, not available.
+    editor->columns()->setCurrentText(QStringLiteral("Nick"));
+    QCOMPARE(editor->word()->text(), QStringLiteral("!Nick"));
+    QVERIFY(!editor->available()->isChecked());
+    editor->columns()->setCurrentText(QStringLiteral("City"));
+    editor->word()->setText(QStringLiteral("!город"));
+    editor->available()->setChecked(true);
+    QVERIFY(editor->save());
+    QFile file(QDir(dir.path()).filePath(QStringLiteral("Resources/CustomCommands.ini")));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QString text = QString::fromUtf8(file.readAll());
+    QVERIFY2(text.contains(QStringLiteral("City=1=!город")), qPrintable(text));
+    // Shown again, the page reads the file anew.
+    editor->hide();
+    editor->show();
+    editor->columns()->setCurrentText(QStringLiteral("Nick"));
+    editor->columns()->setCurrentText(QStringLiteral("City"));
+    QCOMPARE(editor->word()->text(), QStringLiteral("!город"));
+    QVERIFY(editor->available()->isChecked());
+}
+
+void TestConsoleWindow::placement_data()
+{
+    QTest::addColumn<QRect>("stored");
+    QTest::addColumn<bool>("kept");
+    QTest::newRow("on screen") << QRect(10, 20, 780, 560) << true;
+    QTest::newRow("screen gone: centred") << QRect(-5000, -5000, 780, 560) << false;
+}
+
+void TestConsoleWindow::placement()
+{
+    QFETCH(QRect, stored);
+    QFETCH(bool, kept);
+    QTemporaryDir dir;
+    Session s(dir.path());
+    const QString M = QStringLiteral("MainForm");
+    s.settings().setValue(M, QStringLiteral("Left"), QString::number(stored.x()));
+    s.settings().setValue(M, QStringLiteral("Top"), QString::number(stored.y()));
+    s.settings().setValue(M, QStringLiteral("Width"), QString::number(stored.width()));
+    s.settings().setValue(M, QStringLiteral("Height"), QString::number(stored.height()));
+    s.window->restorePlacement();
+    QCOMPARE(s.window->size(), stored.size());
+    QCOMPARE(s.window->pos() == stored.topLeft(), kept);
+    // The engine's save of Settings.ini takes the window's place with it.
+    s.window->move(60, 50);
+    QVERIFY(s.view.lifecycle().saveSettingsFile());
+    QCOMPARE(s.settings().intValue(M, QStringLiteral("Left")), 60);
 }
 
 QTEST_MAIN(TestConsoleWindow)

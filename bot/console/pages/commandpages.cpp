@@ -1,10 +1,11 @@
 #include "commandpages.h"
 
-#include <QHash>
 #include <QList>
 
 #include "../formpage.h"
+#include "bot/commands/commandtable.h"
 #include "../pageregistry.h"
+#include "fieldcommandeditor.h"
 
 namespace mervok::console {
 
@@ -64,30 +65,11 @@ const QList<CommandPage> &commandPages()
     return pages;
 }
 
+// The command's description from the command table; the column name for a column it does not list.
 QString describe(const QString &column)
 {
-    static const QHash<QString, QString> descriptions = {
-        {"help", "Вывод справки"},
-        {"registration", "Регистрация в чате"},
-        {"enter", "Вход в чат"},
-        {"exit", "Выход из чата"},
-        {"botinfo", "Информация о боте"},
-        {"profile", "Просмотр своей анкеты"},
-        {"edituserinfo", "Изменение своей анкеты"},
-        {"onlinecount", "Список пользователей онлайн"},
-        {"userprofile", "Профиль выбранного пользователя"},
-        {"renamenick", "Смена ника"},
-        {"browserooms", "Обзор комнат"},
-        {"changeroom", "Смена комнаты"},
-        {"createroom", "Создание комнаты"},
-        {"votepoll", "Проголосовать в опросе"},
-        {"sendprivatemsg", "Отправить личное сообщение"},
-        {"browsepoll", "Обзор опросов"},
-        {"rules", "Просмотр правил чата"},
-        {"joke", "Случайный анекдот"},
-        {"addjoke", "Добавить анекдот"},
-    };
-    return descriptions.value(column, column);
+    const commands::CommandInfo *info = commands::CommandTable::byColumn(column);
+    return info && !info->description.isEmpty() ? info->description : column;
 }
 
 } // namespace
@@ -110,6 +92,8 @@ void registerCommandPages(PageRegistry &registry)
                               for (const auto &p : page.profileColumns)
                                   form->profileField(QString::fromLatin1(p.first), QString::fromUtf8(p.second));
                           }
+                          if (QLatin1String(page.id) == QLatin1String("commands.profileedit"))
+                              form->block(new FieldCommandEditor(context));
                           form->finish();
                           return form;
                       }});

@@ -5,6 +5,7 @@
 
 #include "../formpage.h"
 #include "../pageregistry.h"
+#include "settingsfilepages.h"
 
 namespace mervok::console {
 
@@ -138,6 +139,8 @@ void registerProfileColumnPages(PageRegistry &registry)
                                   w->setToolTip(QString::fromUtf8(c.name));
                               }
                           }
+                          if (QLatin1String(page.id) == QLatin1String("settings.main"))
+                              addMainSettingsOptions(*form);
                           form->finish();
                           return form;
                       }});

@@ -1,0 +1,68 @@
+#include "engineview.h"
+
+#include "bot/engine/engine.h"
+#include "bot/engine/lifecycle.h"
+#include "bot/store/table.h"
+#include "mainwindow.h"
+#include "pagecontext.h"
+#include "settingsinioptions.h"
+#include "splashwindow.h"
+
+namespace mervok::console {
+
+EngineView::EngineView(engine::Engine &engine)
+    : m_engine(engine)
+    , m_lifecycle(engine::Lifecycle::of(engine))
+    , m_options(std::make_unique<SettingsIniOptions>(m_lifecycle.settings(),
+                                                     [this] { m_lifecycle.settingsChanged(); }))
+{
+}
+
+EngineView::~EngineView() = default;
+
+void EngineView::showProgressOn(SplashWindow &splash)
+{
+    QObject::connect(&m_lifecycle, &engine::Lifecycle::progress, &splash, [&splash](int percent, const QString &stage) {
+        if (percent < 100)
+            splash.setStage(stage, percent);
+    });
+}
+
+void EngineView::keepPlacementOf(MainWindow &window)
+{
+    QObject::connect(&m_lifecycle, &engine::Lifecycle::aboutToSaveSettings, &window,
+                     [&window] { window.storePlacement(); });
+}
+
+void EngineView::attach(PageContext &context)
+{
+    context.engine = &m_engine;
+    context.database = &m_engine.database();
+    context.profiles = &m_engine.profiles();
+    context.options = m_options.get();
+    context.dataDir = m_engine.dataDir();
+    context.loggedIn = [this] { return m_lifecycle.anyAccountOnline(); };
+    context.saveAll = [this](QString *errorClass, QString *errorText) { return saveAll(errorClass, errorText); };
+}
+
+bool EngineView::saveAll(QString *errorClass, QString *errorText)
+{
+    const auto fail = [&](const QString &cls, const QString &text) {
+        if (errorClass)
+            *errorClass = cls;
+        if (errorText)
+            *errorText = text;
+        return false;
+    };
+    if (store::Table *commands = m_engine.table(QStringLiteral("Commands")); commands && !commands->post())
+        return fail(QStringLiteral("EDatabaseError"), QStringLiteral("Не удалось записать таблицу Commands"));
+    if (!m_lifecycle.saveSettingsFile())
+        return fail(QStringLiteral("EFCreateError"),
+                    QStringLiteral("Не удалось записать файл ") + m_lifecycle.settingsPath());
+    if (!m_lifecycle.listFiles().saveListFiles())
+        return fail(QStringLiteral("EFCreateError"),
+                    QStringLiteral("Не удалось записать файл ") + m_lifecycle.listFiles().failedFile());
+    return true;
+}
+
+} // namespace mervok::console

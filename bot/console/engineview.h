@@ -1,0 +1,52 @@
+#pragma once
+// Ties the window's page context to the running engine: its database, profiles and Settings.ini,
+// its start-up progress, and the save that "Сохранить изменения" performs.
+
+#include <memory>
+
+#include <QString>
+
+namespace mervok::engine {
+class Engine;
+class Lifecycle;
+} // namespace mervok::engine
+
+namespace mervok::console {
+
+class MainWindow;
+class PageContext;
+class SettingsIniOptions;
+class SplashWindow;
+
+class EngineView
+{
+public:
+    // Before Engine::start, so the start-up progress can be watched.
+    explicit EngineView(engine::Engine &engine);
+    ~EngineView();
+
+    engine::Engine &engine() const { return m_engine; }
+    engine::Lifecycle &lifecycle() const { return m_lifecycle; }
+
+    // The splash shows the engine's start-up stages. The last one waits for the window's forms, so
+    // the bar never runs backwards.
+    void showProgressOn(SplashWindow &splash);
+
+    // Every save of Settings.ini (shutdown, the automatic and the explicit save) takes the window's
+    // size and place with it.
+    void keepPlacementOf(MainWindow &window);
+
+    // Points the context at the engine's database, profiles, options and save.
+    void attach(PageContext &context);
+
+    // Posts the Commands row, writes Settings.ini and the list files. False with the error's class
+    // name and message when something could not be written.
+    bool saveAll(QString *errorClass, QString *errorText);
+
+private:
+    engine::Engine &m_engine;
+    engine::Lifecycle &m_lifecycle;
+    std::unique_ptr<SettingsIniOptions> m_options;
+};
+
+} // namespace mervok::console
