@@ -21,6 +21,7 @@
 #include "bot/console/pagecontext.h"
 #include "bot/console/pageregistry.h"
 #include "bot/console/pages/fieldcommandeditor.h"
+#include "bot/console/pages/usereditor.h"
 #include "bot/console/pages/userspage.h"
 #include "bot/console/prompter.h"
 #include "bot/console/splashwindow.h"
@@ -29,6 +30,7 @@
 #include "bot/engine/clock.h"
 #include "bot/engine/engine.h"
 #include "bot/engine/lifecycle.h"
+#include "bot/engine/testtransport.h"
 #include "bot/engine/wiring.h"
 #include "bot/store/settingsini.h"
 #include "bot/store/table.h"
@@ -130,6 +132,8 @@ private slots:
     void fieldCommandEditor();
     void placement_data();
     void placement();
+    void groupChangeMessage_data();
+    void groupChangeMessage();
 };
 
 void TestConsoleWindow::pagesInDesignedOrder()
@@ -437,6 +441,50 @@ void TestConsoleWindow::placement()
     s.window->move(60, 50);
     QVERIFY(s.view.lifecycle().saveSettingsFile());
     QCOMPARE(s.settings().intValue(M, QStringLiteral("Left")), 60);
+}
+
+void TestConsoleWindow::groupChangeMessage_data()
+{
+    QTest::addColumn<bool>("notify");
+    QTest::addColumn<bool>("sameGroup");
+    QTest::addColumn<QString>("sent");
+    QTest::newRow("switch on") << true << false << "Администратор изменил Вашу группу на \"Модераторы\"";
+    QTest::newRow("switch off") << false << false << "";
+    QTest::newRow("group unchanged") << true << true << "";
+}
+
+void TestConsoleWindow::groupChangeMessage()
+{
+    QFETCH(bool, notify);
+    QFETCH(bool, sameGroup);
+    QFETCH(QString, sent);
+    QTemporaryDir dir;
+    Session s(dir.path());
+    engine::TestTransport transport;
+    transport.setLoggedIn(true);
+    s.engine.setDefaultClient(&transport);
+    store::Table &groups = s.table(QStringLiteral("Groups"));
+    QVERIFY(groups.append({{QStringLiteral("GName"), QStringLiteral("Модераторы")}, {QStringLiteral("canBan"), true}}));
+    QVERIFY(s.table(QStringLiteral("Settings")).setValue(QStringLiteral("SendMsgChangeGroup"), notify));
+    s.clearUsers();
+    s.addUsers({1});
+    store::Table &users = s.table(QStringLiteral("Users"));
+    QVERIFY(users.first());
+    QVERIFY(users.setValue(QStringLiteral("Group"), sameGroup ? QStringLiteral("Модераторы") : QStringLiteral("Пользователи")));
+    const quint32 uin = quint32(users.integer(QStringLiteral("UIN")));
+    UserEditor editor(s.context, users.currentRowId(), QStringLiteral("Редактирование данных пользователя"));
+    QVERIFY(editor.applyGroupRights(QStringLiteral("Модераторы")));
+    QVERIFY(users.first());
+    QVERIFY(users.boolean(QStringLiteral("canBan")));
+    const auto messages = transport.takeSent();
+    if (sent.isEmpty()) {
+        QVERIFY(messages.isEmpty());
+    } else {
+        QCOMPARE(messages.size(), 1);
+        QCOMPARE(messages.first().first, uin);
+        QCOMPARE(messages.first().second, sent);
+    }
+    s.engine.setDefaultClient(nullptr);
 }
 
 QTEST_MAIN(TestConsoleWindow)

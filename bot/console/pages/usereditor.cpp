@@ -14,6 +14,7 @@
 #include <QVBoxLayout>
 
 #include "bot/store/schema.h"
+#include "bot/engine/engine.h"
 #include "bot/store/table.h"
 #include "../controlvalue.h"
 #include "../pagecontext.h"
@@ -204,6 +205,8 @@ bool UserEditor::applyGroupRights(const QString &groupName)
         return false;
     const qint64 keep = users->currentRowId();
     bool ok = users->setCurrentRowId(m_rowId);
+    const QString previousGroup = ok ? users->text(QStringLiteral("Group")) : QString();
+    const quint32 uin = ok ? quint32(users->integer(QStringLiteral("UIN"))) : 0;
     for (const QString &c : groupRightsColumns()) {
         if (!ok)
             break;
@@ -214,7 +217,17 @@ bool UserEditor::applyGroupRights(const QString &groupName)
         ok = users->setValue(QStringLiteral("Group"), groupName);
     if (keep)
         users->setCurrentRowId(keep);
+    if (ok && groupName != previousGroup)
+        tellGroupChanged(uin, groupName);
     return ok;
+}
+
+void UserEditor::tellGroupChanged(quint32 uin, const QString &groupName)
+{
+    engine::Engine *engine = m_context.engine;
+    if (!engine || !uin || !engine->profileBool(QStringLiteral("SendMsgChangeGroup")))
+        return;
+    engine->sendToUser(uin, QStringLiteral("Администратор изменил Вашу группу на \"") + groupName + QLatin1Char('"'));
 }
 
 bool UserEditor::save()

@@ -19,13 +19,15 @@ public:
 
     // The 22 rights a group hands on, in the order they are copied (canWatchUsers stays the user's).
     static const QStringList &groupRightsColumns();
-    // Copies the chosen group's rights into the user's row; false (with the operator told) when the
-    // Users table is not open.
+    // Copies the chosen group's rights into the user's row and, when the group changed and
+    // SendMsgChangeGroup is on, tells the user; false (with the operator told) when the Users table
+    // is not open.
     bool applyGroupRights(const QString &groupName);
     bool save();
 
 private:
     void load();
+    void tellGroupChanged(quint32 uin, const QString &groupName);
 
     PageContext &m_context;
     qint64 m_rowId;
