@@ -21,6 +21,7 @@
 #include "pages/settingsfilepages.h"
 #include "pages/userspage.h"
 #include "prompter.h"
+#include "views/liveviews.h"
 
 namespace mervok::console {
 
@@ -78,6 +79,7 @@ void registerConsolePages(PageRegistry &pages, MenuRegistry &menu)
                [](PageContext &c) -> QWidget * { return new CommandUsePage(c); }});
 
     registerWindowMenu(menu);
+    registerLiveViews(pages, menu);
 }
 
 } // namespace mervok::console

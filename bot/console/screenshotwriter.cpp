@@ -30,7 +30,18 @@ QString save(QWidget &w, const QDir &dir, const QString &name)
     return w.grab().save(path) ? path : QString();
 }
 
+QList<ScreenshotWriter::Extra> &extras()
+{
+    static QList<ScreenshotWriter::Extra> list;
+    return list;
+}
+
 } // namespace
+
+void ScreenshotWriter::addExtra(Extra extra)
+{
+    extras().append(std::move(extra));
+}
 
 QStringList ScreenshotWriter::writeAll(MainWindow &window, PageContext &context, const QString &folder)
 {
@@ -43,6 +54,9 @@ QStringList ScreenshotWriter::writeAll(MainWindow &window, PageContext &context,
     };
     static const QStringList mainIds = {"chat", "users", "rooms", "settings", "commands", "services", "statistics", "report"};
 
+    for (const Extra &extra : extras())
+        if (extra.prepare)
+            extra.prepare(window, context);
     window.show();
     const QStringList captions = window.mainPageCaptions();
     for (int m = 0; m < captions.size(); ++m) {
@@ -93,6 +107,9 @@ QStringList ScreenshotWriter::writeAll(MainWindow &window, PageContext &context,
             editor.hide();
         }
     }
+    for (const Extra &extra : extras())
+        if (extra.shoot)
+            written += extra.shoot(window, context, folder);
     return written;
 }
 

@@ -1,0 +1,119 @@
+#include "chatconsolepage.h"
+
+#include <QCheckBox>
+#include <QFileDialog>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QListView>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QVBoxLayout>
+
+#include "bot/console/markup.h"
+#include "bot/console/markupdelegate.h"
+#include "bot/console/pagecontext.h"
+#include "bot/console/prompter.h"
+#include "bot/engine/engine.h"
+#include "bot/engine/lifecycle.h"
+#include "bot/store/textfile.h"
+#include "linemodel.h"
+#include "paperstyle.h"
+#include "userlinks.h"
+
+namespace mervok::console {
+
+ChatConsolePage::ChatConsolePage(PageContext &context, QWidget *parent)
+    : QWidget(parent)
+    , m_context(context)
+    , m_model(nullptr)
+    , m_list(new QListView)
+    , m_input(new QLineEdit)
+    , m_forRoom(new QCheckBox(QStringLiteral("Для комнаты:")))
+    , m_room(new QSpinBox)
+{
+    engine::Lifecycle &life = engine::Lifecycle::of(*context.engine);
+    m_model = new LineModel([&life] { return int(life.chatView().size()); },
+                            [&life](int row) { return life.chatView().at(row); }, this);
+    // Queued, so the chat view has taken the line before the list asks for it.
+    connect(context.engine, &engine::Engine::chatLine, this, [this] { m_model->linesAppended(); },
+            Qt::QueuedConnection);
+
+    auto *delegate = new MarkupDelegate(this);
+    m_list->setObjectName(QStringLiteral("lbChat"));
+    m_list->setModel(m_model);
+    m_list->setItemDelegate(delegate);
+    m_list->setUniformItemSizes(true);
+    PaperStyle::apply(m_list);
+    m_list->setAlternatingRowColors(true);
+    connect(m_model, &QAbstractItemModel::rowsInserted, m_list, &QListView::scrollToBottom);
+    connect(delegate, &MarkupDelegate::linkActivated, this,
+            [this](const QString &href) { UserLinks::open(m_context, href, this); });
+
+    m_input->setObjectName(QStringLiteral("eChatMessage"));
+    m_input->setPlaceholderText(QStringLiteral("Сообщение всем пользователям чата"));
+    m_forRoom->setObjectName(QStringLiteral("chForRoom"));
+    m_room->setObjectName(QStringLiteral("seRoom"));
+    m_room->setRange(1, 1000000);
+    m_room->setEnabled(false);
+    connect(m_forRoom, &QCheckBox::toggled, m_room, &QWidget::setEnabled);
+    auto *send = new QPushButton(QStringLiteral("Отправить всем"));
+    send->setObjectName(QStringLiteral("btnSendAll"));
+    auto *save = new QPushButton(QStringLiteral("Сохранить..."));
+    save->setObjectName(QStringLiteral("btnSaveChat"));
+    auto *clear = new QPushButton(QStringLiteral("Очистить"));
+    clear->setObjectName(QStringLiteral("btnClearChat"));
+
+    auto *top = new QHBoxLayout;
+    top->addStretch(1);
+    top->addWidget(save);
+    top->addWidget(clear);
+    auto *row = new QHBoxLayout;
+    row->addWidget(m_input, 1);
+    row->addWidget(m_forRoom);
+    row->addWidget(m_room);
+    row->addWidget(send);
+    auto *layout = new QVBoxLayout(this);
+    layout->addLayout(top);
+    layout->addWidget(m_list, 1);
+    layout->addLayout(row);
+
+    connect(send, &QPushButton::clicked, this, &ChatConsolePage::sendToAll);
+    connect(m_input, &QLineEdit::returnPressed, this, &ChatConsolePage::sendToAll);
+    connect(clear, &QPushButton::clicked, this, &ChatConsolePage::clearAfterAsking);
+    connect(save, &QPushButton::clicked, this, [this] {
+        const QString path = QFileDialog::getSaveFileName(this, QStringLiteral("Сохранить чат"), QString(),
+                                                          QStringLiteral("Текст (*.txt)"));
+        if (!path.isEmpty())
+            saveToFile(path);
+    });
+}
+
+int ChatConsolePage::sendToAll()
+{
+    const QString text = m_input->text();
+    if (text.isEmpty())
+        return 0;
+    const int sent = engine::Lifecycle::of(*m_context.engine).broadcast(text, m_forRoom->isChecked() ? m_room->value() : 0);
+    m_input->clear();
+    return sent;
+}
+
+void ChatConsolePage::saveToFile(const QString &path)
+{
+    QStringList plain;
+    for (const QString &line : engine::Lifecycle::of(*m_context.engine).chatView())
+        plain << Markup::toPlainText(line);
+    if (!store::writeTextLinesAtomic(path, plain))
+        m_context.prompter->warn(this, QString(), QStringLiteral("Не удалось сохранить файл ") + path);
+}
+
+void ChatConsolePage::clearAfterAsking()
+{
+    if (!m_context.prompter->ask(this, QStringLiteral("Предупреждение"),
+                                 QStringLiteral("Вы действительно хотите удалить все сообщения чата?")))
+        return;
+    engine::Lifecycle::of(*m_context.engine).clearChatView();
+    m_model->linesReset();
+}
+
+} // namespace mervok::console

@@ -1,0 +1,39 @@
+#pragma once
+// The sub-page "Чат": the chat console with the relayed chat lines, the operator's send box with
+// "Отправить всем" and "Для комнаты:", and saving and clearing the console.
+
+#include <QWidget>
+
+class QCheckBox;
+class QLineEdit;
+class QListView;
+class QSpinBox;
+
+namespace mervok::console {
+
+class LineModel;
+class PageContext;
+
+class ChatConsolePage : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit ChatConsolePage(PageContext &context, QWidget *parent = nullptr);
+
+    QListView *list() const { return m_list; }
+    QLineEdit *input() const { return m_input; }
+    // "Отправить всем": the number of lines sent.
+    int sendToAll();
+    void saveToFile(const QString &path);
+    void clearAfterAsking();
+
+private:
+    PageContext &m_context;
+    LineModel *m_model;
+    QListView *m_list;
+    QLineEdit *m_input;
+    QCheckBox *m_forRoom;
+    QSpinBox *m_room;
+};
+
+} // namespace mervok::console

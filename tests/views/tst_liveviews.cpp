@@ -1,0 +1,375 @@
+// The live views of the window driven offscreen on a real database, with a fake clock and a
+// client that records what it sends instead of a network.
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QListView>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSlider>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include "bot/console/consolepages.h"
+#include "bot/console/engineview.h"
+#include "bot/console/mainwindow.h"
+#include "bot/console/markupview.h"
+#include "bot/console/menuregistry.h"
+#include "bot/console/pagecontext.h"
+#include "bot/console/pageregistry.h"
+#include "bot/console/prompter.h"
+#include "bot/console/views/chatconsolepage.h"
+#include "bot/console/views/errorlistpage.h"
+#include "bot/console/views/eventlogpage.h"
+#include "bot/console/views/queuepage.h"
+#include "bot/console/views/safemarkup.h"
+#include "bot/console/views/statisticschart.h"
+#include "bot/console/views/testchattab.h"
+#include "bot/console/views/testwindow.h"
+#include "bot/diagnostics/diagnosticsservice.h"
+#include "bot/diagnostics/errorlist.h"
+#include "bot/engine/delivery.h"
+#include "bot/engine/engine.h"
+#include "bot/engine/eventlog.h"
+#include "bot/engine/fakeclock.h"
+#include "bot/engine/messagequeue.h"
+#include "bot/engine/statistics.h"
+#include "bot/engine/testtransport.h"
+#include "bot/engine/testusers.h"
+#include "bot/engine/wiring.h"
+#include "bot/store/table.h"
+
+using namespace mervok;
+using namespace mervok::console;
+
+namespace {
+
+class RecordingPrompter : public Prompter
+{
+public:
+    void inform(QWidget *, const QString &text) override { shown << text; }
+    void warn(QWidget *, const QString &, const QString &text) override { shown << text; }
+    bool ask(QWidget *, const QString &, const QString &) override { return true; }
+    QStringList shown;
+};
+
+// One running bot with its window on a fake clock; the accounts are a recording client.
+struct Session
+{
+    explicit Session(const QString &dir)
+        : clock(new engine::FakeClock(QDateTime(QDate(2024, 3, 8), QTime(9, 30, 15))))
+        , engine(dir, std::unique_ptr<engine::Clock>(clock))
+        , view((engine::wireServices(engine), engine))
+    {
+        started = engine.start();
+        transport.setSettings([] {
+            icq::ConnectionSettings s;
+            s.uin = 700100200;
+            return s;
+        }());
+        engine.hooks().clientByUin = [this](quint32 uin) {
+            return uin == transport.uin() ? static_cast<icq::IcqClient *>(&transport) : nullptr;
+        };
+        view.attach(context);
+        context.prompter = &prompter;
+        registerConsolePages(pages, menu);
+        window = std::make_unique<MainWindow>(context, pages, menu);
+        context.window = window.get();
+        window->resize(1000, 700);
+        window->show();
+    }
+    ~Session()
+    {
+        window.reset();
+        engine.shutdown();
+    }
+    template<class T>
+    T *page(const QString &id)
+    {
+        window->showSubPage(id);
+        QWidget *w = window->page(id);
+        return w ? (qobject_cast<T *>(w) ? qobject_cast<T *>(w) : w->findChild<T *>()) : nullptr;
+    }
+
+    engine::FakeClock *clock;
+    engine::Engine engine;
+    EngineView view;
+    engine::TestTransport transport;
+    bool started = false;
+    RecordingPrompter prompter;
+    PageContext context;
+    PageRegistry pages;
+    MenuRegistry menu;
+    std::unique_ptr<MainWindow> window;
+};
+
+QString lastLineOf(QListView *list)
+{
+    const int rows = list->model()->rowCount();
+    return rows ? list->model()->index(rows - 1, 0).data().toString() : QString();
+}
+
+} // namespace
+
+class TestLiveViews : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase() { QVERIFY(m_dir.isValid()); }
+
+    void testWindowAnswersInTheTabThatWrote();
+    void testWindowSendKeys_data();
+    void testWindowSendKeys();
+    void testWindowTabsAndConnection();
+    void userTextIsShownAsTyped();
+    void runtimeErrorAppearsWithItsDate();
+    void repairLinkRemovesTheEntryAfterTheCheck();
+    void queuedOutgoingRowIsSentBySend();
+    void incomingRowIsProcessedByProcess();
+    void chartGainsAPointPerInterval();
+    void eventLogFollowsTheEngine();
+
+private:
+    QString freshDir()
+    {
+        const QString dir = m_dir.filePath(QString::number(++m_n));
+        QDir().mkpath(dir);
+        return dir;
+    }
+    QTemporaryDir m_dir;
+    int m_n = 0;
+};
+
+void TestLiveViews::testWindowAnswersInTheTabThatWrote()
+{
+    Session s(freshDir());
+    QVERIFY(s.started);
+    QStringList delivered;
+    connect(&s.engine.testUsers(), &engine::TestUsers::textDelivered, this,
+            [&delivered](quint32 uin, const QString &text) { delivered << QString::number(uin) + u':' + text; });
+
+    TestWindow *test = TestWindow::open(s.context);
+    QVERIFY(test);
+    TestChatTab *tab = test->tab(1);
+    tab->input()->setPlainText(QStringLiteral("Привет"));
+    QTest::keyClick(tab->input(), Qt::Key_Return);
+
+    // The unregistered user gets the need-registration notice, in his own tab only.
+    QCOMPARE(delivered.size(), 1);
+    QVERIFY(delivered.first().startsWith(QStringLiteral("1:")));
+    const QString notice = delivered.first().mid(2);
+    QVERIFY(!notice.isEmpty());
+    QCOMPARE(notice, [&] {
+        QString t = s.engine.profileText(QStringLiteral("sNeedReg"));
+        return t.replace(QStringLiteral("%reg%"), s.engine.commandWord(QStringLiteral("registration")));
+    }().replace(QStringLiteral("%bot%"), s.engine.profileText(QStringLiteral("Bot Name"))));
+    const QString shown = tab->messages()->toPlainText();
+    QVERIFY(shown.contains(QStringLiteral("Иван Иванов (09:30:15 08.03.2024)")));
+    QVERIFY(shown.contains(QStringLiteral("Mervok (09:30:15 08.03.2024)")));
+    QVERIFY(shown.indexOf(QStringLiteral("Привет")) < shown.indexOf(QStringLiteral("Mervok")));
+    QVERIFY(test->tab(2)->messages()->toPlainText().indexOf(QStringLiteral("Mervok")) < 0);
+    QVERIFY(tab->input()->toPlainText().isEmpty());
+}
+
+void TestLiveViews::testWindowSendKeys_data()
+{
+    QTest::addColumn<bool>("ctrlEnterMode");
+    QTest::addColumn<int>("modifiers");
+    QTest::addColumn<bool>("sends");
+    QTest::newRow("Enter sends") << false << int(Qt::NoModifier) << true;
+    QTest::newRow("Shift+Enter breaks the line") << false << int(Qt::ShiftModifier) << false;
+    QTest::newRow("Ctrl+Enter mode: Enter breaks the line") << true << int(Qt::NoModifier) << false;
+    QTest::newRow("Ctrl+Enter mode: Ctrl+Enter sends") << true << int(Qt::ControlModifier) << true;
+}
+
+void TestLiveViews::testWindowSendKeys()
+{
+    QFETCH(bool, ctrlEnterMode);
+    QFETCH(int, modifiers);
+    QFETCH(bool, sends);
+    Session s(freshDir());
+    TestWindow *test = TestWindow::open(s.context);
+    TestChatTab *tab = test->tab(1);
+    tab->findChild<QCheckBox *>(QStringLiteral("chCtrlEnter"))->setChecked(ctrlEnterMode);
+    const qint64 before = s.engine.statistics().counters().testChars;
+    QTest::keyClicks(tab->input(), QStringLiteral("abc"));
+    QTest::keyClick(tab->input(), Qt::Key_Return, Qt::KeyboardModifiers(modifiers));
+    QCOMPARE(s.engine.statistics().counters().testChars > before, sends);
+    QCOMPARE(tab->input()->toPlainText().isEmpty(), sends);
+    if (!sends)
+        QCOMPARE(tab->input()->toPlainText(), QStringLiteral("abc\n"));
+}
+
+void TestLiveViews::testWindowTabsAndConnection()
+{
+    Session s(freshDir());
+    TestWindow *test = TestWindow::open(s.context);
+    QCOMPARE(test->visibleTabCount(), 3);
+    QVERIFY(s.engine.testUsers().isConnected(1));
+    QVERIFY(!s.engine.testUsers().isConnected(2));
+
+    // A disconnected user cannot write; connecting him adds the "в сети" line to his tab.
+    TestChatTab *second = test->tab(2);
+    second->input()->setPlainText(QStringLiteral("тест"));
+    second->send();
+    QCOMPARE(s.engine.statistics().counters().testChars, 0);
+    second->findChild<QPushButton *>(QStringLiteral("btnConnect"))->click();
+    QVERIFY(second->messages()->toPlainText().contains(QStringLiteral("Петр Петров в сети.")));
+    second->send();
+    QCOMPARE(s.engine.statistics().counters().testChars, 4);
+    second->findChild<QPushButton *>(QStringLiteral("btnDisconnect"))->click();
+    QVERIFY(second->messages()->toPlainText().contains(QStringLiteral("Петр Петров не в сети.")));
+
+    // Closing tabs hides them; the last one closes the window; opening again shows all three.
+    for (int i = 0; i < 3; ++i)
+        emit test->tabs()->tabCloseRequested(0);
+    QCOMPARE(test->visibleTabCount(), 0);
+    QVERIFY(!test->isVisible());
+    QCOMPARE(TestWindow::open(s.context), test);
+    QCOMPARE(test->visibleTabCount(), 3);
+    QVERIFY(test->tab(2)->messages()->toPlainText().contains(QStringLiteral("не в сети.")));
+}
+
+void TestLiveViews::userTextIsShownAsTyped()
+{
+    // What a person typed never becomes a tag, a link or an entity; smileys still become pictures.
+    QCOMPARE(SafeMarkup::userText(QStringLiteral("<a href=\"bl\">x</a> &amp; :-)")),
+             QStringLiteral("&lt;a href=\"bl\">x&lt;/a> &amp;amp; <img src=\"idx:0\">"));
+    QCOMPARE(SafeMarkup::userText(QStringLiteral("]:->\r\nдва\nтри")),
+             QStringLiteral("<img src=\"idx:9\"><br>два<br>три"));
+}
+
+void TestLiveViews::runtimeErrorAppearsWithItsDate()
+{
+    Session s(freshDir());
+    auto *page = s.page<ErrorListPage>(QStringLiteral("report.errors"));
+    QVERIFY(page);
+    const int before = page->list()->model()->rowCount();
+    s.engine.addError(-1, QStringLiteral("Ошибка в команде (5/текст)"));
+    QCOMPARE(page->list()->model()->rowCount(), before + 1);
+    const QString line = lastLineOf(page->list());
+    QVERIFY(line.contains(QStringLiteral("idx:139")));
+    QVERIFY(line.contains(QStringLiteral("Ошибка в команде (5/текст)")));
+    QVERIFY(line.contains(QStringLiteral("08.03.2024")));
+    QVERIFY(line.contains(QStringLiteral("09:30:15")));
+
+    // A double-click shows the entry without its labels.
+    page->showEntry(page->list()->model()->rowCount() - 1);
+    QVERIFY(!s.prompter.shown.isEmpty());
+    QVERIFY(s.prompter.shown.last().contains(QStringLiteral("Ошибка в команде (5/текст)")));
+    QVERIFY(!s.prompter.shown.last().contains(QStringLiteral("idx:")));
+}
+
+void TestLiveViews::repairLinkRemovesTheEntryAfterTheCheck()
+{
+    Session s(freshDir());
+    store::Table *commands = s.engine.table(QStringLiteral("Commands"));
+    QVERIFY(commands && commands->first());
+    QVERIFY(commands->setValue(QStringLiteral("rules"), QString()));
+    auto *diagnostics = s.engine.service<diagnostics::DiagnosticsService>();
+    QVERIFY(diagnostics);
+    auto *page = s.page<ErrorListPage>(QStringLiteral("report.errors"));
+    QVERIFY(page);
+
+    diagnostics->runSelfCheck();
+    diagnostics::ErrorList &list = diagnostics->errorList();
+    const QString href = QStringLiteral("acrules");
+    QVERIFY2(list.rowOfLink(href) >= 0, qPrintable(list.lines().join(u'\n')));
+    QCOMPARE(page->list()->model()->rowCount(), list.lineCount());
+
+    page->activateLink(href);
+    QCOMPARE(list.rowOfLink(href), -1);
+    QCOMPARE(page->list()->model()->rowCount(), list.lineCount());
+    QVERIFY(commands->first());
+    QCOMPARE(commands->text(QStringLiteral("rules")), QStringLiteral("!rules"));
+}
+
+void TestLiveViews::queuedOutgoingRowIsSentBySend()
+{
+    Session s(freshDir());
+    auto *page = s.page<QueuePage>(QStringLiteral("statistics.outbox"));
+    QVERIFY(page);
+    s.engine.delivery().addToOutgoingQueue(111222, QStringLiteral("первый"), s.transport.uin());
+    s.engine.delivery().addToOutgoingQueue(333444, QStringLiteral("второй"), s.transport.uin());
+    QCOMPARE(page->table()->model()->rowCount(), 2);
+    QCOMPARE(page->table()->model()->index(1, 0).data().toString(), QStringLiteral("333444"));
+    QCOMPARE(page->table()->model()->index(1, 3).data().toString(), QStringLiteral("700100200"));
+    QCOMPARE(page->table()->model()->index(1, 2).data().toString(), QStringLiteral("09:30:15 08.03.2024"));
+
+    page->table()->selectRow(1);
+    page->findChild<QPushButton *>(QStringLiteral("btnSend"))->click();
+    const auto sent = s.transport.takeSent();
+    QCOMPARE(sent.size(), 1);
+    QCOMPARE(sent.first().first, 333444u);
+    QCOMPARE(sent.first().second, QStringLiteral("второй"));
+    QCOMPARE(page->table()->model()->rowCount(), 1);
+    QCOMPARE(page->table()->model()->index(0, 1).data().toString(), QStringLiteral("первый"));
+
+    page->findChild<QPushButton *>(QStringLiteral("btnClear"))->click();
+    QCOMPARE(page->table()->model()->rowCount(), 0);
+}
+
+void TestLiveViews::incomingRowIsProcessedByProcess()
+{
+    Session s(freshDir());
+    auto *page = s.page<QueuePage>(QStringLiteral("statistics.inbox"));
+    QVERIFY(page);
+    s.engine.incomingQueue().append({2, QStringLiteral("из очереди"), QStringLiteral("09:30:15 08.03.2024"), 0});
+    s.engine.testUsers().setConnected(2, true);
+    QCOMPARE(page->table()->model()->rowCount(), 1);
+    QCOMPARE(page->table()->model()->headerData(0, Qt::Horizontal).toString(), QStringLiteral("От кого"));
+    page->table()->selectRow(0);
+    page->findChild<QPushButton *>(QStringLiteral("btnProcess"))->click();
+    QCOMPARE(page->table()->model()->rowCount(), 0);
+    QCOMPARE(s.engine.statistics().counters().testChars, qint64(QStringLiteral("из очереди").size()));
+}
+
+void TestLiveViews::chartGainsAPointPerInterval()
+{
+    Session s(freshDir());
+    auto *chart = s.page<StatisticsChart>(QStringLiteral("statistics.charts"));
+    QVERIFY(chart);
+    chart->intervalBar()->setValue(2);
+    chart->buildSwitch()->setChecked(true);
+    QCOMPARE(chart->pointCount(0), 0);
+    s.clock->advance(2000);
+    QCOMPARE(chart->pointCount(0), 1);
+    s.clock->advance(6000);
+    QCOMPARE(chart->pointCount(0), 4);
+
+    // Another series takes the next points; switching off stops them.
+    chart->seriesChoice()->setCurrentIndex(2);
+    s.clock->advance(4000);
+    QCOMPARE(chart->pointCount(0), 4);
+    QCOMPARE(chart->pointCount(2), 2);
+    chart->buildSwitch()->setChecked(false);
+    s.clock->advance(10000);
+    QCOMPARE(chart->pointCount(2), 2);
+}
+
+void TestLiveViews::eventLogFollowsTheEngine()
+{
+    Session s(freshDir());
+    auto *page = s.page<EventLogPage>(QStringLiteral("report.events"));
+    QVERIFY(page);
+    const int before = page->list()->model()->rowCount();
+    s.engine.addEventLog(QStringLiteral("первое событие"));
+    s.engine.addEventLog(QStringLiteral("второе событие"));
+    QCOMPARE(page->list()->model()->rowCount(), before + 2);
+    QVERIFY(lastLineOf(page->list()).endsWith(QStringLiteral("второе событие")));
+
+    // The formatted view is the engine's: its lines are written for it from then on.
+    page->setHtmlView(true);
+    QVERIFY(s.engine.eventLog().htmlView());
+    s.engine.addEventLog(QStringLiteral("третье"));
+    QVERIFY(lastLineOf(page->list()).startsWith(QStringLiteral("<b>[")));
+    page->setHtmlView(false);
+    QVERIFY(!s.engine.consoleOptions().eventLogHtml);
+
+    s.engine.eventLog().clear();
+    QCOMPARE(page->list()->model()->rowCount(), 0);
+}
+
+QTEST_MAIN(TestLiveViews)
+#include "tst_liveviews.moc"
