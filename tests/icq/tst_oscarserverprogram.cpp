@@ -14,7 +14,24 @@ class TestOscarServerProgram : public QObject
     Q_OBJECT
 private slots:
     void drivenFromOutside();
+    void rateLevelsAtStart_data();
+    void rateLevelsAtStart();
+    void help();
 };
+
+namespace {
+
+// Starts the program and reads its port; 0 on failure.
+quint16 startServer(QProcess &server, const QStringList &args)
+{
+    server.start(QString::fromLocal8Bit(qgetenv("MERVOK_BIN_DIR")) + "/mervok-oscar-server", args);
+    if (!server.waitForStarted(5000) || !QTest::qWaitFor([&] { return server.canReadLine(); }, 5000))
+        return 0;
+    const QByteArray portLine = server.readLine().trimmed();
+    return portLine.startsWith("PORT ") ? quint16(portLine.mid(5).toUInt()) : 0;
+}
+
+} // namespace
 
 void TestOscarServerProgram::drivenFromOutside()
 {
@@ -75,6 +92,56 @@ void TestOscarServerProgram::drivenFromOutside()
 
     server.write("quit\n");
     QVERIFY(server.waitForFinished(5000));
+}
+
+// By default a message right after login goes out at once (every class at rest); with
+// --real-rates the message class starts where a real server put it after a login, below alert,
+// and the client holds the first message back.
+void TestOscarServerProgram::rateLevelsAtStart_data()
+{
+    QTest::addColumn<QStringList>("extraArgs");
+    QTest::addColumn<qint64>("leastWait");
+    QTest::addColumn<qint64>("mostWait");
+    QTest::newRow("default: at rest") << QStringList{} << qint64(-1) << qint64(-1);
+    // The level after it must stay above 5000: (19 * 4423 + wait) / 20 >= 5001, 15983 ms from login.
+    QTest::newRow("--real-rates") << QStringList{"--real-rates"} << qint64(15000) << qint64(15983);
+}
+
+void TestOscarServerProgram::rateLevelsAtStart()
+{
+    QFETCH(QStringList, extraArgs);
+    QFETCH(qint64, leastWait);
+    QFETCH(qint64, mostWait);
+    QProcess server;
+    const quint16 port = startServer(server, QStringList{"--account", "300001:first", "--account", "300002:second"} + extraArgs);
+    QVERIFY(port != 0);
+    ConnectionSettings s;
+    s.uin = 300001;
+    s.password = QStringLiteral("first");
+    s.icqServer = QStringLiteral("127.0.0.1");
+    s.icqPort = port;
+    OscarClient client;
+    client.setSettings(s);
+    QSignalSpy done(&client, &IcqClient::loginDone);
+    client.login(status::Online, false);
+    QVERIFY(done.wait(5000));
+    client.sendMessage(300002, QStringLiteral("first reply"));
+    const qint64 wait = client.msUntilNextSend();
+    QVERIFY2(wait >= leastWait && wait <= mostWait, qPrintable(QString::number(wait)));
+    QCOMPARE(client.queuedSnacs() > 0, leastWait > 0);
+    server.write("quit\n");
+    QVERIFY(server.waitForFinished(5000));
+}
+
+void TestOscarServerProgram::help()
+{
+    QProcess server;
+    server.start(QString::fromLocal8Bit(qgetenv("MERVOK_BIN_DIR")) + "/mervok-oscar-server", {"--help"});
+    QVERIFY(server.waitForFinished(5000));
+    QCOMPARE(server.exitCode(), 0);
+    const QByteArray text = server.readAllStandardOutput();
+    QVERIFY(text.contains("--real-rates"));
+    QVERIFY(text.contains("--account"));
 }
 
 QTEST_GUILESS_MAIN(TestOscarServerProgram)

@@ -1,5 +1,6 @@
 // mervok-oscar-server: the loopback OSCAR server of the tests as a program.
 //   mervok-oscar-server [--account UIN:PASSWORD[:auth]]... [--accounts FILE] [--port-file FILE]
+//                       [--real-rates] [--help]
 // Listens on 127.0.0.1 on a port the system picks and prints "PORT n" first; then reads the
 // commands of ServerConsole from standard input and prints its events.
 
@@ -16,6 +17,29 @@
 #include <unistd.h>
 
 using namespace mervok::icq::testing;
+
+namespace {
+
+const char kUsage[] =
+    "usage: mervok-oscar-server [--account UIN:PASSWORD[:auth]]... [--accounts FILE] [--port-file FILE]\n"
+    "                           [--real-rates] [--help]\n"
+    "\n"
+    "A loopback OSCAR server for tests. Listens on 127.0.0.1 on a port the system picks and prints\n"
+    "\"PORT n\" first, then reads commands from standard input (see the \"help\" of ServerConsole).\n"
+    "\n"
+    "  --account UIN:PASSWORD[:auth]  an account; \"auth\" makes others ask before adding it\n"
+    "  --accounts FILE                accounts, one \"UIN PASSWORD [auth]\" a line, # for comments\n"
+    "  --port-file FILE               also write the port to FILE\n"
+    "  --real-rates                   start every session with the rate levels a real ICQ server\n"
+    "                                 advertised right after a login (message class at 4423, below\n"
+    "                                 its alert level 5000: a client that never lets a SNAC reach the\n"
+    "                                 alert level holds its first message back for about 16 s).\n"
+    "                                 Without it every class starts at its maximum level, as for an\n"
+    "                                 account at rest, and the first messages go out at once. The\n"
+    "                                 class parameters and their enforcement are the same either way.\n"
+    "  --help                         this text\n";
+
+} // namespace
 
 int main(int argc, char **argv)
 {
@@ -45,9 +69,13 @@ int main(int argc, char **argv)
             }
         } else if (args[i] == u"--port-file" && i + 1 < args.size()) {
             portFile = args[++i];
+        } else if (args[i] == u"--real-rates") {
+            server.setRateClasses(OscarServer::realRateClasses());
+        } else if (args[i] == u"--help") {
+            fputs(kUsage, stdout);
+            return 0;
         } else {
-            fprintf(stderr, "usage: mervok-oscar-server [--account UIN:PASSWORD[:auth]]... [--accounts FILE] "
-                            "[--port-file FILE]\n");
+            fputs(kUsage, stderr);
             return 2;
         }
     }

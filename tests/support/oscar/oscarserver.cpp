@@ -63,7 +63,7 @@ struct OscarServer::Session
 
 OscarServer::OscarServer(QObject *parent) : QObject(parent), m_clock(&m_ownClock)
 {
-    m_rateClasses = realRateClasses();
+    m_rateClasses = restedRateClasses();
     m_server = new QTcpServer(this);
     connect(m_server, &QTcpServer::newConnection, this, &OscarServer::onNewConnection);
 }
@@ -142,6 +142,14 @@ QList<RateClass> OscarServer::realRateClasses()
     return {make(1, 80, 2500, 2000, 1500, 800, 6000, 6000), make(2, 80, 3000, 2000, 1500, 1000, 6000, 6000),
             make(3, 20, 5100, 5000, 4000, 3000, 6000, 4423), make(4, 20, 5500, 5300, 4200, 3000, 8000, 8000),
             make(5, 10, 5500, 5300, 4200, 3000, 8000, 8000)};
+}
+
+QList<RateClass> OscarServer::restedRateClasses()
+{
+    QList<RateClass> classes = realRateClasses();
+    for (RateClass &c : classes)
+        c.current = c.max;
+    return classes;
 }
 
 quint16 OscarServer::rateClassOf(quint16 family, quint16 subtype)

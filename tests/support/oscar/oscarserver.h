@@ -79,10 +79,15 @@ public:
 
     // The clock of the rate classes; the server does not own it. Null restores its own.
     void setClock(Clock *clock);
-    // The classes every new BOS connection starts with (default: a real ICQ server's).
+    // The classes every new BOS connection starts with. The default is restedRateClasses(): a
+    // real server's parameters with every level at its maximum, as for an account that has sent
+    // nothing for a while.
     void setRateClasses(const QList<RateClass> &classes);
     QList<RateClass> rateClasses() const { return m_rateClasses; }
+    // A real ICQ server's classes as captured right after a login, class 3 at level 4423 (below
+    // its alert level, so a careful client holds back the first message for about 16 s).
     static QList<RateClass> realRateClasses();
+    static QList<RateClass> restedRateClasses();
     static quint16 rateClassOf(quint16 family, quint16 subtype);
 
     // Faults.
