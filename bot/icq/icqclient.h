@@ -91,6 +91,8 @@ public:
 
     virtual quint32 status() const = 0;
     virtual void setStatus(quint32 statusCode) = 0;
+    // X-statuses are numbered by the bot's list, 0 for none; every X-status operation takes
+    // that number (newStat and icqMoodNum alike).
     virtual int xStatus() const = 0;
     virtual void setXStatus(int number) = 0;
     virtual void setNewXStatus(int newStat, const QString &newStr) = 0;

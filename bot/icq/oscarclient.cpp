@@ -12,6 +12,7 @@
 #include <QHostAddress>
 #include <QRandomGenerator>
 #include <QTcpSocket>
+#include <iterator>
 
 namespace mervok::icq {
 
@@ -776,9 +777,14 @@ void OscarClient::setStatus(quint32 statusCode)
 
 QByteArray OscarClient::moodOfXStatus(int number)
 {
-    if (number <= 0)
+    // ICQ moods by X-status number (0 is none). The moods are numbered in the server's own
+    // order, which is not the X-status list's: angry is the last mood, shopping the first, and
+    // the X-statuses after "typing" have no mood at all.
+    static constexpr int kMoods[] = {-1, 23, 1,  2,  3,  4,  5,  6,  7,  8,  9,  10, 11,
+                                     12, 13, 14, 15, 16, 0,  17, 18, 19, 20, 21, 22};
+    if (number <= 0 || number >= int(std::size(kMoods)))
         return {};
-    return "icqmood" + QByteArray::number(number - 1);
+    return "icqmood" + QByteArray::number(kMoods[number]);
 }
 
 void OscarClient::setXStatus(int number)
@@ -800,11 +806,8 @@ void OscarClient::setNewXStatus(int newStat, const QString &newStr)
 
 void OscarClient::setNewXStatusByIcqMoodNum(int icqMoodNum, const QString &newStr)
 {
-    m_xStatus = icqMoodNum < 0 ? 0 : icqMoodNum + 1;
-    m_mood = icqMoodNum < 0 ? QByteArray() : "icqmood" + QByteArray::number(icqMoodNum);
-    m_xStatusText = newStr;
-    if (m_phase == Phase::Online)
-        sendStatus();
+    // The bot passes the number of its X-status list here, as it does to setXStatus.
+    setNewXStatus(icqMoodNum, newStr);
 }
 
 } // namespace mervok::icq

@@ -69,7 +69,9 @@ public:
     qint64 msUntilNextSend() const;
     // SNACs written on the current connection.
     int snacsSent() const { return m_snacsSent; }
-    // The ICQ mood ("icqmoodN") of an X-status number; empty for 0 (none).
+    // The ICQ mood ("icqmoodN") of an X-status number; empty for 0 (none) and for the
+    // X-statuses that have no mood. setXStatus, setNewXStatus and setNewXStatusByIcqMoodNum all
+    // take X-status numbers.
     static QByteArray moodOfXStatus(int number);
 
 private:

@@ -60,6 +60,8 @@ private slots:
     void authorization();
     void ownDetails();
     void statusAndXStatus();
+    void xStatusMoods_data();
+    void xStatusMoods();
     void logOffAndDisconnect();
     void rateLimitedBurst();
 
@@ -483,7 +485,7 @@ void TestOscarClient::statusAndXStatus()
     QCOMPARE(bot.xStatus(), 5);
     QVERIFY(QTest::qWaitFor([&] {
         const QByteArray x = m_server->account(kBot)->statusExtras;
-        return x.contains("icqmood4") && x.contains(QStringLiteral("Пью пиво").toUtf8());
+        return m_server->mood(kBot) == "icqmood4" && x.contains(QStringLiteral("Пью пиво").toUtf8());
     }, 5000));
     // X-status 0 with a text: the text alone, no picture.
     bot.setNewXStatus(0, QStringLiteral("только текст"));
@@ -491,10 +493,54 @@ void TestOscarClient::statusAndXStatus()
         const QByteArray x = m_server->account(kBot)->statusExtras;
         return !x.contains("icqmood") && x.contains(QStringLiteral("только текст").toUtf8());
     }, 5000));
-    bot.setNewXStatusByIcqMoodNum(12, QString());
-    QVERIFY(QTest::qWaitFor([&] { return m_server->account(kBot)->statusExtras.contains("icqmood12"); }, 5000));
     bot.setXStatus(0);
     QVERIFY(QTest::qWaitFor([&] { return !m_server->account(kBot)->statusExtras.contains("icqmood"); }, 5000));
+}
+
+// Every X-status operation takes the number of the bot's X-status list ("Нет" = 0, "Злой" = 1,
+// ...); the server sees the ICQ mood that stands for that picture.
+void TestOscarClient::xStatusMoods_data()
+{
+    QTest::addColumn<int>("xStatus");
+    QTest::addColumn<QByteArray>("mood");
+    QTest::newRow("0 Нет") << 0 << QByteArray();
+    QTest::newRow("1 Злой") << 1 << QByteArray("icqmood23");
+    QTest::newRow("2 Водные процедуры") << 2 << QByteArray("icqmood1");
+    QTest::newRow("3 Устал") << 3 << QByteArray("icqmood2");
+    QTest::newRow("5 Пиво") << 5 << QByteArray("icqmood4");
+    QTest::newRow("12 Дела") << 12 << QByteArray("icqmood11");
+    QTest::newRow("17 Учеба") << 17 << QByteArray("icqmood16");
+    QTest::newRow("18 Магазин") << 18 << QByteArray("icqmood0");
+    QTest::newRow("19 Болею") << 19 << QByteArray("icqmood17");
+    QTest::newRow("20 Сплю") << 20 << QByteArray("icqmood18");
+    QTest::newRow("24 Печатаю") << 24 << QByteArray("icqmood22");
+    QTest::newRow("25 Пикник: no mood") << 25 << QByteArray();
+    QTest::newRow("37 Журнал: no mood") << 37 << QByteArray();
+    QTest::newRow("past the list") << 200 << QByteArray();
+}
+
+void TestOscarClient::xStatusMoods()
+{
+    QFETCH(int, xStatus);
+    QFETCH(QByteArray, mood);
+    OscarClient bot;
+    QVERIFY(loginClient(bot, kBot, QStringLiteral("botpass")));
+    // The three ways the bot sets it: the status window, the XStatus property, the text command.
+    // A different X-status first, so each step is a change the server must see.
+    using Setter = std::function<void()>;
+    const QList<std::pair<const char *, Setter>> setters = {
+        {"byIcqMoodNum", [&] { bot.setNewXStatusByIcqMoodNum(xStatus, QStringLiteral("текст")); }},
+        {"setXStatus", [&] { bot.setXStatus(xStatus); }},
+        {"setNewXStatus", [&] { bot.setNewXStatus(xStatus, QString()); }},
+    };
+    for (const auto &[name, set] : setters) {
+        bot.setXStatus(xStatus == 1 ? 2 : 1);
+        QVERIFY(QTest::qWaitFor([&] { return !m_server->mood(kBot).isEmpty() && m_server->mood(kBot) != mood; }, 5000));
+        set();
+        QCOMPARE(bot.xStatus(), xStatus);
+        QVERIFY2(QTest::qWaitFor([&] { return m_server->mood(kBot) == mood; }, 5000),
+                 qPrintable(QStringLiteral("%1: %2").arg(name, QString::fromLatin1(m_server->mood(kBot)))));
+    }
 }
 
 void TestOscarClient::logOffAndDisconnect()

@@ -144,6 +144,25 @@ QList<RateClass> OscarServer::realRateClasses()
             make(5, 10, 5500, 5300, 4200, 3000, 8000, 8000)};
 }
 
+QByteArray OscarServer::mood(quint32 uin) const
+{
+    const auto it = m_accounts.constFind(uin);
+    if (it == m_accounts.constEnd())
+        return {};
+    // Items of TLV 0x1D: type, flags, length, data.
+    ByteReader r(it->statusExtras);
+    while (r.remaining() >= 4) {
+        const quint16 type = r.u16();
+        r.u8();
+        const QByteArray data = r.bytes(r.u8());
+        if (!r.ok())
+            return {};
+        if (type == 0x000E)
+            return data;
+    }
+    return {};
+}
+
 QList<RateClass> OscarServer::restedRateClasses()
 {
     QList<RateClass> classes = realRateClasses();

@@ -105,6 +105,8 @@ public:
     QList<int> authSnacLog() const { return m_authLog; }
     RateStats rateStats(quint32 uin) const { return m_rateStats.value(uin); }
     int loginCount(quint32 uin) const { return m_logins.value(uin); }
+    // The mood ("icqmoodN") an account set in its status extras; empty when none.
+    QByteArray mood(quint32 uin) const;
 
 signals:
     void loggedIn(quint32 uin);
