@@ -151,6 +151,26 @@ QByteArray ClientPackets::typing(quint32 uin, quint16 kind)
     return w.take();
 }
 
+QByteArray ClientPackets::relayAck(quint32 uin, const QByteArray &cookie, quint16 sequence, quint8 type,
+                                   quint8 flags, quint16 ownStatus)
+{
+    constexpr quint16 kProtocolVersion = 9;
+    constexpr quint32 kClientFlags = 3;
+    ByteWriter first;
+    first.u16le(kProtocolVersion).bytes(QByteArray(16, '\0')).u16(0).u32le(kClientFlags).u8(0).u16le(sequence);
+    ByteWriter second;
+    second.u16le(sequence).bytes(QByteArray(12, '\0'));
+    ByteWriter w;
+    // Reason 3: channel-specific data follows.
+    w.bytes(cookie.left(8).leftJustified(8, '\0')).u16(2).lpString8(uinText(uin)).u16(3);
+    w.u16le(quint16(first.size())).bytes(first.data());
+    w.u16le(quint16(second.size())).bytes(second.data());
+    w.u8(type).u8(flags).u16le(ownStatus).u16le(0);
+    w.u16le(1).u8(0);                        // empty text
+    w.u32le(0x00000000).u32le(0x00FFFFFF);   // text and background colours
+    return w.take();
+}
+
 QByteArray ClientPackets::ssiItem(const QString &name, quint16 groupId, quint16 itemId, quint16 type,
                                   const QByteArray &tlvs)
 {

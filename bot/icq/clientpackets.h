@@ -27,6 +27,10 @@ public:
     // recipient is offline.
     static QByteArray message(quint32 uin, const QString &text, const QByteArray &cookie); // 04,06
     static QByteArray typing(quint32 uin, quint16 kind);                        // 04,14
+    // The acknowledgement of a channel-2 (server relay) message: its cookie, sequence, type
+    // and flags echoed, our status, an empty text.
+    static QByteArray relayAck(quint32 uin, const QByteArray &cookie, quint16 sequence, quint8 type, quint8 flags,
+                               quint16 ownStatus);                               // 04,0B
     static QByteArray ssiItem(const QString &name, quint16 groupId, quint16 itemId, quint16 type,
                               const QByteArray &tlvs);                          // 13,08 / 13,09
     static QByteArray ssiAuthRequest(quint32 uin, const QString &reason);       // 13,18

@@ -559,6 +559,11 @@ bool OscarClient::handleOnline(const Snac &snac)
         if (msg->senderUin == 0)
             return true;
         const quint32 from = msg->senderUin;
+        // A server-relay sender keeps the message pending (and may resend it) until it hears
+        // back; the acknowledgement goes out before the bot's own reply.
+        if (msg->channel == 2 && msg->wantsAck)
+            sendSnac(0x0004, 0x000B, ClientPackets::relayAck(from, msg->cookie, msg->relaySequence, msg->relayType,
+                                                             msg->relayFlags, quint16(m_status & 0xFFFF)));
         if (msg->kind == IncomingMessage::Kind::Text) {
             // Some clients (libpurple among them) wrap their texts in HTML; the bot reads words.
             const bool html = msg->text.trimmed().startsWith(u"<html", Qt::CaseInsensitive);

@@ -82,16 +82,28 @@ std::optional<IncomingMessage> channel2(const TlvChain &tlvs, IncomingMessage ms
         return msg;
     const QByteArray ext = inner->value(0x2711);
     ByteReader e(ext);
-    e.skip(e.u16le()); // protocol version, plug-in, client flags
-    e.skip(e.u16le()); // sequence block
+    // Protocol version, plug-in, client flags and the sequence the acknowledgement echoes.
+    ByteReader header(e.view(e.u16le()));
+    header.u16le(); // protocol version
+    const QByteArrayView plugin = header.view(16);
+    header.skip(2 + 4 + 1);
+    const quint16 sequence = header.u16le();
+    e.skip(e.u16le()); // second sequence block
     const quint8 msgType = e.u8();
-    e.u8();            // flags
+    const quint8 msgFlags = e.u8();
     e.u16le();         // status
     e.u16le();         // priority
     const QByteArrayView text = Charsets::untilNul(e.view(e.u16le()));
     if (!e.ok())
         return std::nullopt;
-    if (msgType != 0x01)
+    const bool pluginMessage = header.ok() && plugin != QByteArrayView(QByteArray(16, '\0'));
+    if (header.ok() && !pluginMessage) {
+        msg.wantsAck = true;
+        msg.relaySequence = sequence;
+        msg.relayType = msgType;
+        msg.relayFlags = msgFlags;
+    }
+    if (msgType != 0x01 || pluginMessage)
         return msg;
     bool utf8 = false;
     if (e.remaining() >= 12) {
@@ -245,8 +257,8 @@ std::optional<RateChange> ServerPackets::rateChange(QByteArrayView body)
 std::optional<IncomingMessage> ServerPackets::message(QByteArrayView body)
 {
     ByteReader r(body);
-    r.skip(8); // cookie
     IncomingMessage msg;
+    msg.cookie = r.bytes(8);
     msg.channel = r.u16();
     const QByteArrayView sender = r.view(r.u8());
     r.u16(); // warning level

@@ -43,6 +43,12 @@ struct IncomingMessage
     quint16 channel = 0;
     quint32 senderUin = 0; // 0 when the sender's screen name is not a number
     QString text;
+    QByteArray cookie; // the message's 8-byte id
+    // Channel 2 (ICQ server relay): the sender waits for an acknowledgement that echoes these.
+    bool wantsAck = false;
+    quint16 relaySequence = 0;
+    quint8 relayType = 0;
+    quint8 relayFlags = 0;
 };
 
 struct SsiItem

@@ -48,6 +48,7 @@ private slots:
     void incomingMessage();
     void outgoingMessage_data();
     void outgoingMessage();
+    void relayAck();
     void offlineMessage();
     void metaInfoRoundTrip();
 };
@@ -398,6 +399,34 @@ void TestIcqCodecs::outgoingMessage()
     QFETCH(QString, text);
     QFETCH(QByteArray, body);
     QCOMPARE(ClientPackets::message(100002, text, hex("0102030405060708")), body);
+}
+
+void TestIcqCodecs::relayAck()
+{
+    // To 100001, cookie 0102..08, sequence 0xFFF3, plain message (type 1, flags 0), status away.
+    const QByteArray expected =
+        hex("0102030405060708 0002 06 313030303031 0003"
+            "1b00 0900 00000000000000000000000000000000 0000 03000000 00 f3ff"
+            "0e00 f3ff 000000000000000000000000"
+            "01 00 0100 0000"
+            "0100 00"
+            "00000000 ffffff00");
+    QCOMPARE(ClientPackets::relayAck(100001, hex("0102030405060708"), 0xFFF3, 0x01, 0x00, 0x0001), expected);
+    // What the client reads from the relay message it acknowledges.
+    const QByteArray ext = hex("1b00 0900") + QByteArray(16, '\0') + hex("0000 03000000 00 f3ff 0e00 f3ff") +
+                           QByteArray(12, '\0') + hex("01 02 0000 0100 0300 486900");
+    QByteArray rv = hex("0000 0102030405060708 094613494c7f11d18222444553540000 2711") +
+                    QByteArray(1, char(ext.size() >> 8)) + QByteArray(1, char(ext.size() & 0xff)) + ext;
+    const QByteArray body = hex("0102030405060708 0002 06 313030303031 0000 0000 0005") +
+                            QByteArray(1, char(rv.size() >> 8)) + QByteArray(1, char(rv.size() & 0xff)) + rv;
+    const auto msg = ServerPackets::message(body);
+    QVERIFY(msg);
+    QCOMPARE(msg->text, QStringLiteral("Hi"));
+    QCOMPARE(msg->cookie, hex("0102030405060708"));
+    QVERIFY(msg->wantsAck);
+    QCOMPARE(msg->relaySequence, quint16(0xFFF3));
+    QCOMPARE(msg->relayType, quint8(0x01));
+    QCOMPARE(msg->relayFlags, quint8(0x02));
 }
 
 void TestIcqCodecs::offlineMessage()

@@ -56,6 +56,9 @@ private slots:
     void messagesBothWays();
     void eventsOneAtATime();
     void htmlWrappedTextArrivesPlain();
+    void relayMessageAcknowledged();
+    void typingNotifications_data();
+    void typingNotifications();
     void offlineMessages();
     void authorization();
     void ownDetails();
@@ -349,6 +352,74 @@ void TestOscarClient::htmlWrappedTextArrivesPlain()
     QVERIFY(QTest::qWaitFor([&] { return got.size() == 2; }, 5000));
     QCOMPARE(got[0][0].toString(), QStringLiteral("!помощь & всё"));
     QCOMPARE(got[1][0].toString(), QStringLiteral("a <b> &amp; c"));
+}
+
+// A channel-2 message reaches the bot, and the sender gets the acknowledgement it waits for:
+// same cookie and sequence, the message's type, through the server to the sender.
+void TestOscarClient::relayMessageAcknowledged()
+{
+    OscarClient bot;
+    QVERIFY(loginClient(bot, kBot, QStringLiteral("botpass")));
+    QSignalSpy got(&bot, &IcqClient::messageReceived);
+    const QByteArray cookie = QByteArray::fromHex("a1a2a3a4a5a6a7a8");
+    m_server->injectRelayMessage(kUser, kBot, QStringLiteral("через сервер"), cookie, 0xFFF3);
+    QVERIFY(got.wait(5000));
+    QCOMPARE(got[0][0].toString(), QStringLiteral("через сервер"));
+    QCOMPARE(got[0][1].value<quint32>(), kUser);
+    QVERIFY(QTest::qWaitFor([&] { return !m_server->messageAcks().isEmpty(); }, 5000));
+    QCOMPARE(m_server->messageAcks().size(), 1);
+    const OscarServer::MessageAck ack = m_server->messageAcks().first();
+    QCOMPARE(ack.from, kBot);
+    QCOMPARE(ack.to, kUser);
+    // Cookie, channel 2, the sender's UIN, reason 3, then the relay header.
+    QCOMPARE(ack.body.left(19), cookie + QByteArray::fromHex("0002 06 313030303031 0003"));
+    const QByteArray relay = ack.body.mid(19);
+    QCOMPARE(relay.left(2), QByteArray::fromHex("1b00"));
+    QCOMPARE(relay.mid(2 + 25, 2), QByteArray::fromHex("f3ff")); // the sequence, little-endian
+    QCOMPARE(relay.mid(29, 4), QByteArray::fromHex("0e00 f3ff"));
+    QCOMPARE(relay.mid(29 + 2 + 14, 2), QByteArray::fromHex("0100")); // plain message, no flags
+
+    // A channel-1 message wants none.
+    m_server->injectMessage(kUser, kBot, QStringLiteral("plain"));
+    QVERIFY(got.wait(5000));
+    QTest::qWait(50);
+    QCOMPARE(m_server->messageAcks().size(), 1);
+}
+
+void TestOscarClient::typingNotifications_data()
+{
+    QTest::addColumn<bool>("on");
+    QTest::newRow("on") << true;
+    QTest::newRow("off") << false;
+}
+
+// With typing notifications on, every reply is framed by "typing begun" and "typing finished"
+// to its recipient; with them off, none is sent.
+void TestOscarClient::typingNotifications()
+{
+    QFETCH(bool, on);
+    OscarClient bot, user;
+    QVERIFY(loginClient(user, kUser, QStringLiteral("пароль1")));
+    ConnectionSettings s = settingsFor(kBot, QStringLiteral("botpass"), m_server->port());
+    s.typingNotifications = on;
+    bot.setSettings(s);
+    QSignalSpy done(&bot, &IcqClient::loginDone);
+    bot.login(status::Online, false);
+    QVERIFY(done.wait(5000));
+    QVERIFY(QTest::qWaitFor([&] { return m_server->isOnline(kBot); }, 5000));
+    QSignalSpy atUser(&user, &IcqClient::messageReceived);
+    QList<quint16> seen; // subtypes of family 4 as the server got them
+    connect(m_server.get(), &OscarServer::snacReceived, this, [&](quint32 uin, quint16 family, quint16 subtype) {
+        if (uin == kBot && family == 0x0004 && (subtype == 0x0006 || subtype == 0x0014))
+            seen << subtype;
+    });
+    bot.sendMessage(kUser, QStringLiteral("ответ"));
+    QVERIFY(atUser.wait(5000));
+    QTest::qWait(100);
+    if (on)
+        QCOMPARE(seen, (QList<quint16>{0x0014, 0x0006, 0x0014}));
+    else
+        QCOMPARE(seen, (QList<quint16>{0x0006}));
 }
 
 void TestOscarClient::offlineMessages()

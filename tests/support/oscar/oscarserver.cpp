@@ -243,6 +243,29 @@ void OscarServer::injectMessage(quint32 from, quint32 to, const QString &text)
     writeSnac(s, 0x0004, 0x0007, w.data());
 }
 
+void OscarServer::injectRelayMessage(quint32 from, quint32 to, const QString &text, const QByteArray &cookie,
+                                     quint16 sequence)
+{
+    Session *s = sessionOf(to);
+    if (!s)
+        return;
+    static const QByteArray relayCap = QByteArray::fromHex("094613494c7f11d18222444553540000");
+    static const QByteArray utf8Guid = "{0946134E-4C7F-11D1-8222-444553540000}";
+    const QByteArray bytes = text.toUtf8() + '\0';
+    ByteWriter first;
+    first.u16le(9).bytes(QByteArray(16, '\0')).u16(0).u32le(3).u8(0).u16le(sequence);
+    ByteWriter ext;
+    ext.u16le(quint16(first.size())).bytes(first.data());
+    ext.u16le(14).u16le(sequence).bytes(QByteArray(12, '\0'));
+    ext.u8(0x01).u8(0x00).u16le(0).u16le(1).u16le(quint16(bytes.size())).bytes(bytes);
+    ext.u32le(0).u32le(0x00FFFFFF).u32le(quint32(utf8Guid.size())).bytes(utf8Guid);
+    ByteWriter rv;
+    rv.u16(0).bytes(cookie).bytes(relayCap).tlv16(0x000A, 1).tlv(0x000F, {}).tlv(0x2711, ext.data());
+    ByteWriter w;
+    w.bytes(cookie).u16(2).bytes(userInfoBlock(from)).tlv(0x0005, rv.data());
+    writeSnac(s, 0x0004, 0x0007, w.data());
+}
+
 void OscarServer::injectAuthRequest(quint32 from, quint32 to, const QString &reason)
 {
     if (Session *s = sessionOf(to)) {
@@ -636,6 +659,23 @@ bool OscarServer::handleBosSnac(Session *s, quint16 family, quint16 subtype, con
     }
     case 0x00040006:
         return handleMessage(s, body);
+    case 0x0004000B: {
+        // Passed on as a real server does, with the sender's name in place of the recipient's.
+        ByteReader r(body);
+        const QByteArray cookie = r.bytes(8);
+        const quint16 channel = r.u16();
+        const quint32 to = ServerPackets::uinOf(r.view(r.u8()));
+        const QByteArray rest = r.bytes(r.remaining());
+        if (!r.ok())
+            return false;
+        m_messageAcks.append({s->uin, to, body});
+        if (Session *target = sessionOf(to)) {
+            ByteWriter w;
+            w.bytes(cookie).u16(channel).lpString8(QByteArray::number(s->uin)).bytes(rest);
+            writeSnac(target, 0x0004, 0x000B, w.data());
+        }
+        return true;
+    }
     case 0x00040014: {
         ByteReader r(body);
         const QByteArray cookie = r.bytes(8);

@@ -99,12 +99,22 @@ public:
     void injectMessage(quint32 from, quint32 to, const QString &text);
     void injectAuthRequest(quint32 from, quint32 to, const QString &reason);
     void injectAddedYou(quint32 from, quint32 to);
+    // A channel-2 ICQ server-relay text message (UTF-8) with the given cookie and sequence.
+    void injectRelayMessage(quint32 from, quint32 to, const QString &text, const QByteArray &cookie, quint16 sequence);
 
     // What was seen.
     QList<quint32> snacLog(quint32 uin) const { return m_snacLog.value(uin); } // family << 16 | subtype
     QList<int> authSnacLog() const { return m_authLog; }
     RateStats rateStats(quint32 uin) const { return m_rateStats.value(uin); }
     int loginCount(quint32 uin) const { return m_logins.value(uin); }
+    // Message acknowledgements (SNAC 04,0B) clients sent: who to whom, and the body as sent.
+    struct MessageAck
+    {
+        quint32 from = 0;
+        quint32 to = 0;
+        QByteArray body;
+    };
+    QList<MessageAck> messageAcks() const { return m_messageAcks; }
     // The mood ("icqmoodN") an account set in its status extras; empty when none.
     QByteArray mood(quint32 uin) const;
 
@@ -154,6 +164,7 @@ private:
     QList<int> m_authLog;
     QHash<quint32, RateStats> m_rateStats;
     QHash<quint32, int> m_logins;
+    QList<MessageAck> m_messageAcks;
 };
 
 } // namespace mervok::icq::testing
