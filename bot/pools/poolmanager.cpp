@@ -7,6 +7,7 @@
 #include <QSqlQuery>
 #include <QTimer>
 
+#include "bot/diagnostics/diagnosticsservice.h"
 #include "bot/engine/engine.h"
 #include "bot/icq/oscarclient.h"
 #include "bot/pools/autostatuschanger.h"
@@ -91,7 +92,19 @@ void PoolManager::start(engine::Engine &engine)
     loadPools();
     m_autoStatus->update();
 
+    if (auto *diagnostics = engine.service<diagnostics::DiagnosticsService>()) {
+        diagnostics->probes().accountPoolCount = [this] { return poolCount(); };
+        diagnostics->probes().noIcqServer = [this] { return m_options.server.trimmed().isEmpty(); };
+        if (!m_selfCheck)
+            m_selfCheck = [diagnostics] { return diagnostics->startGate(); };
+        // The automatic start and the repair of the secure login connect through here.
+        connect(diagnostics, &diagnostics::DiagnosticsService::connectRequested, this, [this] { connectAction(); });
+    }
+
     if (!engine.defaultClient() && QCoreApplication::arguments().contains(QStringLiteral("--headless"))) {
+        // Nobody is there to connect again by hand.
+        m_options.reconnect = true;
+        m_options.reconnectOnError = true;
         // Once the event loop runs, so every service has started first.
         QTimer::singleShot(0, this, [this] { connectAction(); });
     }
@@ -495,17 +508,6 @@ void PoolManager::toggleFromToolbar(quint32 poolUin)
     } else if (runSelfCheck()) {
         connectOne(poolUin, 0, m_choice.birthday);
     }
-}
-
-bool PoolManager::checkToRun()
-{
-    for (const char *name : {"Users", "Settings", "Rooms", "Commands"}) {
-        if (!m_engine.table(QString::fromLatin1(name)))
-            return false;
-    }
-    if (m_engine.table(kUsers)->recordCount() == 0 || m_engine.table(QStringLiteral("Rooms"))->recordCount() == 0)
-        return false;
-    return connectAction();
 }
 
 void PoolManager::connectAll(quint32 statusCode, bool birthday)

@@ -58,8 +58,8 @@ public:
     ~PoolManager() override;
 
     QString name() const override { return QStringLiteral("pools"); }
-    // Reads the Pools section and Options.ini, loads the pool file, and connects at once when the
-    // bot runs without a window.
+    // Reads the Pools section and Options.ini, loads the pool file, puts itself behind the
+    // diagnostics' self-check, and connects at once when the bot runs without a window.
     void start(engine::Engine &engine) override;
     // Writes the pool file and Options.ini.
     void shutdown(engine::Engine &engine) override;
@@ -112,9 +112,6 @@ public:
     // The pool toolbar's button: connects an offline pool (after the self-check), disconnects an
     // online one.
     void toggleFromToolbar(quint32 poolUin);
-    // The automatic start when the program was started with "1": the tables are there, Users and
-    // Rooms are not empty and the self-check finds nothing.
-    bool checkToRun();
     void connectAll(quint32 statusCode, bool birthday);
     void connectOne(quint32 poolUin, quint32 statusCode, bool birthday);
     // "Отключиться": DisconnectAll and the marks.
