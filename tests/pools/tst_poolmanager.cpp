@@ -6,6 +6,7 @@
 #include "bot/engine/fakeclock.h"
 #include "bot/pools/autostatuschanger.h"
 #include "bot/pools/owndetails.h"
+#include "bot/pools/poollistmodel.h"
 #include "bot/pools/poolfile.h"
 #include "bot/pools/statustable.h"
 #include "pools/poolfixture.h"
@@ -38,16 +39,19 @@ private slots:
         PoolFixture f;
         QCOMPARE(f.pools->poolCount(), 1);
         const PoolManager::Row r = f.pools->row(0);
-        QCOMPARE(r.uin, 1234567u); // Bot UIN of the new database's profile
-        QCOMPARE(r.password, QStringLiteral("password"));
+        // Bot UIN and Bot Password of the new database's profile.
+        QCOMPARE(r.uin, quint32(f.engine->profileInt(QStringLiteral("Bot UIN"))));
+        const QString password = f.engine->profileText(QStringLiteral("Bot Password"));
+        QCOMPARE(r.password, password);
         QCOMPARE(r.limit, 25);
         QCOMPARE(r.picture, PoolManager::kPictureCreated);
-        QCOMPARE(f.pools->client(1234567)->objectName(), QStringLiteral("icq_1234567"));
-        QCOMPARE(f.logged(QStringLiteral("Пул 1234567 успешно создан")), 1);
+        QCOMPARE(f.pools->client(r.uin)->objectName(), QStringLiteral("icq_%1").arg(r.uin));
+        QCOMPARE(f.logged(QStringLiteral("Пул %1 успешно создан").arg(r.uin)), 1);
         QCOMPARE(f.logged(QStringLiteral("Создание пула из учетной записи по умолчанию.")), 1);
 
         f.engine->shutdown();
-        QCOMPARE(f.read(QStringLiteral("Resources/PoolList.dat")), QByteArray("1234567=password\xC2\xA6" "25\r\n"));
+        QCOMPARE(f.read(QStringLiteral("Resources/PoolList.dat")),
+                 (QString::number(r.uin) + u'=' + password + QStringLiteral("¦25\r\n")).toUtf8());
         QCOMPARE(QFile::permissions(f.dir.filePath(QStringLiteral("Resources/PoolList.dat")))
                      & (QFileDevice::ReadGroup | QFileDevice::ReadOther),
                  QFileDevice::Permissions());
@@ -107,10 +111,32 @@ private slots:
         QVERIFY(!f.pools->deletePool(333));
     }
 
+    void listModelFollowsThePools()
+    {
+        using mervok::pools::PoolListModel;
+        PoolFixture f(twoPools());
+        PoolListModel model(*f.pools);
+        QCOMPARE(model.rowCount(), 2);
+        QCOMPARE(model.data(model.index(0, PoolListModel::UinColumn)).toString(), QStringLiteral("111"));
+        QCOMPARE(model.data(model.index(0, PoolListModel::LimitColumn)).toString(), QStringLiteral("2"));
+        f.addUser(5000, 1, 1, 111);
+        f.pools->refreshPoolCounts();
+        QCOMPARE(model.data(model.index(0, PoolListModel::UsersColumn)).toString(), QStringLiteral("1"));
+        f.fake(111)->goOnline();
+        QCOMPARE(model.data(model.index(0, 0), PoolListModel::PictureRole).toInt(), PoolManager::kPictureOnline);
+        f.pools->addPool(333, QStringLiteral("x"), 3);
+        QCOMPARE(model.rowCount(), 3);
+        // The password is offered under no role.
+        for (int role : {int(Qt::DisplayRole), int(Qt::EditRole), int(Qt::ToolTipRole), int(Qt::UserRole)}) {
+            for (int c = 0; c < model.columnCount(); ++c)
+                QVERIFY(model.data(model.index(0, c), role).toString() != QStringLiteral("one=pw"));
+        }
+    }
+
     void saveWritesNothingWithoutFileAndPools()
     {
         PoolFixture f;
-        QVERIFY(f.pools->deletePool(1234567));
+        QVERIFY(f.pools->deletePool(f.pools->row(0).uin));
         f.engine->shutdown();
         QVERIFY(!QFile::exists(f.dir.filePath(QStringLiteral("Resources/PoolList.dat"))));
         f.engine.reset();
