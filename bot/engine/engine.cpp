@@ -228,6 +228,10 @@ void Engine::runGuarded(icq::IcqClient *account, const QString &text, const QStr
     bool ok = false;
     const qulonglong uin = uinText.toULongLong(&ok);
     message.uin = ok && uin <= 0xFFFFFFFFull ? quint32(uin) : 0;
+    // The rows may have been edited between messages (the console, a timer): each message starts
+    // from what the file holds.
+    if (store::Table *users = table(QStringLiteral("Users")))
+        users->forgetRow();
     try {
         if (!ok || uin > 0xFFFFFFFFull)
             throw std::invalid_argument("sender UIN is not a 32-bit number");

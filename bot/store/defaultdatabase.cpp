@@ -147,10 +147,8 @@ QVariantHash groupRow(const QString &name, const QString &symbol, const QString 
 
 QVariantHash DefaultDatabase::newSettingsRow()
 {
-    // The password is a placeholder the operator replaces before connecting.
-    return {{"Bot Name", QStringLiteral("Chat Bot")},
-            {"Bot UIN", 1234567},
-            {"Bot Password", QStringLiteral("password")}};
+    // No password is built in: the operator enters the account's own before connecting.
+    return {{"Bot Name", QStringLiteral("Chat Bot")}, {"Bot UIN", 1234567}, {"Bot Password", QStringLiteral("")}};
 }
 
 QVariantHash DefaultDatabase::newCommandsRow()

@@ -39,14 +39,14 @@ public:
     // The active row number as the only line of database.txt.
     bool saveChoice(const QString &choiceFilePath);
 
-    // The placeholder a new profile's password starts with, until the operator sets the real one.
+    // The password a new profile starts with; empty unless the operator has chosen one to start with.
     void setNewProfilePassword(const QString &password) { m_newPassword = password; }
 
 private:
     bool copyCurrentRow(Table *table, QString *error);
 
     Database &m_db;
-    QString m_newPassword = QStringLiteral("password");
+    QString m_newPassword = QStringLiteral("");
 };
 
 } // namespace mervok::store

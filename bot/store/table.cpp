@@ -274,8 +274,10 @@ bool Table::locate(const QString &column, const QVariant &value)
         m_lastError = QStringLiteral("нет столбца %1").arg(column);
         return false;
     }
-    // The row comes back with its rowid, so a locate followed by reads costs one statement.
-    QSqlQuery *q = prepared(QStringLiteral("SELECT rowid, * FROM %1%2%3 LIMIT 1")
+    // Only the rowid is fetched: reading a whole row costs far more than finding it, and the
+    // message path locates the same user several times in a row. The row is read when a column
+    // is, and a locate that lands on the row already read keeps it.
+    QSqlQuery *q = prepared(QStringLiteral("SELECT rowid FROM %1%2%3 LIMIT 1")
                                 .arg(m_quotedName, viewWhere(Schema::quoted(col) + QStringLiteral(" = ?")), viewOrder()));
     if (!q)
         return false;
@@ -284,12 +286,12 @@ bool Table::locate(const QString &column, const QVariant &value)
     q->addBindValue(storable(value, m_columns.at(m_columnIndex.value(col.toLower())).type));
     bool found = false;
     if (exec(q) && q->next()) {
-        m_current = q->value(0).toLongLong();
-        m_rowIndex = -1;
-        m_row.resize(m_columns.size());
-        for (int i = 0; i < m_columns.size(); ++i)
-            m_row[i] = q->value(i + 1);
-        m_rowLoaded = true;
+        const qint64 rowId = q->value(0).toLongLong();
+        if (rowId != m_current) {
+            m_current = rowId;
+            m_rowIndex = -1;
+            m_rowLoaded = false;
+        }
         found = true;
     }
     q->finish();

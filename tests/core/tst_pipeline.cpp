@@ -1,9 +1,12 @@
 #include <QtTest>
 
+#include <QSqlQuery>
+
 #include "bot/engine/eventlog.h"
 #include "bot/engine/history.h"
 #include "bot/engine/messagequeue.h"
 #include "bot/engine/statistics.h"
+#include "bot/store/database.h"
 #include "enginefixture.h"
 
 using namespace mervok::engine;
@@ -28,6 +31,7 @@ private slots:
     void dialogStepsInOrder();
     void autoRepliesAndCommands();
     void failureIsRecordedAndNextMessageRuns();
+    void rowChangedBetweenMessagesIsSeen();
     void messageDuringAWaitIsQueued();
     void incomingQueueCountMode();
     void historyAndCounters();
@@ -360,6 +364,25 @@ void TestPipeline::failureIsRecordedAndNextMessageRuns()
     // A sender that is no UIN at all is refused the same way.
     f.engine->processMessage(nullptr, "x", "99999999999");
     QCOMPARE(f.errors.size(), 2);
+}
+
+void TestPipeline::rowChangedBetweenMessagesIsSeen()
+{
+    EngineFixture f;
+    f.addUser(500, 1, "Петя");
+    int relayed = 0;
+    f.engine->addStageHandler(Stage::ChatRelay, 0, "count", [&](Message &) {
+        ++relayed;
+        return true;
+    });
+    // Written beside the Users cursor, as the console or a timer may do between two messages.
+    QSqlQuery q(f.engine->database().connection());
+    QVERIFY(q.exec("UPDATE \"Users\" SET \"Mute\" = 1 WHERE \"UIN\" = 500"));
+    f.engine->processMessage(nullptr, "раз", "500");
+    QCOMPARE(relayed, 0);
+    QVERIFY(q.exec("UPDATE \"Users\" SET \"Mute\" = 0 WHERE \"UIN\" = 500"));
+    f.engine->processMessage(nullptr, "два", "500");
+    QCOMPARE(relayed, 1);
 }
 
 void TestPipeline::messageDuringAWaitIsQueued()

@@ -79,6 +79,7 @@ void TestStore::freshDatabaseCanWorkAtOnce()
     QCOMPARE(m_db->table("Shop")->recordCount(), 1);
     QCOMPARE(m_db->table("Shop")->integer("levelUp"), 200);
     QCOMPARE(settings->text("DefaultGroup"), QString("Пользователи"));
+    QCOMPARE(settings->text("Bot Password"), QString());
 
     Table *commands = m_db->table("Commands");
     QCOMPARE(commands->text("help"), QString("!помощь"));
@@ -286,7 +287,9 @@ void TestStore::profilesKeepEqualRowCounts()
     QCOMPARE(settings->text("Bot Name"), QString("Chat Bot"));
     QCOMPARE(settings->integer("Bot UIN"), 1234567);
     QCOMPARE(commands->text("help"), QString("!помощь"));
+    QCOMPARE(commands->text("watchuser"), QString("!следить"));
     QCOMPARE(shop->integer("levelUp"), 200);
+    QCOMPARE(settings->text("Bot Password"), QString()); // nothing built in; the operator enters it
 
     QVERIFY(p.setActiveRow(1));
     QVERIFY(settings->setValue("Bot Name", "Первый"));
