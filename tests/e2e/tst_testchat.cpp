@@ -1,6 +1,8 @@
 #include <QtTest>
 
 #include <QProcess>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 
 // Drives the installed program the way scripts and operators do: lines on standard input, the
 // bot's texts on standard output.
@@ -12,6 +14,8 @@ private slots:
     void testUsersAndEscapes();
     void corruptDatabaseStopsWithAMessage_data();
     void corruptDatabaseStopsWithAMessage();
+    void badInputIsProcessedCleanly_data();
+    void badInputIsProcessedCleanly();
 
 private:
     struct Run
@@ -83,6 +87,23 @@ void TestTestChat::corruptDatabaseStopsWithAMessage_data()
     QTest::addColumn<QByteArray>("content");
     QTest::newRow("garbage") << QByteArray(4096, '\x5a');
     QTest::newRow("sqlite header only") << QByteArray("SQLite format 3\0", 16) + QByteArray(100, '\x01');
+
+    // A sound SQLite file of some other program.
+    QTemporaryDir dir;
+    const QString path = dir.filePath("foreign.sqlite");
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "foreign");
+        db.setDatabaseName(path);
+        QVERIFY(db.open());
+        QSqlQuery q(db);
+        QVERIFY(q.exec("CREATE TABLE invoices (id INTEGER, total REAL)"));
+        QVERIFY(q.exec("INSERT INTO invoices VALUES (1, 9.5)"));
+        db.close();
+    }
+    QSqlDatabase::removeDatabase("foreign");
+    QFile foreign(path);
+    QVERIFY(foreign.open(QIODevice::ReadOnly));
+    QTest::newRow("foreign sqlite") << foreign.readAll();
 }
 
 void TestTestChat::corruptDatabaseStopsWithAMessage()
@@ -100,6 +121,65 @@ void TestTestChat::corruptDatabaseStopsWithAMessage()
     QVERIFY(db.open(QIODevice::ReadOnly));
     QCOMPARE(db.readAll(), content);
     QVERIFY(!QFile::exists(dir.filePath("database.txt")));
+}
+
+void TestTestChat::badInputIsProcessedCleanly_data()
+{
+    QTest::addColumn<QByteArray>("text");
+    QByteArray controls;
+    for (char c = 1; c < 32; ++c) {
+        if (c != '\n' && c != '\r')
+            controls += c;
+    }
+    QTest::newRow("control characters") << controls + "\x7f";
+    QTest::newRow("nul byte") << QByteArray("a\0b", 3);
+    QTest::newRow("lone surrogate as bytes") << QByteArray("\xed\xa0\x80 x");
+    QTest::newRow("broken utf-8") << QByteArray("\xff\xfe\xc3");
+    QTest::newRow("one megabyte") << QString(1024 * 1024, QChar(u'я')).toUtf8();
+}
+
+// Both kinds of sender, a stranger and a registered user outside the chat, get their notice for
+// any text, and the registered user's row and history take it.
+void TestTestChat::badInputIsProcessedCleanly()
+{
+    QFETCH(QByteArray, text);
+    QTemporaryDir dir;
+    QCOMPARE(run(dir.path(), "").exitCode, 0);
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "prepare");
+        db.setDatabaseName(dir.filePath("DB1.sqlite"));
+        QVERIFY(db.open());
+        QSqlQuery q(db);
+        QVERIFY(q.exec("INSERT INTO \"Users\" (\"ID\", \"UIN\", \"Nick\", \"Room\", \"step\", \"lastmsg\", \"Ban\", "
+                       "\"Mute\") VALUES (1, 7000, 'Петя', -1, 'nil', '-', 0, 0)"));
+        db.close();
+    }
+    QSqlDatabase::removeDatabase("prepare");
+
+    const Run r = run(dir.path(), "5000\t" + text + "\n7000\t" + text + "\n");
+    QCOMPARE(r.exitCode, 0);
+    QCOMPARE(r.out.size(), 4);
+    QVERIFY(r.out.at(0).startsWith("5000\tВы не зарегистрированы"));
+    QCOMPARE(r.out.at(1), QString("."));
+    QCOMPARE(r.out.at(2), QString("7000\tВы не в чате. Чтобы войти, отправьте !вход"));
+    QCOMPARE(r.out.at(3), QString("."));
+
+    QFile history(dir.filePath("History/7000.txt"));
+    QVERIFY(history.open(QIODevice::ReadOnly));
+    QVERIFY(history.size() > 0);
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "check");
+        db.setDatabaseName(dir.filePath("DB1.sqlite"));
+        QVERIFY(db.open());
+        QSqlQuery q(db);
+        QVERIFY(q.exec("PRAGMA integrity_check") && q.next());
+        QCOMPARE(q.value(0).toString(), QString("ok"));
+        QVERIFY(q.exec("SELECT \"lastmsg\" FROM \"Users\" WHERE \"UIN\" = 7000") && q.next());
+        const QString expected = QString::fromUtf8(text).left(255);
+        QCOMPARE(q.value(0).toString(), expected);
+        db.close();
+    }
+    QSqlDatabase::removeDatabase("check");
 }
 
 QTEST_GUILESS_MAIN(TestTestChat)
