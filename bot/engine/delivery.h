@@ -39,6 +39,13 @@ public:
     // call after the options change.
     void updateIntervalTimer();
 
+    // The Yes/No question the console asks when a text finds its account offline; Yes connects.
+    static QString connectQuestion(quint32 accountUin)
+    {
+        return QString::number(accountUin) + QStringLiteral(": Необходимо подключиться! Сделать это сейчас?");
+    }
+    static QString connectQuestionCaption() { return QStringLiteral("Предупреждение"); }
+
     // The texts of one message as they leave: whole, or in blocks of blockLength characters.
     static QStringList splitIntoBlocks(const QString &text, int blockLength);
 

@@ -178,8 +178,12 @@ void Engine::receiveMessage(icq::IcqClient *account, const QString &text, quint3
 void Engine::processTestMessage(quint32 testUin, const QString &text)
 {
     if (m_hooks.setUserPool) {
-        icq::IcqClient *first = poolClient(testUin);
-        m_hooks.setUserPool(testUin, first ? first->uin() : 0);
+        quint32 first = m_hooks.firstPoolUin ? m_hooks.firstPoolUin() : 0;
+        if (first == 0) {
+            icq::IcqClient *client = poolClient(testUin);
+            first = client ? client->uin() : 0;
+        }
+        m_hooks.setUserPool(testUin, first);
     }
     processMessage(nullptr, text, QString::number(testUin));
 }

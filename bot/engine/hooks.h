@@ -22,6 +22,9 @@ struct Hooks
     std::function<void(quint32 uin, quint32 accountUin)> setUserPool;
     std::function<icq::IcqClient *(quint32 uin)> poolClient;         // GetPoolClient
     std::function<icq::IcqClient *(quint32 accountUin)> clientByUin; // a pool found by its UIN
+    // The UIN of the first account pool, to which the test window ties its users. Unset or 0: the
+    // account GetPoolClient gives the test user.
+    std::function<quint32()> firstPoolUin;
 
     // Black, white and ban lists. Unset: nobody is black- or white-listed, no temporary ban.
     std::function<bool(quint32 uin)> isBlackListed;
@@ -57,7 +60,8 @@ struct Hooks
     // Sounds of the Sounds folder. Unset: silent.
     std::function<void(const QString &file)> playSound;
 
-    // The console's question when a text finds its account offline. Unset: the text is dropped.
+    // The console's question when a text finds its account offline (Delivery::connectQuestion).
+    // Unset: the text is dropped.
     std::function<void(quint32 accountUin)> askToConnect;
 };
 

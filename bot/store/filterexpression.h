@@ -26,6 +26,15 @@ public:
     // Grammar: comparison { AND comparison }; comparison: column op value; op: = <> < > <= >=;
     // value: integer, True, False, or text in single quotes ('' for a quote inside).
     // Column names may be written in square brackets when they hold blanks.
+    // A text written as a value of the language, for expressions built from what a user typed:
+    // a quote inside cannot end the value and add comparisons of its own.
+    static QString textValue(const QString &text)
+    {
+        QString quoted = text;
+        quoted.replace(u'\'', QStringLiteral("''"));
+        return u'\'' + quoted + u'\'';
+    }
+
     static std::optional<FilterSql> parse(const QString &expression, const ColumnResolver &resolveColumn,
                                           QString *error = nullptr);
 };

@@ -32,6 +32,7 @@ private slots:
     void autoRepliesAndCommands();
     void failureIsRecordedAndNextMessageRuns();
     void rowChangedBetweenMessagesIsSeen();
+    void testWindowTiesItsUserToTheFirstPool();
     void messageDuringAWaitIsQueued();
     void incomingQueueCountMode();
     void historyAndCounters();
@@ -383,6 +384,17 @@ void TestPipeline::rowChangedBetweenMessagesIsSeen()
     QVERIFY(q.exec("UPDATE \"Users\" SET \"Mute\" = 0 WHERE \"UIN\" = 500"));
     f.engine->processMessage(nullptr, "два", "500");
     QCOMPARE(relayed, 1);
+}
+
+void TestPipeline::testWindowTiesItsUserToTheFirstPool()
+{
+    EngineFixture f;
+    QList<QPair<quint32, quint32>> tied;
+    f.engine->hooks().setUserPool = [&](quint32 uin, quint32 pool) { tied.append({uin, pool}); };
+    f.engine->hooks().firstPoolUin = [] { return 42u; };
+    f.engine->processTestMessage(2, "тест");
+    QCOMPARE(tied, (QList<QPair<quint32, quint32>>{{2, 42}}));
+    QCOMPARE(f.engine->statistics().counters().testChars, 4);
 }
 
 void TestPipeline::messageDuringAWaitIsQueued()

@@ -190,6 +190,9 @@ void TestStore::filter_data()
     QTest::newRow("subquery") << "Room=(SELECT 1)" << -1;
     QTest::newRow("empty") << "" << -1;
     QTest::newRow("dangling and") << "Room=1 AND" << -1;
+    QTest::newRow("typed text with a quote") << "City=" + FilterExpression::textValue("O'Hara") << 1;
+    QTest::newRow("typed text cannot add a comparison")
+        << "City=" + FilterExpression::textValue("Москва' AND Room='1") << 0;
 }
 
 void TestStore::filter()
