@@ -6,6 +6,7 @@
 #include "bot/engine/smileys.h"
 #include "bot/engine/statistics.h"
 #include "bot/engine/testusers.h"
+#include "bot/engine/usercard.h"
 #include "bot/engine/variablelist.h"
 #include "bot/icq/icqclient.h"
 #include "bot/store/table.h"
@@ -114,8 +115,8 @@ void Delivery::sendUserText(quint32 uin, const QString &text)
 {
     QString expanded = text;
     try {
-        if (m_engine.hooks().expandUserCard)
-            expanded = m_engine.hooks().expandUserCard(uin, text);
+        expanded = m_engine.hooks().expandUserCard ? m_engine.hooks().expandUserCard(uin, text)
+                                                   : UserCard::expandOwn(m_engine, uin, text);
         sendToUser(uin, expanded, nullptr);
     } catch (...) {
         m_engine.addError(errorKind::command,

@@ -51,7 +51,7 @@ struct Hooks
     std::function<bool()> filterModuleExists;
     std::function<QString(const QString &text)> runFilterModule;
 
-    // User cards. Unset: only the operator's variables are filled in.
+    // User cards. Unset: SendUserText fills the own-card placeholders (UserCard::expandOwn).
     std::function<QString(quint32 uin, const QString &text)> expandUserCard;
 
     // Plug-ins. Unset: none loaded.
