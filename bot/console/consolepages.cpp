@@ -7,13 +7,19 @@
 #include <malloc.h>
 #endif
 
+#include "bot/engine/engine.h"
+#include "bot/pools/poolmanager.h"
+#include "bot/users/groupservice.h"
+#include "formpage.h"
 #include "mainwindow.h"
 #include "menuregistry.h"
 #include "pagecontext.h"
 #include "pageregistry.h"
 #include "pages/appearancepage.h"
+#include "pages/autogroupchangepage.h"
 #include "pages/commandpages.h"
 #include "pages/commandusepage.h"
+#include "pages/connectionpage.h"
 #include "pages/groupswindow.h"
 #include "pages/profilecolumnpages.h"
 #include "pages/profilespage.h"
@@ -72,6 +78,18 @@ void registerConsolePages(PageRegistry &pages, MenuRegistry &menu)
     pages.add({QStringLiteral("settings.appearance"), QStringLiteral("Настройки"), QStringLiteral("Внешний вид"),
                [](PageContext &c) -> QWidget * { return new AppearancePage(c); }});
     registerProfileColumnPages(pages);
+    pages.add({QStringLiteral("settings.connection"), QStringLiteral("Настройки"), QStringLiteral("Соединение"),
+               [](PageContext &c) -> QWidget * {
+                   if (auto *pools = c.engine ? c.engine->service<pools::PoolManager>() : nullptr)
+                       return new ConnectionPage(c, *pools);
+                   return new FormPage(c);
+               }});
+    pages.add({QStringLiteral("settings.autogroups"), QStringLiteral("Настройки"), QStringLiteral("Автоизменение групп"),
+               [](PageContext &c) -> QWidget * {
+                   if (auto *groups = c.engine ? c.engine->service<users::GroupService>() : nullptr)
+                       return new AutoGroupChangePage(c, *groups);
+                   return new FormPage(c);
+               }});
     registerSettingsFilePages(pages);
     registerCommandPages(pages);
     pages.add({QStringLiteral("statistics.commanduse"), QStringLiteral("Статистика"),

@@ -2,6 +2,7 @@
 
 #include "bot/store/database.h"
 #include "columnbinding.h"
+#include "listbinding.h"
 #include "optionbinding.h"
 
 namespace mervok::console {
@@ -32,6 +33,13 @@ Binding *PageContext::bindOption(QWidget *control, const QString &section, const
     if (!options)
         return nullptr;
     auto *b = new OptionBinding(control, *options, section, key);
+    adopt(b);
+    return b;
+}
+
+Binding *PageContext::bindList(ListEditor *editor, std::function<bool(QString *error)> store)
+{
+    auto *b = new ListBinding(editor, std::move(store));
     adopt(b);
     return b;
 }

@@ -24,6 +24,7 @@ class Engine;
 
 namespace mervok::console {
 
+class ListEditor;
 class OptionStore;
 class Prompter;
 class SkinCatalog;
@@ -55,6 +56,8 @@ public:
     Binding *bindProfile(QWidget *control, const QString &column);
     Binding *bindCommand(QWidget *control, const QString &column);
     Binding *bindOption(QWidget *control, const QString &section, const QString &key);
+    // A list editor; store, when given, writes the list after every change (see ListBinding).
+    Binding *bindList(ListEditor *editor, std::function<bool(QString *error)> store = {});
     void adopt(Binding *binding);
     // Shows the stored values again, of one kind or of all.
     void reload(BindingKind kind);

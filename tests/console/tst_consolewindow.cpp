@@ -2,7 +2,9 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QApplication>
 #include <QDir>
+#include <QRegularExpression>
 #include <QFile>
 #include <QLineEdit>
 #include <QMenu>
@@ -11,7 +13,10 @@
 #include <QTabWidget>
 #include <QTableView>
 #include <QTemporaryDir>
+#include <QPushButton>
+#include <QSpinBox>
 #include <QTest>
+#include <QTreeWidget>
 
 #include "bot/console/consolepages.h"
 #include "bot/console/engineview.h"
@@ -20,6 +25,8 @@
 #include "bot/console/menuregistry.h"
 #include "bot/console/pagecontext.h"
 #include "bot/console/pageregistry.h"
+#include "bot/console/listeditor.h"
+#include "bot/console/pages/autogroupchangepage.h"
 #include "bot/console/pages/fieldcommandeditor.h"
 #include "bot/console/pages/usereditor.h"
 #include "bot/console/pages/userspage.h"
@@ -33,7 +40,9 @@
 #include "bot/engine/testtransport.h"
 #include "bot/engine/wiring.h"
 #include "bot/store/settingsini.h"
+#include "bot/pools/poolmanager.h"
 #include "bot/store/table.h"
+#include "bot/users/groupservice.h"
 
 using namespace mervok;
 using namespace mervok::console;
@@ -134,6 +143,13 @@ private slots:
     void placement();
     void groupChangeMessage_data();
     void groupChangeMessage();
+    void autoGroupChangeRules_data();
+    void autoGroupChangeRules();
+    void autoGroupChangeSwitch_data();
+    void autoGroupChangeSwitch();
+    void connectionOptions();
+    void tabOrder_data();
+    void tabOrder();
 };
 
 void TestConsoleWindow::pagesInDesignedOrder()
@@ -485,6 +501,198 @@ void TestConsoleWindow::groupChangeMessage()
         QCOMPARE(messages.first().second, sent);
     }
     s.engine.setDefaultClient(nullptr);
+}
+
+namespace {
+
+const QString kRuleA = QStringLiteral("1=2¦Отправить необходимое количество сообщений¦200¦A¦1");
+const QString kRuleB = QStringLiteral("2=3¦Набрать необходимое количество поинтов¦50¦B¦1");
+
+QStringList fileLines(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {QStringLiteral("<missing>")};
+    QStringList lines = QString::fromUtf8(file.readAll()).split(QRegularExpression(QStringLiteral("\\r?\\n")));
+    lines.removeAll(QString());
+    return lines;
+}
+
+} // namespace
+
+void TestConsoleWindow::autoGroupChangeRules_data()
+{
+    QTest::addColumn<QString>("action");
+    QTest::addColumn<QStringList>("lines");
+    QTest::newRow("add from the fields") << "add"
+                                         << QStringList{kRuleA, kRuleB,
+                                                        "3=1¦Набрать необходимое количество рейтинга¦10¦C¦1"};
+    QTest::newRow("change the selected") << "save"
+                                         << QStringList{kRuleA, "2=3¦Набрать необходимое количество поинтов¦75¦B¦1"};
+    QTest::newRow("delete the selected") << "delete" << QStringList{kRuleB};
+    QTest::newRow("move down: order decides") << "down" << QStringList{kRuleB, kRuleA};
+    QTest::newRow("switch a rule off in the list")
+        << "uncheck" << QStringList{"1=2¦Отправить необходимое количество сообщений¦200¦A¦0", kRuleB};
+    QTest::newRow("clear") << "clear" << QStringList{};
+}
+
+void TestConsoleWindow::autoGroupChangeRules()
+{
+    QFETCH(QString, action);
+    QFETCH(QStringList, lines);
+    QTemporaryDir dir;
+    const QString path = QDir(dir.path()).filePath(QStringLiteral("Services/AutoChangeGroupRules.dat"));
+    QVERIFY(QDir(dir.path()).mkpath(QStringLiteral("Services")));
+    {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write((kRuleA + QStringLiteral("\r\n") + kRuleB + QStringLiteral("\r\n")).toUtf8());
+    }
+    Session s(dir.path());
+    s.window->show();
+    QVERIFY(s.window->showSubPage(QStringLiteral("settings.autogroups")));
+    auto *page = s.window->findChild<AutoGroupChangePage *>();
+    QVERIFY(page);
+    ListEditor *editor = page->rules();
+    QCOMPARE(editor->list()->topLevelItemCount(), 2);
+    // The list shows the groups by ID and name.
+    QCOMPARE(editor->list()->topLevelItem(0)->text(1), QStringLiteral("2 (Администраторы)"));
+    const auto field = [page](const char *name) { return page->findChild<QWidget *>(QLatin1String(name)); };
+    auto *count = qobject_cast<QSpinBox *>(field("seCount"));
+    QVERIFY(count);
+    // Choosing a row fills the fields.
+    editor->setCurrentRow(1);
+    QCOMPARE(count->value(), 50);
+    QCOMPARE(qobject_cast<QLineEdit *>(field("eMessage"))->text(), QStringLiteral("B"));
+
+    if (action == QLatin1String("add")) {
+        qobject_cast<QSpinBox *>(field("seOldGroup"))->setValue(3);
+        qobject_cast<QSpinBox *>(field("seNewGroup"))->setValue(1);
+        qobject_cast<QComboBox *>(field("cbCondition"))->setCurrentIndex(2);
+        count->setValue(10);
+        qobject_cast<QLineEdit *>(field("eMessage"))->setText(QStringLiteral("C"));
+        editor->button(ListEditor::Add)->click();
+    } else if (action == QLatin1String("save")) {
+        count->setValue(75);
+        editor->button(ListEditor::Save)->click();
+    } else if (action == QLatin1String("delete")) {
+        editor->setCurrentRow(0);
+        editor->button(ListEditor::Delete)->click();
+    } else if (action == QLatin1String("down")) {
+        editor->setCurrentRow(0);
+        editor->downButton()->click();
+    } else if (action == QLatin1String("uncheck")) {
+        editor->list()->topLevelItem(0)->setCheckState(0, Qt::Unchecked);
+    } else if (action == QLatin1String("clear")) {
+        editor->button(ListEditor::Clear)->click();
+    }
+    // The rules file is written after every change, and the engine's rules are the list shown.
+    QCOMPARE(fileLines(path), lines);
+    QCOMPARE(editor->list()->topLevelItemCount(), lines.size());
+    auto *groups = s.engine.service<users::GroupService>();
+    QCOMPARE(groups->rules().rules().size(), lines.size());
+    QVERIFY(s.prompter.shown.isEmpty());
+}
+
+void TestConsoleWindow::autoGroupChangeSwitch_data()
+{
+    QTest::addColumn<bool>("on");
+    QTest::addColumn<QString>("group");
+    QTest::newRow("on: the rule moves the user") << true << "Администраторы";
+    QTest::newRow("off: nothing moves") << false << "Пользователи";
+}
+
+void TestConsoleWindow::autoGroupChangeSwitch()
+{
+    QFETCH(bool, on);
+    QFETCH(QString, group);
+    QTemporaryDir dir;
+    Session s(dir.path());
+    s.clearUsers();
+    s.addUsers({1});
+    store::Table &users = s.table(QStringLiteral("Users"));
+    QVERIFY(users.first());
+    QVERIFY(users.setValue(QStringLiteral("Group"), QStringLiteral("Пользователи")));
+    QVERIFY(users.setValue(QStringLiteral("MsgCount"), 300));
+    const quint32 uin = quint32(users.integer(QStringLiteral("UIN")));
+    s.window->show();
+    s.window->showSubPage(QStringLiteral("settings.autogroups"));
+    auto *page = s.window->findChild<AutoGroupChangePage *>();
+    QVERIFY(page);
+    // A fresh rule with the designed defaults: group 1 to group 2 at 200 messages.
+    page->rules()->button(ListEditor::Add)->click();
+    auto *use = page->findChild<QCheckBox *>(QStringLiteral("chUseAutoChangeGroup"));
+    QVERIFY(use && use->isChecked());
+    if (!on)
+        use->click();
+    auto *groups = s.engine.service<users::GroupService>();
+    QCOMPARE(groups->applyAutoGroupRules(uin), on);
+    QVERIFY(users.locate(QStringLiteral("UIN"), uin));
+    QCOMPARE(users.text(QStringLiteral("Group")), group);
+}
+
+void TestConsoleWindow::connectionOptions()
+{
+    QTemporaryDir dir;
+    Session s(dir.path());
+    auto *pools = s.engine.service<pools::PoolManager>();
+    QVERIFY(pools);
+    s.window->show();
+    QVERIFY(s.window->showSubPage(QStringLiteral("settings.connection")));
+    auto *password = s.window->findChild<QLineEdit *>(QStringLiteral("eProxyPassword"));
+    auto *type = s.window->findChild<QComboBox *>(QStringLiteral("ComboBox5"));
+    auto *server = s.window->findChild<QLineEdit *>(QStringLiteral("Edit8"));
+    QVERIFY(password && type && server);
+    QCOMPARE(password->echoMode(), QLineEdit::Password);
+    // Without a proxy its fields wait; with one the login waits for "Аутентификация".
+    QVERIFY(!password->isEnabled());
+    type->setCurrentText(QStringLiteral("SOCKS5"));
+    QCOMPARE(pools->options().proxyType, QStringLiteral("SOCKS5"));
+    QVERIFY(!password->isEnabled());
+    s.window->findChild<QCheckBox *>(QStringLiteral("chProxyAuth"))->click();
+    QVERIFY(pools->options().proxyAuth);
+    QVERIFY(password->isEnabled());
+    QTest::keyClicks(password, QStringLiteral("s3cret"));
+    QCOMPARE(pools->options().proxyPassword, QStringLiteral("s3cret"));
+    server->clear();
+    QTest::keyClicks(server, QStringLiteral("icq.example.net"));
+    QCOMPARE(pools->options().server, QStringLiteral("icq.example.net"));
+}
+
+void TestConsoleWindow::tabOrder_data()
+{
+    QTest::addColumn<QString>("page");
+    QTest::addColumn<QStringList>("order");
+    QTest::newRow("group rules: switches, list, fields, buttons")
+        << "settings.autogroups"
+        << QStringList{"chUseAutoChangeGroup", "chSendMsgChangeGroup", "lvAutoChangeGroup", "seOldGroup",
+                       "seNewGroup",           "cbCondition",          "seCount",           "eMessage",
+                       "chRuleEnabled",        "lvAutoChangeGroupbtnAdd"};
+    QTest::newRow("connection: top to bottom, disabled proxy fields skipped")
+        << "settings.connection"
+        << QStringList{"Edit8", "SpinEdit4", "SpinEdit3", "chReconnect", "chReconnectOnError", "eReconnectCount",
+                       "CheckBox16", "ComboBox5"};
+}
+
+void TestConsoleWindow::tabOrder()
+{
+    QFETCH(QString, page);
+    QFETCH(QStringList, order);
+    QTemporaryDir dir;
+    Session s(dir.path());
+    s.window->show();
+    QVERIFY(QTest::qWaitForWindowActive(s.window.get()));
+    QVERIFY(s.window->showSubPage(page));
+    auto *first = s.window->findChild<QWidget *>(order.first());
+    QVERIFY(first);
+    first->setFocus(Qt::TabFocusReason);
+    QStringList seen{QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString()};
+    while (seen.size() < order.size()) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QWidget *w = QApplication::focusWidget();
+        seen << (w ? w->objectName() : QString());
+    }
+    QCOMPARE(seen, order);
 }
 
 QTEST_MAIN(TestConsoleWindow)
