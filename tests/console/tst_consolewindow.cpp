@@ -2,6 +2,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QAbstractButton>
 #include <QApplication>
 #include <QDir>
 #include <QRegularExpression>
@@ -148,6 +149,8 @@ private slots:
     void autoGroupChangeSwitch_data();
     void autoGroupChangeSwitch();
     void connectionOptions();
+    void fileOptionPages_data();
+    void fileOptionPages();
     void tabOrder_data();
     void tabOrder();
 };
@@ -657,6 +660,53 @@ void TestConsoleWindow::connectionOptions()
     server->clear();
     QTest::keyClicks(server, QStringLiteral("icq.example.net"));
     QCOMPARE(pools->options().server, QStringLiteral("icq.example.net"));
+}
+
+void TestConsoleWindow::fileOptionPages_data()
+{
+    QTest::addColumn<QString>("page");
+    QTest::addColumn<QString>("control");
+    QTest::addColumn<QString>("section");
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QString>("partnerKey"); // the other button of a radio pair, empty for none
+    QTest::newRow("black list: ignore") << "settings.blacklist" << "rbBLIgnore" << "BlackList" << "BLIgnore"
+                                        << "BLSendMsg";
+    QTest::newRow("logs: pack by time") << "settings.logs" << "rbLogCustomTime" << "Settings" << "LogCustomTime"
+                                        << "LogCustomEvents";
+    QTest::newRow("delivery: interval mode") << "settings.delivery" << "rbMsgIntervalMode" << "Settings"
+                                             << "MsgIntervalMode" << "MsgCountMode";
+    QTest::newRow("delivery: blocks") << "settings.delivery" << "chCutMsgToBlocks" << "Settings" << "CutMsgToBlocks"
+                                      << "";
+    QTest::newRow("main: incoming queue") << "settings.main" << "chUseInboxMsgList" << "Settings"
+                                          << "UseInboxMsgList" << "";
+    QTest::newRow("setup: keep rooms") << "settings.setup" << "chSaveLastUserRoom" << "Settings"
+                                       << "SaveLastUserRoom" << "";
+}
+
+void TestConsoleWindow::fileOptionPages()
+{
+    QFETCH(QString, page);
+    QFETCH(QString, control);
+    QFETCH(QString, section);
+    QFETCH(QString, key);
+    QFETCH(QString, partnerKey);
+    QTemporaryDir dir;
+    Session s(dir.path());
+    s.window->show();
+    QVERIFY(s.window->showSubPage(page));
+    auto *button = s.window->findChild<QAbstractButton *>(control);
+    QVERIFY(button);
+    // Every one of these starts off.
+    QVERIFY(!button->isChecked());
+    button->click();
+    QCOMPARE(s.settings().value(section, key), QStringLiteral("1"));
+    if (!partnerKey.isEmpty())
+        QCOMPARE(s.settings().value(section, partnerKey), QStringLiteral("0"));
+    // Stored by the explicit save like every option of the file.
+    s.menuEntry(QStringLiteral("miSaveAll"))->trigger();
+    store::SettingsIni written;
+    QVERIFY(written.load(QDir(dir.path()).filePath(QStringLiteral("Settings.ini"))));
+    QVERIFY(written.boolValue(section, key));
 }
 
 void TestConsoleWindow::tabOrder_data()

@@ -141,6 +141,7 @@ void registerProfileColumnPages(PageRegistry &registry)
                           }
                           if (QLatin1String(page.id) == QLatin1String("settings.main"))
                               addMainSettingsOptions(*form);
+                          addFileOptions(*form, QString::fromLatin1(page.id));
                           form->finish();
                           return form;
                       }});
