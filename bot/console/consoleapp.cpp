@@ -4,11 +4,13 @@
 #include <QCommandLineParser>
 #include <QDir>
 #include <QFileInfo>
+#include <QTemporaryDir>
 #include <QTimer>
 
 #include "bot/engine/clock.h"
 #include "bot/engine/engine.h"
 #include "bot/engine/wiring.h"
+#include "bot/store/database.h"
 #include "bot/store/table.h"
 #include "consolepages.h"
 #include "engineview.h"
@@ -18,6 +20,8 @@
 #include "pageregistry.h"
 #include "pages/appearancepage.h"
 #include "prompter.h"
+#include "optionstore.h"
+#include "screenshotsamples.h"
 #include "screenshotwriter.h"
 #include "skincatalog.h"
 #include "splashwindow.h"
@@ -53,10 +57,13 @@ int runWindow(int argc, char **argv)
     parser.addOption(shotsOption);
     parser.addPositionalArgument(QStringLiteral("1"), QStringLiteral("Connect at start."));
     parser.parse(QApplication::arguments());
+    const bool screenshots = parser.isSet(shotsOption);
+    // Without a data folder the screenshots are drawn from a throw-away one, never the program's.
+    QTemporaryDir shotData;
     const QString dataDir = parser.isSet(dataDirOption) ? QDir(parser.value(dataDirOption)).absolutePath()
+                            : screenshots               ? shotData.path()
                                                         : QCoreApplication::applicationDirPath();
     QDir().mkpath(dataDir);
-    const bool screenshots = parser.isSet(shotsOption);
 
     SplashWindow splash;
     if (!screenshots)
@@ -76,6 +83,10 @@ int runWindow(int argc, char **argv)
         Prompter().warn(nullptr, QString(), error);
         return 1;
     }
+
+    // Sample rows only go into a database this very run created, never into an operator's data.
+    if (screenshots && engine.database().createdNew())
+        ScreenshotSamples::fill(engine);
 
     Prompter prompter;
     PageContext context;
@@ -100,7 +111,18 @@ int runWindow(int argc, char **argv)
 
     if (screenshots) {
         window.resize(1100, 720);
-        ScreenshotWriter::writeAll(window, context, QDir(parser.value(shotsOption)).absolutePath());
+        const QDir shots(QDir(parser.value(shotsOption)).absolutePath());
+        ScreenshotWriter::writeAll(window, context, shots.path());
+        // Every other skin into a folder of its name, so each can be looked over.
+        const int chosen = context.skins->isApplied()
+                               ? context.options->option(QStringLiteral("App"), QStringLiteral("Skin")).toInt()
+                               : -1;
+        for (int i = 0; i < skins.count(); ++i) {
+            if (i == chosen || !skins.apply(true, i))
+                continue;
+            window.setSkinned(true);
+            ScreenshotWriter::writeAll(window, context, shots.filePath(skins.names().at(i)));
+        }
         window.hide();
         engine.shutdown();
         return 0;

@@ -228,6 +228,12 @@ void ListEditor::reload()
         }
     }
     m_filling = false;
+    // Columns as wide as their texts and captions, so that no heading is cut; long texts stay
+    // for the last column, which takes the rest of the width.
+    for (int c = 0; c + 1 < m_list->columnCount(); ++c) {
+        m_list->resizeColumnToContents(c);
+        m_list->setColumnWidth(c, qMin(m_list->columnWidth(c) + 12, 280));
+    }
     if (keep >= 0 && keep < m_access->count())
         setCurrentRow(keep);
     updateButtons();

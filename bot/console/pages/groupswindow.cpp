@@ -30,6 +30,7 @@ GroupsWindow::GroupsWindow(PageContext &context, QWidget *parent)
     m_grid->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_grid->setAlternatingRowColors(true);
     m_grid->verticalHeader()->setDefaultSectionSize(m_grid->fontMetrics().height() + 8);
+    TablePageActions::fitCaptions(*m_grid);
 
     auto *add = new QPushButton(QStringLiteral("Добавить группу"));
     add->setObjectName(QStringLiteral("btnAddGroup"));

@@ -13,6 +13,7 @@
 #include "bot/store/table.h"
 #include "../formpage.h"
 #include "../pagecontext.h"
+#include "tablepageactions.h"
 #include "../prompter.h"
 #include "../tablemodel.h"
 
@@ -32,6 +33,7 @@ ProfilesPage::ProfilesPage(PageContext &context, QWidget *parent)
     m_grid->setMinimumHeight(130);
     m_grid->verticalHeader()->setDefaultSectionSize(m_grid->fontMetrics().height() + 8);
     m_grid->horizontalHeader()->setDefaultSectionSize(120);
+    TablePageActions::fitCaptions(*m_grid);
     // The grid shows every column but the account password, which only the masked field edits.
     const int password = m_model->columnOf(QStringLiteral("Bot Password"));
     if (password >= 0)

@@ -33,6 +33,7 @@ RoomsPage::RoomsPage(PageContext &context, QWidget *parent)
     m_grid->verticalHeader()->setDefaultSectionSize(m_grid->fontMetrics().height() + 8);
     m_grid->horizontalHeader()->setDefaultSectionSize(110);
     m_grid->horizontalHeader()->setStretchLastSection(true);
+    TablePageActions::fitCaptions(*m_grid);
 
     const auto button = [](const QString &name, const QString &text) {
         auto *b = new QPushButton(text);

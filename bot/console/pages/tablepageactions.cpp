@@ -1,5 +1,9 @@
 #include "tablepageactions.h"
 
+#include <QFontMetrics>
+#include <QHeaderView>
+#include <QTableView>
+
 #include "bot/store/table.h"
 #include "../prompter.h"
 
@@ -44,6 +48,22 @@ qlonglong TablePageActions::nextId(store::Table &table)
     if (keep)
         table.setCurrentRowId(keep);
     return highest + 1;
+}
+
+void TablePageActions::fitCaptions(QTableView &grid)
+{
+    QHeaderView *header = grid.horizontalHeader();
+    // The skins draw captions in bold.
+    QFont bold = header->font();
+    bold.setBold(true);
+    const QFontMetrics metrics(bold);
+    for (int c = 0; c < header->count(); ++c) {
+        // The caption's own width plus the padding and sort mark the skins give a section.
+        const QString caption = grid.model()->headerData(c, Qt::Horizontal).toString();
+        const int wanted = metrics.horizontalAdvance(caption) + 28;
+        if (header->sectionSize(c) < wanted)
+            header->resizeSection(c, wanted);
+    }
 }
 
 } // namespace mervok::console

@@ -1,10 +1,11 @@
 #pragma once
 // The actions the users and rooms pages share: deleting the selected row with its refusal and
-// question, and setting one column on every row of a table.
+// question, setting one column on every row of a table, and the widths of the grids' columns.
 
 #include <QString>
 #include <QVariant>
 
+class QTableView;
 class QWidget;
 
 namespace mervok::store {
@@ -27,6 +28,8 @@ public:
     static int setOnEveryRow(store::Table &table, const QString &column, const QVariant &value);
     // The next-ID rule: highest ID + 1 (1 for an empty table).
     static qlonglong nextId(store::Table &table);
+    // Widens the columns whose caption would be cut at the grid's default width.
+    static void fitCaptions(QTableView &grid);
 };
 
 } // namespace mervok::console

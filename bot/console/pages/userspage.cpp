@@ -71,6 +71,7 @@ UsersPage::UsersPage(PageContext &context, QWidget *parent)
     m_grid->setAlternatingRowColors(true);
     m_grid->verticalHeader()->setDefaultSectionSize(m_grid->fontMetrics().height() + 8);
     m_grid->horizontalHeader()->setDefaultSectionSize(96);
+    TablePageActions::fitCaptions(*m_grid);
     m_grid->setEditTriggers(QAbstractItemView::EditKeyPressed | QAbstractItemView::AnyKeyPressed);
     connect(m_grid, &QTableView::doubleClicked, this, [this] { editSelected(); });
 
