@@ -188,7 +188,8 @@ void addFileOptions(FormPage &form, const QString &pageId)
         form.row(QStringLiteral("Разделение:"), sep);
         form.context().bindOption(sep, R, QStringLiteral("SepType"));
         form.optionText(R, QStringLiteral("SeparatorUserInRoom"), QStringLiteral("Разделитель:"),
-                        QStringLiteral("eSeparatorUserInRoom"));
+                        QStringLiteral("eSeparatorUserInRoom"))
+            ->setMaximumWidth(160);
     }
 }
 
