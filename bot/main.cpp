@@ -8,6 +8,7 @@
 
 #include "bot/engine/headless.h"
 #include "bot/engine/testchat.h"
+#include "bot/pools/pooloptions.h"
 
 #ifdef MERVOK_HAVE_CONSOLE
 #include "bot/console/consoleapp.h"
@@ -38,6 +39,9 @@ int main(int argc, char **argv)
     parser.addOption({QStringLiteral("headless"), QStringLiteral("Run without a window until SIGINT or SIGTERM.")});
     parser.addOption({QStringLiteral("test-chat"), QStringLiteral("UIN<TAB>TEXT lines in, the bot's texts out.")});
     parser.addOption({QStringLiteral("fake-clock"), QStringLiteral("Time moves only by #advance SECONDS.")});
+    parser.addOption({QStringLiteral("icq-server"),
+                      QStringLiteral("The login server of the account pools for this run (with --headless)."),
+                      QStringLiteral("HOST[:PORT]")});
     parser.addPositionalArgument(QStringLiteral("1"), QStringLiteral("Connect at start."));
     parser.process(app);
 
@@ -49,5 +53,15 @@ int main(int argc, char **argv)
         return mervok::engine::TestChat::run(dataDir, fakeClock, std::cin, std::cout, std::cerr);
     if (!headless)
         std::cerr << "mervok: the window is not built yet; running without it." << std::endl;
-    return mervok::engine::Headless::run(dataDir, fakeClock);
+
+    mervok::engine::Headless::Options options;
+    options.fakeClock = fakeClock;
+    if (parser.isSet(QStringLiteral("icq-server"))) {
+        options.icqServer = parser.value(QStringLiteral("icq-server"));
+        if (!mervok::pools::PoolOptions().setServerAddress(options.icqServer)) {
+            std::cerr << "mervok: --icq-server needs HOST or HOST:PORT with a port from 1 to 65535" << std::endl;
+            return 2;
+        }
+    }
+    return mervok::engine::Headless::run(dataDir, options);
 }

@@ -20,6 +20,7 @@
 #include "bot/engine/fileoptions.h"
 #include "bot/engine/hooks.h"
 #include "bot/engine/message.h"
+#include "bot/engine/runoptions.h"
 #include "bot/engine/service.h"
 #include "bot/users/userdirectory.h"
 
@@ -109,6 +110,8 @@ public:
     // --- Options ------------------------------------------------------------------------------
     FileOptions &fileOptions() { return m_fileOptions; }
     ConsoleOptions &consoleOptions() { return m_consoleOptions; }
+    // Set by the program before start.
+    RunOptions &runOptions() { return m_runOptions; }
 
     // --- Users and the current message --------------------------------------------------------
     users::UserDirectory &users() { return *m_users; }
@@ -241,6 +244,7 @@ private:
 
     FileOptions m_fileOptions;
     ConsoleOptions m_consoleOptions;
+    RunOptions m_runOptions;
     Hooks m_hooks;
     std::map<Stage, std::vector<RegisteredHandler>> m_stages;
     ErrorSink m_errorSink;

@@ -7,8 +7,11 @@
 #include <unistd.h>
 
 #include <QCoreApplication>
+#include <QRegularExpression>
 #include <QSocketNotifier>
 
+#include "bot/diagnostics/diagnosticsservice.h"
+#include "bot/engine/clock.h"
 #include "bot/engine/engine.h"
 #include "bot/engine/eventlog.h"
 #include "bot/engine/fakeclock.h"
@@ -19,6 +22,7 @@ namespace mervok::engine {
 namespace {
 
 int g_signalPipe[2] = {-1, -1};
+bool g_stopRequested = false;
 
 void onSignal(int)
 {
@@ -27,47 +31,94 @@ void onSignal(int)
     [[maybe_unused]] const ssize_t n = ::write(g_signalPipe[1], &byte, 1);
 }
 
+void closeSignalPipe()
+{
+    for (int &fd : g_signalPipe) {
+        if (fd >= 0)
+            ::close(fd);
+        fd = -1;
+    }
+}
+
 } // namespace
+
+QString Headless::plainErrorLine(const QString &line)
+{
+    static const QRegularExpression lineBreak(QStringLiteral("<br\\s*/?>"), QRegularExpression::CaseInsensitiveOption);
+    // Tags start with a letter or "/"; the "<date time>" stamp of a run-time entry stays.
+    static const QRegularExpression tag(QStringLiteral("</?[A-Za-z][^>]*>"));
+    static const QRegularExpression blanks(QStringLiteral("\\s+"));
+    QString text = line;
+    text.replace(lineBreak, QStringLiteral(" "));
+    text.remove(tag);
+    text.replace(QStringLiteral("&lt;"), QStringLiteral("<"));
+    text.replace(QStringLiteral("&gt;"), QStringLiteral(">"));
+    text.replace(QStringLiteral("&quot;"), QStringLiteral("\""));
+    text.replace(QStringLiteral("&nbsp;"), QStringLiteral(" "));
+    text.replace(QStringLiteral("&amp;"), QStringLiteral("&"));
+    return text.replace(blanks, QStringLiteral(" ")).trimmed();
+}
 
 int Headless::run(const QString &dataDir, bool fakeClock)
 {
-    std::unique_ptr<Clock> clock;
-    if (fakeClock)
-        clock = std::make_unique<FakeClock>();
-    Engine engine(dataDir, std::move(clock));
-    QObject::connect(&engine.eventLog(), &EventLog::lineAdded, &engine,
-                     [](const QString &line) { std::cout << line.toStdString() << std::endl; });
-    wireServices(engine);
-    QString why;
-    if (!engine.start(&why)) {
-        std::cerr << why.toStdString() << std::endl;
-        return 1;
-    }
-    engine.addEventLog(QStringLiteral("Бот запущен без окна"));
+    return run(dataDir, Options{fakeClock, {}});
+}
 
+int Headless::run(const QString &dataDir, const Options &options)
+{
+    // The handlers are in place before anything is loaded: a SIGTERM that comes during the
+    // start-up waits in the pipe and ends the bot through the ordinary shutdown once it runs.
     if (::socketpair(AF_UNIX, SOCK_STREAM, 0, g_signalPipe) != 0) {
         std::cerr << "cannot watch for signals" << std::endl;
-        engine.shutdown();
         return 1;
     }
-    QSocketNotifier notifier(g_signalPipe[0], QSocketNotifier::Read);
-    QObject::connect(&notifier, &QSocketNotifier::activated, &notifier, [] {
-        char byte = 0;
-        [[maybe_unused]] const ssize_t n = ::read(g_signalPipe[0], &byte, 1);
-        QCoreApplication::quit();
-    });
+    g_stopRequested = false;
     struct sigaction action = {};
     action.sa_handler = onSignal;
     sigemptyset(&action.sa_mask);
     action.sa_flags = SA_RESTART;
     sigaction(SIGINT, &action, nullptr);
     sigaction(SIGTERM, &action, nullptr);
+    QSocketNotifier notifier(g_signalPipe[0], QSocketNotifier::Read);
+    QObject::connect(&notifier, &QSocketNotifier::activated, &notifier, [] {
+        char byte = 0;
+        [[maybe_unused]] const ssize_t n = ::read(g_signalPipe[0], &byte, 1);
+        // Read in a wait of the start-up, the quit would find no main loop yet; the flag keeps it.
+        g_stopRequested = true;
+        QCoreApplication::quit();
+    });
 
-    const int rc = QCoreApplication::exec();
+    std::unique_ptr<Clock> clock;
+    if (options.fakeClock)
+        clock = std::make_unique<FakeClock>();
+    Engine engine(dataDir, std::move(clock));
+    engine.runOptions().headless = true;
+    engine.runOptions().icqServer = options.icqServer;
+    QObject::connect(&engine.eventLog(), &EventLog::lineAdded, &engine,
+                     [](const QString &line) { std::cout << line.toStdString() << std::endl; });
+    wireServices(engine);
+    // Without a window the error list is the only place that says why the bot does not connect.
+    if (auto *diagnostics = engine.service<diagnostics::DiagnosticsService>()) {
+        QObject::connect(&diagnostics->errorList(), &diagnostics::ErrorList::lineAdded, &engine,
+                         [&engine](int, const QString &line) {
+                             std::cout << (u'[' + engine.clock().timeText() + QStringLiteral("] ")
+                                           + plainErrorLine(line))
+                                              .toStdString()
+                                       << std::endl;
+                         });
+    }
+    QString why;
+    if (!engine.start(&why)) {
+        std::cerr << why.toStdString() << std::endl;
+        closeSignalPipe();
+        return 1;
+    }
+    engine.addEventLog(QStringLiteral("Бот запущен без окна"));
+
+    const int rc = g_stopRequested ? 0 : QCoreApplication::exec();
     engine.addEventLog(QStringLiteral("Бот остановлен"));
     engine.shutdown();
-    ::close(g_signalPipe[0]);
-    ::close(g_signalPipe[1]);
+    closeSignalPipe();
     return rc;
 }
 

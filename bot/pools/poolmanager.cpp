@@ -1,6 +1,5 @@
 #include "bot/pools/poolmanager.h"
 
-#include <QCoreApplication>
 #include <QFile>
 #include <QHash>
 #include <QLocale>
@@ -81,11 +80,10 @@ void PoolManager::start(engine::Engine &engine)
     store::SettingsIni ini;
     ini.load(engine.dataPath(QStringLiteral("Settings.ini")));
     m_options.loadPoolsSection(ini);
-    // Without a window the server option cannot be edited; the environment can point the bot at
-    // another login server.
-    const QString server = qEnvironmentVariable("MERVOK_ICQ_SERVER");
-    if (!server.isEmpty())
-        m_options.setServerAddress(server);
+    // Without a window the server option cannot be edited; the program's --icq-server points the
+    // bot at another login server.
+    if (!engine.runOptions().icqServer.isEmpty())
+        m_options.setServerAddress(engine.runOptions().icqServer);
     m_choice.load(engine.dataPath(StatusChoice::relativePath()));
     m_xStatusLabel = m_choice.xStatusLabel();
 
@@ -101,7 +99,7 @@ void PoolManager::start(engine::Engine &engine)
         connect(diagnostics, &diagnostics::DiagnosticsService::connectRequested, this, [this] { connectAction(); });
     }
 
-    if (!engine.defaultClient() && QCoreApplication::arguments().contains(QStringLiteral("--headless"))) {
+    if (!engine.defaultClient() && engine.runOptions().headless) {
         // Nobody is there to connect again by hand.
         m_options.reconnect = true;
         m_options.reconnectOnError = true;

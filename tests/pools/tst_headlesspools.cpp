@@ -126,13 +126,11 @@ void TestHeadlessPools::initTestCase()
         QVERIFY(settings->setValue(QStringLiteral("sNeedReg"), kNeedReg));
     }
 
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("MERVOK_ICQ_SERVER"), QStringLiteral("127.0.0.1:%1").arg(m_server->port()));
-    m_bot.setProcessEnvironment(env);
     m_bot.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     connect(&m_bot, &QProcess::readyReadStandardOutput, this, [this] { m_botOut += m_bot.readAllStandardOutput(); });
     m_bot.start(qEnvironmentVariable("MERVOK_BIN_DIR") + QStringLiteral("/mervok"),
-                {QStringLiteral("--headless"), QStringLiteral("--data-dir"), m_dir.path()});
+                {QStringLiteral("--headless"), QStringLiteral("--data-dir"), m_dir.path(), QStringLiteral("--icq-server"),
+                 QStringLiteral("127.0.0.1:%1").arg(m_server->port())});
     QVERIFY(m_bot.waitForStarted(10000));
     const bool online = QTest::qWaitFor([this] { return m_server->isOnline(kPoolA) && m_server->isOnline(kPoolB); }, 15000);
     QVERIFY2(online, m_botOut.constData());
