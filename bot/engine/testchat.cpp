@@ -15,6 +15,44 @@
 
 namespace mervok::engine {
 
+namespace {
+
+// The console options a scripted run may change with "#set NAME 0|1"; the names are the
+// ConsoleOptions members.
+struct SettableOption
+{
+    const char *name;
+    bool ConsoleOptions::*member;
+};
+constexpr SettableOption kSettableOptions[] = {
+    {"sendAutorize", &ConsoleOptions::sendAutorize},
+    {"useCalls", &ConsoleOptions::useCalls},
+    {"repeatLastMessage", &ConsoleOptions::repeatLastMessage},
+    {"watchUser", &ConsoleOptions::watchUser},
+    {"saveHistory", &ConsoleOptions::saveHistory},
+    {"useAds", &ConsoleOptions::useAds},
+    {"enabledEditFields", &ConsoleOptions::enabledEditFields},
+    {"setRoomNull", &ConsoleOptions::setRoomNull},
+    {"pluginCommands", &ConsoleOptions::pluginCommands},
+    {"alwaysUsePool", &ConsoleOptions::alwaysUsePool},
+    {"commandCaseSensitive", &ConsoleOptions::commandCaseSensitive},
+};
+
+} // namespace
+
+QString TestChat::setConsoleOption(ConsoleOptions &options, const QString &name, const QString &value)
+{
+    for (const SettableOption &option : kSettableOptions) {
+        if (name != QLatin1String(option.name))
+            continue;
+        if (value != u"0" && value != u"1")
+            return QStringLiteral("#set ") + name + QStringLiteral(" needs 0 or 1");
+        options.*option.member = value == u"1";
+        return {};
+    }
+    return QStringLiteral("unknown console option: ") + name;
+}
+
 QString TestChat::escape(const QString &text)
 {
     QString out;
@@ -115,6 +153,12 @@ int TestChat::run(const QString &dataDir, bool fakeClock, std::istream &in, std:
                     err << "#advance needs a number of seconds\n";
                 else
                     fake->advance(qint64(seconds * 1000));
+            } else if (words.value(0) == u"#set") {
+                const QString refused = words.size() == 3
+                                            ? setConsoleOption(engine.consoleOptions(), words.at(1), words.at(2))
+                                            : QStringLiteral("#set needs NAME 0|1");
+                if (!refused.isEmpty())
+                    err << (refused + u'\n').toStdString();
             } else {
                 err << ("unknown directive: " + line + u'\n').toStdString();
             }

@@ -8,6 +8,8 @@
 
 namespace mervok::engine {
 
+struct ConsoleOptions;
+
 class TestChat
 {
 public:
@@ -17,6 +19,10 @@ public:
     // One text as one line: LF or CR LF as \n, a lone CR as \r, a backslash as \\.
     static QString escape(const QString &text);
     static QString unescape(const QString &line);
+
+    // The directive "#set NAME VALUE": a boolean console option to 0 or 1. Returns the refusal for
+    // an unknown name or value (the option is then left alone), empty when it was set.
+    static QString setConsoleOption(ConsoleOptions &options, const QString &name, const QString &value);
 };
 
 } // namespace mervok::engine

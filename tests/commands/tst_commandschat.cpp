@@ -105,8 +105,8 @@ void TestCommandsChat::commandWords()
                  + u'\n';
     const Run r = runBot(dir.path(), lines);
     QCOMPARE(r.exitCode, 0);
-    if (r.err.contains(QStringLiteral("unknown directive: #set")))
-        QSKIP("the test chat has no directive to set a console option yet");
+    QVERIFY2(!r.err.contains(QStringLiteral("#set")) && !r.err.contains(QStringLiteral("console option")),
+             qPrintable(r.err));
 
     QStringList expected;
     for (const QString &line : out) {

@@ -16,6 +16,8 @@ private slots:
     void corruptDatabaseStopsWithAMessage();
     void badInputIsProcessedCleanly_data();
     void badInputIsProcessedCleanly();
+    void refusedSetDirectives_data();
+    void refusedSetDirectives();
 
 private:
     struct Run
@@ -121,6 +123,29 @@ void TestTestChat::corruptDatabaseStopsWithAMessage()
     QVERIFY(db.open(QIODevice::ReadOnly));
     QCOMPARE(db.readAll(), content);
     QVERIFY(!QFile::exists(dir.filePath("database.txt")));
+}
+
+// A #set the bot cannot carry out is answered on standard error, and the run goes on with the
+// option unchanged: the stranger is still told to register in any letter case.
+void TestTestChat::refusedSetDirectives_data()
+{
+    QTest::addColumn<QByteArray>("directive");
+    QTest::addColumn<QString>("refusal");
+    QTest::newRow("unknown name") << QByteArray("#set noSuchOption 1") << "unknown console option: noSuchOption";
+    QTest::newRow("value not 0 or 1") << QByteArray("#set commandCaseSensitive yes") << "#set commandCaseSensitive needs 0 or 1";
+    QTest::newRow("no value") << QByteArray("#set commandCaseSensitive") << "#set needs NAME 0|1";
+}
+
+void TestTestChat::refusedSetDirectives()
+{
+    QFETCH(QByteArray, directive);
+    QFETCH(QString, refusal);
+    QTemporaryDir dir;
+    const Run r = run(dir.path(), directive + "\n5000\t!РЕГ Вася\n");
+    QCOMPARE(r.exitCode, 0);
+    QVERIFY2(r.err.contains(refusal), qPrintable(r.err));
+    QCOMPARE(r.out.value(0), ".");
+    QVERIFY2(!r.out.value(1).contains("Вы не зарегистрированы"), qPrintable(r.out.join('\n')));
 }
 
 void TestTestChat::badInputIsProcessedCleanly_data()
