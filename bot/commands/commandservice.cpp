@@ -2,10 +2,17 @@
 
 #include "bot/commands/fieldeditcommands.h"
 #include "bot/engine/engine.h"
+#include "bot/engine/lifecycle.h"
+#include "bot/engine/statistics.h"
 #include "bot/store/settingsini.h"
 #include "bot/store/table.h"
 
 namespace mervok::commands {
+
+namespace {
+const QString kSettings = QStringLiteral("Settings");
+const QString kSavePopCmdList = QStringLiteral("SavePopCmdList");
+} // namespace
 
 CommandService::CommandService(engine::Engine &engine, QObject *parent)
     : QObject(parent)
@@ -27,9 +34,14 @@ CommandService::CommandService(engine::Engine &engine, QObject *parent)
 
 void CommandService::start(engine::Engine &engine)
 {
-    store::SettingsIni settings;
-    settings.load(engine.dataPath(QStringLiteral("Settings.ini")));
-    m_saveUseList = settings.boolValue(QStringLiteral("Settings"), QStringLiteral("SavePopCmdList"));
+    // The engine's one copy of Settings.ini: what the window changes there and what this service
+    // changes reach the same file.
+    engine::Lifecycle &life = engine::Lifecycle::of(engine);
+    m_saveUseList = life.settings().boolValue(kSettings, kSavePopCmdList);
+    connect(&life, &engine::Lifecycle::aboutToSaveSettings, this,
+            [this, &life] { life.settings().setBoolValue(kSettings, kSavePopCmdList, m_saveUseList); });
+    // "Обнулить статистику" empties the command-use list with the counters.
+    connect(&engine.statistics(), &engine::Statistics::statisticsReset, &m_useList, &CommandUseList::clear);
     m_useList.clear();
     if (m_saveUseList)
         m_useList.load(engine.dataPath(CommandUseList::relativePath()));

@@ -9,9 +9,11 @@
 #include "bot/commands/fieldeditcommands.h"
 #include "bot/engine/clock.h"
 #include "bot/engine/engine.h"
+#include "bot/engine/lifecycle.h"
 #include "bot/engine/message.h"
 #include "bot/engine/stepmachine.h"
 #include "bot/engine/testtransport.h"
+#include "bot/store/settingsini.h"
 #include "bot/store/table.h"
 #include "bot/store/textfile.h"
 
@@ -93,6 +95,7 @@ private slots:
     void executeCommand_data();
     void executeCommand();
     void countsCommandUse();
+    void useListOptionLivesInTheSettingsFile();
     void wordsFollowTheProfile();
     void fieldEdit_data();
     void fieldEdit();
@@ -197,6 +200,34 @@ void TestCommandService::countsCommandUse()
     commands::CommandUseList saved;
     saved.load(bot.engine.dataPath(commands::CommandUseList::relativePath()));
     QCOMPARE(saved.rowCount(), 2);
+}
+
+void TestCommandService::useListOptionLivesInTheSettingsFile()
+{
+    Bot bot;
+    QVERIFY(bot.start());
+    bot.engine.onlineList().append(kUser);
+    bot.say(QStringLiteral("!помощь"));
+    QCOMPARE(bot.commands->useList().rows().size(), 1);
+    // "Обнулить статистику" empties the list with the counters.
+    engine::Lifecycle::of(bot.engine).resetStatistics();
+    QCOMPARE(bot.commands->useList().rows().size(), 0);
+
+    bot.say(QStringLiteral("!помощь"));
+    bot.commands->setSaveUseList(true);
+    bot.engine.shutdown();
+    store::SettingsIni ini;
+    ini.load(bot.engine.dataPath(QStringLiteral("Settings.ini")));
+    QVERIFY(ini.boolValue(QStringLiteral("Settings"), QStringLiteral("SavePopCmdList")));
+
+    // The next run finds the option in the engine's settings and the list in its file.
+    engine::Engine next(bot.dir.path());
+    auto *commands = next.addService(std::make_unique<CommandService>(next));
+    QVERIFY(next.start());
+    QVERIFY(commands->saveUseList());
+    QCOMPARE(commands->useList().rows().size(), 1);
+    QCOMPARE(commands->useList().rows()[0].count, 1);
+    next.shutdown();
 }
 
 void TestCommandService::wordsFollowTheProfile()
