@@ -8,6 +8,7 @@
 
 #include "bot/diagnostics/diagnosticsservice.h"
 #include "bot/engine/engine.h"
+#include "bot/engine/lifecycle.h"
 #include "bot/icq/oscarclient.h"
 #include "bot/pools/autostatuschanger.h"
 #include "bot/pools/poolfile.h"
@@ -57,6 +58,8 @@ PoolManager::PoolManager(engine::Engine &engine, ClientFactory factory, QObject 
             return d;
         return client(poolUin);
     };
+    // The test window ties its users to the first pool.
+    hooks.firstPoolUin = [this] { return m_pools.empty() ? 0u : m_pools.front()->row.uin; };
 }
 
 PoolManager::~PoolManager()
@@ -66,6 +69,7 @@ PoolManager::~PoolManager()
     hooks.setUserPool = nullptr;
     hooks.poolClient = nullptr;
     hooks.clientByUin = nullptr;
+    hooks.firstPoolUin = nullptr;
     m_autoStatus.reset();
     removeAllPools();
 }
@@ -77,9 +81,19 @@ void PoolManager::start(engine::Engine &engine)
     if (QFile::exists(dbPath))
         QFile::setPermissions(dbPath, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
 
-    store::SettingsIni ini;
-    ini.load(engine.dataPath(QStringLiteral("Settings.ini")));
-    m_options.loadPoolsSection(ini);
+    // The Pools section lives in the engine's one copy of Settings.ini and goes back into it
+    // whenever that file is written.
+    engine::Lifecycle &life = engine::Lifecycle::of(engine);
+    m_options.loadPoolsSection(life.settings());
+    connect(&life, &engine::Lifecycle::aboutToSaveSettings, this,
+            [this, &life] { m_options.savePoolsSection(life.settings()); });
+    // The uptime counts while an account is online: a pool, or the default client that replaces
+    // the pools (the test transport).
+    life.setOnlineCheck([self = QPointer<PoolManager>(this), &engine] {
+        if (const icq::IcqClient *d = engine.defaultClient())
+            return d->loggedIn();
+        return self && self->anyOnline();
+    });
     // Without a window the server option cannot be edited; the program's --icq-server points the
     // bot at another login server.
     if (!engine.runOptions().icqServer.isEmpty())

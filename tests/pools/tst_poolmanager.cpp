@@ -4,6 +4,7 @@
 #include <QFile>
 
 #include "bot/engine/fakeclock.h"
+#include "bot/engine/statistics.h"
 #include "bot/pools/autostatuschanger.h"
 #include "bot/pools/owndetails.h"
 #include "bot/pools/poollistmodel.h"
@@ -74,6 +75,46 @@ private slots:
         f.restart();
         QCOMPARE(f.read(QStringLiteral("Resources/PoolList.dat")), kTwoPools);
         QCOMPARE(f.pools->poolCount(), 2);
+    }
+
+    // The Pools section comes from the engine's settings and goes back into them at shutdown.
+    void poolsSectionTravelsWithTheSettingsFile()
+    {
+        PoolFixture f({{QStringLiteral("Settings.ini"),
+                        "[Pools]\r\nIgnoreUserOnPoolLimit=1\r\nMsgPoolLimit=\xD0\x9F\xD0\xBE\xD0\xB7\xD0\xB6\xD0\xB5\r\n"}});
+        QVERIFY(f.pools->options().ignoreUserOnPoolLimit);
+        QCOMPARE(f.pools->options().msgPoolLimit, QStringLiteral("Позже"));
+        f.pools->options().ignoreUserOnPoolLimit = false;
+        f.pools->options().sendMsgToIgnoredUserFromPool = true;
+        f.pools->options().msgPoolLimit = QStringLiteral("Мест нет");
+        f.restart();
+        QVERIFY(!f.pools->options().ignoreUserOnPoolLimit);
+        QVERIFY(f.pools->options().sendMsgToIgnoredUserFromPool);
+        QCOMPARE(f.pools->options().msgPoolLimit, QStringLiteral("Мест нет"));
+    }
+
+    void uptimeCountsWhileAPoolIsOnline()
+    {
+        PoolFixture f(twoPools());
+        const auto uptime = [&f] { return f.engine->statistics().counters().uptimeSeconds; };
+        f.clock->advance(3000);
+        QCOMPARE(uptime(), 0);
+        f.fake(222)->goOnline();
+        f.clock->advance(3000);
+        QCOMPARE(uptime(), 3);
+        f.fake(222)->drop();
+        f.clock->advance(3000);
+        QCOMPARE(uptime(), 3);
+    }
+
+    // The test window ties its users to the first pool of the list.
+    void firstPoolForTheTestWindow()
+    {
+        PoolFixture f(twoPools());
+        QVERIFY(f.engine->hooks().firstPoolUin);
+        QCOMPARE(f.engine->hooks().firstPoolUin(), 111u);
+        QVERIFY(f.pools->deletePool(111));
+        QCOMPARE(f.engine->hooks().firstPoolUin(), 222u);
     }
 
     void addEditDelete()
