@@ -63,28 +63,54 @@ bool ListFiles::loadListFiles()
     m_failed.clear();
     QDir(m_dataDir).mkpath(QStringLiteral("Resources"));
     for (const Entry &entry : m_entries) {
-        QString path = pathOf(entry);
-        if (!QFileInfo(path).isFile()) {
-            path.clear();
-            for (const QString &folder : entry.legacyFolders) {
-                const QString legacy = QDir(m_dataDir).filePath(folder + u'/' + entry.name);
-                if (QFileInfo(legacy).isFile()) {
-                    path = legacy;
-                    break;
-                }
-            }
-        }
-        if (path.isEmpty()) {
-            if (entry.missing)
-                entry.missing();
-            continue;
-        }
-        if (entry.load && !runGuarded(entry.load, path)) {
-            m_failed = entry.name;
+        if (!loadEntry(entry))
             return false;
-        }
     }
     return true;
+}
+
+bool ListFiles::loadEntry(const Entry &entry)
+{
+    QString path = pathOf(entry);
+    if (!QFileInfo(path).isFile()) {
+        path.clear();
+        for (const QString &folder : entry.legacyFolders) {
+            const QString legacy = QDir(m_dataDir).filePath(folder + u'/' + entry.name);
+            if (QFileInfo(legacy).isFile()) {
+                path = legacy;
+                break;
+            }
+        }
+    }
+    if (path.isEmpty()) {
+        if (entry.missing)
+            entry.missing();
+        return true;
+    }
+    if (entry.load && !runGuarded(entry.load, path)) {
+        m_failed = entry.name;
+        return false;
+    }
+    return true;
+}
+
+bool ListFiles::loadFile(const QString &name)
+{
+    m_failed.clear();
+    for (const Entry &entry : m_entries) {
+        if (entry.name == name)
+            return loadEntry(entry);
+    }
+    return false;
+}
+
+QString ListFiles::pathOf(const QString &name) const
+{
+    for (const Entry &entry : m_entries) {
+        if (entry.name == name)
+            return pathOf(entry);
+    }
+    return {};
 }
 
 bool ListFiles::saveListFiles()

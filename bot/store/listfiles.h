@@ -50,6 +50,12 @@ public:
     bool loadListFiles();
     // SaveListFiles: writes every file in registration order; the first failure ends it silently.
     bool saveListFiles();
+    // Reads one registered file the way LoadListFiles does, for an owner that registers after the
+    // start-up has loaded the others. False when it is not registered or failed to read.
+    bool loadFile(const QString &name);
+
+    // The path a registered file is written to; empty when no file of that name is registered.
+    QString pathOf(const QString &name) const;
 
     QString pathOf(const Entry &entry) const;
     QStringList names() const;
@@ -57,6 +63,8 @@ public:
     QString failedFile() const { return m_failed; }
 
 private:
+    bool loadEntry(const Entry &entry);
+
     QString m_dataDir;
     QList<Entry> m_entries;
     QString m_failed;

@@ -2,6 +2,7 @@
 
 #include "bot/engine/clock.h"
 #include "bot/engine/engine.h"
+#include "bot/engine/lifecycle.h"
 #include "bot/store/table.h"
 
 namespace mervok::users {
@@ -26,21 +27,23 @@ const QStringList &GroupService::copiedRights()
 void GroupService::start(engine::Engine &engine)
 {
     m_engine = &engine;
-    m_rulesPath = engine.dataPath(QStringLiteral("Services/") + GroupChangeRules::fileName());
-    m_rules.load(m_rulesPath);
-}
-
-void GroupService::shutdown(engine::Engine &engine)
-{
-    (void)engine;
-    saveRules();
+    store::ListFiles &files = engine::Lifecycle::of(engine).listFiles();
+    const std::shared_ptr<GroupChangeRules> rules = m_rules;
+    store::ListFiles::Entry entry{GroupChangeRules::fileName(), QStringLiteral("Services"),
+                                  [rules](const QString &path) { return rules->load(path); },
+                                  [rules](const QString &path) { return rules->save(path); }};
+    entry.missing = [rules] { rules->rules().clear(); };
+    files.add(std::move(entry));
+    m_rulesPath = files.pathOf(GroupChangeRules::fileName());
+    // The start-up has read the other list files already.
+    files.loadFile(GroupChangeRules::fileName());
 }
 
 bool GroupService::saveRules(QString *error)
 {
     if (m_rulesPath.isEmpty())
         return false;
-    return m_rules.save(m_rulesPath, error);
+    return m_rules->save(m_rulesPath, error);
 }
 
 bool GroupService::applyAutoGroupRules(quint32 uin)
@@ -61,9 +64,9 @@ bool GroupService::applyAutoGroupRules(quint32 uin)
     figures.points = users->integer(QStringLiteral("points"));
     const QDate today = m_engine->clock().now().date();
 
-    for (int i = m_rules.firstApplying(groupId, figures, today); i >= 0;
-         i = m_rules.firstApplying(groupId, figures, today, i + 1)) {
-        const GroupChangeRule &rule = m_rules.rules().at(i);
+    for (int i = m_rules->firstApplying(groupId, figures, today); i >= 0;
+         i = m_rules->firstApplying(groupId, figures, today, i + 1)) {
+        const GroupChangeRule &rule = m_rules->rules().at(i);
         const QVariant target = groups->lookup(QStringLiteral("ID"), rule.targetGroupId, QStringLiteral("GName"));
         // A rule that names no existing group would leave the user in none; it is passed over.
         if (!target.isValid() || target.toString().isEmpty())

@@ -2,6 +2,8 @@
 // The user groups at run time: the automatic group change when a user enters the chat, and the
 // operator's choice of a group in the user editor, which copies the group's rights to the user.
 
+#include <memory>
+
 #include <QString>
 
 #include "bot/engine/service.h"
@@ -13,10 +15,12 @@ class GroupService : public engine::Service
 {
 public:
     QString name() const override { return QStringLiteral("groups"); }
-    void start(engine::Engine &engine) override;
-    void shutdown(engine::Engine &engine) override;
 
-    GroupChangeRules &rules() { return m_rules; }
+    // Registers "AutoChangeGroupRules.dat" with the engine's list files and reads it; the list
+    // files' saving at shutdown writes it.
+    void start(engine::Engine &engine) override;
+
+    GroupChangeRules &rules() { return *m_rules; }
     // The editor writes the whole file after every add, change, delete and clear.
     bool saveRules(QString *error = nullptr);
     QString rulesPath() const { return m_rulesPath; }
@@ -41,7 +45,8 @@ public:
 
 private:
     engine::Engine *m_engine = nullptr;
-    GroupChangeRules m_rules;
+    // Shared with the list-file registration, which may outlive the service.
+    std::shared_ptr<GroupChangeRules> m_rules = std::make_shared<GroupChangeRules>();
     QString m_rulesPath;
     bool m_autoChange = true;
 };

@@ -5,6 +5,7 @@
 
 #include "bot/diagnostics/diagnosticsservice.h"
 #include "bot/engine/eventlog.h"
+#include "bot/engine/lifecycle.h"
 #include "bot/store/database.h"
 #include "bot/store/schema.h"
 #include "core/enginefixture.h"
@@ -380,9 +381,17 @@ void TestSelfCheck::secureLoginRepairs()
     QVERIFY(m_diag->repair(QStringLiteral("securelogin_restart")));
     QCOMPARE(close.count(), 1);
     QVERIFY(m_fx->engine->profileBool("SafeEnter")); // only while closing
+    mervok::engine::Lifecycle &life = mervok::engine::Lifecycle::of(*m_fx->engine);
+    QStringList launched;
+    life.setRestartLauncher([&launched](const QString &script) {
+        launched.append(script);
+        return true;
+    });
+    QVERIFY(!life.restartRequested());
     m_diag->shutdown(*m_fx->engine);
     QVERIFY(!m_fx->engine->profileBool("SafeEnter"));
     QCOMPARE(restart.count(), 1);
+    QVERIFY(life.restartRequested());
 
     QSignalSpy window(m_diag, &DiagnosticsService::windowActionRequested);
     QVERIFY(m_diag->repair(QStringLiteral("CreatePool")));
@@ -395,6 +404,10 @@ void TestSelfCheck::secureLoginRepairs()
     QString why;
     QVERIFY(!m_diag->repair(QStringLiteral("securelogin"), &why));
     QCOMPARE(why, QStringLiteral("Настройки не загружены."));
+
+    // The engine's shutdown starts the bot again.
+    m_fx->engine->shutdown();
+    QCOMPARE(launched.size(), 1);
 }
 
 QTEST_GUILESS_MAIN(TestSelfCheck)

@@ -3,6 +3,7 @@
 #include <QtTest>
 
 #include "bot/engine/fakeclock.h"
+#include "bot/engine/lifecycle.h"
 #include "bot/store/database.h"
 #include "bot/store/schema.h"
 #include "bot/store/textfile.h"
@@ -12,6 +13,7 @@
 using namespace mervok;
 using users::GroupChangeCondition;
 using users::GroupChangeRule;
+using users::GroupChangeRules;
 
 class TestGroups : public QObject
 {
@@ -27,6 +29,7 @@ private slots:
     void ruleToAMissingGroupIsPassedOver();
     void switchedOffOrNoRow();
     void rulesFileSurvivesARestart();
+    void rulesFileIsAListFile();
     void groupRightsReachTheUser();
 
 private:
@@ -175,6 +178,21 @@ void TestGroups::rulesFileSurvivesARestart()
     users::GroupService fresh;
     fresh.start(*m_fx->engine);
     QCOMPARE(fresh.rules().rules(), (QList<GroupChangeRule>{a, b}));
+}
+
+// The rules are one of the list files: the shutdown's SaveListFiles writes them, in their format.
+void TestGroups::rulesFileIsAListFile()
+{
+    engine::Lifecycle &life = engine::Lifecycle::of(*m_fx->engine);
+    const QString name = QStringLiteral("Services/") + GroupChangeRules::fileName();
+    QVERIFY(life.listFiles().names().contains(name));
+    QCOMPARE(groups().rulesPath(), m_fx->dir.filePath(name));
+    GroupChangeRule rule;
+    rule.message = QStringLiteral("Поздравляем");
+    groups().rules().rules() = {rule};
+    m_fx->engine->shutdown();
+    QCOMPARE(store::readTextLines(m_fx->dir.filePath(name)),
+             QStringList{"1=2¦Отправить необходимое количество сообщений¦200¦Поздравляем¦1"});
 }
 
 void TestGroups::groupRightsReachTheUser()
