@@ -103,7 +103,15 @@ bool Database::open(const QString &path, QString *error)
         const QString fresh = path + QStringLiteral(".new");
         QFile::remove(fresh);
         QString why;
+        // The profile keeps the account's password: the file is its owner's alone from the first
+        // byte, and SQLite gives its journal files the same mode.
         {
+            QFile file(fresh);
+            if (!file.open(QIODevice::WriteOnly)
+                || !file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner))
+                why = file.errorString();
+        }
+        if (why.isEmpty()) {
             const QString name = nextConnectionName();
             {
                 QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);

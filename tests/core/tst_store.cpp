@@ -20,6 +20,7 @@ private slots:
 
     void freshDatabaseHasEveryColumnInOrder();
     void freshDatabaseCanWorkAtOnce();
+    void freshDatabaseIsTheOwnersAlone();
     void lookupsUseIndexes();
     void columnNamesIgnoreCase();
     void cursorNavigation();
@@ -69,6 +70,23 @@ void TestStore::freshDatabaseHasEveryColumnInOrder()
     QCOMPARE(Schema::table("Groups")->columns.size(), 28);
     QCOMPARE(Schema::table("Commands")->columns.at(81).name, QString("ID"));
     QCOMPARE(Schema::rightsColumns().size(), 23);
+}
+
+// The profile holds the account's password: neither the new file nor its journal is readable by
+// anyone but the owner, whatever the umask lets through.
+void TestStore::freshDatabaseIsTheOwnersAlone()
+{
+    QVERIFY(m_db->table("Settings")->setValue("Bot Password", "secret"));
+    const QFileDevice::Permissions others = QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ReadOther
+                                            | QFileDevice::WriteOther;
+    int checked = 0;
+    for (const QString &suffix : {QString(), QStringLiteral("-wal"), QStringLiteral("-shm")}) {
+        if (!QFile::exists(path() + suffix))
+            continue;
+        QCOMPARE(QFile::permissions(path() + suffix) & others, QFileDevice::Permissions());
+        ++checked;
+    }
+    QVERIFY(checked >= 2); // the database and its write-ahead log
 }
 
 void TestStore::freshDatabaseCanWorkAtOnce()
