@@ -8,6 +8,7 @@
 #include "bot/engine/engine.h"
 #include "bot/engine/eventlog.h"
 #include "bot/engine/history.h"
+#include "bot/engine/lifecycle.h"
 #include "bot/engine/message.h"
 #include "bot/engine/statistics.h"
 #include "bot/engine/testusers.h"
@@ -148,6 +149,9 @@ void Pipeline::countCharacters(const Message &m)
         m_engine.statistics().addTestChars(m.text.size());
     else
         m_engine.statistics().addIncomingChars(m.text.size());
+    // The longest message so far (a record only while records are on).
+    if (Lifecycle *life = m_engine.service<Lifecycle>())
+        life->records().update(Records::MessageLength, m.text.size());
 }
 
 bool Pipeline::filterByLists(const Message &m)

@@ -4,6 +4,7 @@
 
 #include "bot/engine/eventlog.h"
 #include "bot/engine/history.h"
+#include "bot/engine/lifecycle.h"
 #include "bot/engine/messagequeue.h"
 #include "bot/engine/statistics.h"
 #include "bot/store/database.h"
@@ -33,6 +34,7 @@ private slots:
     void failureIsRecordedAndNextMessageRuns();
     void rowChangedBetweenMessagesIsSeen();
     void testWindowTiesItsUserToTheFirstPool();
+    void longestMessageIsARecord();
     void messageDuringAWaitIsQueued();
     void incomingQueueCountMode();
     void historyAndCounters();
@@ -395,6 +397,19 @@ void TestPipeline::testWindowTiesItsUserToTheFirstPool()
     f.engine->processTestMessage(2, "тест");
     QCOMPARE(tied, (QList<QPair<quint32, quint32>>{{2, 42}}));
     QCOMPARE(f.engine->statistics().counters().testChars, 4);
+}
+
+void TestPipeline::longestMessageIsARecord()
+{
+    EngineFixture f;
+    mervok::engine::Records &records = mervok::engine::Lifecycle::of(*f.engine).records();
+    records.setEnabled(true);
+    using mervok::engine::Records;
+    f.engine->processMessage(nullptr, "", "500"); // an empty message never raises it
+    QCOMPARE(records.record(Records::MessageLength).value, "0");
+    f.engine->processMessage(nullptr, "шесть!", "500");
+    f.engine->processMessage(nullptr, "три", "501");
+    QCOMPARE(records.record(Records::MessageLength).value, "6");
 }
 
 void TestPipeline::messageDuringAWaitIsQueued()
