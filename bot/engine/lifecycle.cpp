@@ -85,6 +85,28 @@ bool Lifecycle::saveSettingsFile()
     return ok;
 }
 
+bool Lifecycle::saveAll(QString *errorClass, QString *errorText)
+{
+    auto fail = [&](const QString &what, const QString &why) {
+        if (errorClass)
+            *errorClass = what;
+        if (errorText)
+            *errorText = why;
+        return false;
+    };
+    const QString commandsName = QStringLiteral("Commands");
+    store::Table *commands = m_engine.table(commandsName);
+    if (!commands)
+        return fail(commandsName, QStringLiteral("Таблица не открыта"));
+    if (!commands->post())
+        return fail(commandsName, commands->lastError());
+    if (!saveSettingsFile())
+        return fail(QStringLiteral("Settings.ini"), QStringLiteral("Не удалось записать файл ") + settingsPath());
+    if (!m_listFiles.saveListFiles())
+        return fail(m_listFiles.failedFile(), QStringLiteral("Не удалось записать файл ") + m_listFiles.failedFile());
+    return true;
+}
+
 void Lifecycle::settingsChanged()
 {
     SettingsFile::apply(m_settings, m_engine.fileOptions());

@@ -41,6 +41,10 @@ public:
     bool saveSettingsFile();
     // After the options were changed from outside: timers and switches take effect at once.
     void settingsChanged();
+    // "Сохранить изменения": posts the Commands row, writes Settings.ini and the list files. On the
+    // first failure returns false with what failed (the table or file name) in errorClass and the
+    // reason in errorText; either may be null.
+    bool saveAll(QString *errorClass = nullptr, QString *errorText = nullptr);
 
     // --- List files and records ----------------------------------------------------------------
     store::ListFiles &listFiles() { return m_listFiles; }

@@ -18,6 +18,7 @@
 #include "bot/engine/soundplayer.h"
 #include "bot/engine/statistics.h"
 #include "bot/engine/testtransport.h"
+#include "bot/store/database.h"
 #include "bot/store/inifile.h"
 #include "bot/store/table.h"
 #include "bot/store/textfile.h"
@@ -77,6 +78,9 @@ private slots:
     void settingsReachTheEngineAndComeBack();
     void progressStagesInOrder();
     void autoSaveWritesOnlySettings();
+    void saveAllWritesEverything();
+    void saveAllReportsWhatFailed_data();
+    void saveAllReportsWhatFailed();
     void eventLogSavedAndPackedByCount();
     void eventLogTimerSavesWithoutDuplicates();
     void recordRules_data();
@@ -88,6 +92,50 @@ private slots:
     void chatViewAndCallListSaved();
     void soundsPlayOnlyExistingFiles();
 };
+
+void TestLifecycle::saveAllWritesEverything()
+{
+    QTemporaryDir tmp;
+    Bot bot(tmp.path());
+    QVERIFY(bot.start());
+    bot.engine->fileOptions().chatEnabled = false;
+    QString errorClass = QStringLiteral("-"), errorText = QStringLiteral("-");
+    QVERIFY(bot.life().saveAll(&errorClass, &errorText));
+    QCOMPARE(errorClass, QStringLiteral("-"));
+    IniFile ini;
+    QVERIFY(ini.load(bot.path("Settings.ini")));
+    QCOMPARE(ini.value("Settings", "ChatEnabled"), QStringLiteral("0"));
+    QVERIFY(QFile::exists(bot.path("Resources/Records.txt")));
+}
+
+// "Сохранить изменения" stops at the first failure and names it; the window shows the reason.
+void TestLifecycle::saveAllReportsWhatFailed_data()
+{
+    QTest::addColumn<QString>("blocked");   // a folder put where the file goes; empty: none
+    QTest::addColumn<bool>("closeCommands");
+    QTest::addColumn<QString>("errorClass");
+    QTest::newRow("Commands row") << QString() << true << "Commands";
+    QTest::newRow("settings file") << "Settings.ini" << false << "Settings.ini";
+    QTest::newRow("list file") << "Resources/VarList.txt" << false << "VarList.txt";
+}
+
+void TestLifecycle::saveAllReportsWhatFailed()
+{
+    QFETCH(QString, blocked);
+    QFETCH(bool, closeCommands);
+    QFETCH(QString, errorClass);
+    QTemporaryDir tmp;
+    Bot bot(tmp.path());
+    QVERIFY(bot.start());
+    if (!blocked.isEmpty())
+        QVERIFY(QDir(tmp.path()).mkpath(blocked));
+    if (closeCommands)
+        bot.engine->database().table("Commands")->close();
+    QString failedClass, failedText;
+    QVERIFY(!bot.life().saveAll(&failedClass, &failedText));
+    QCOMPARE(failedClass, errorClass);
+    QVERIFY(!failedText.isEmpty());
+}
 
 void TestLifecycle::firstStartCreatesLayoutAndSettings()
 {
