@@ -14,7 +14,14 @@
 #include "bot/engine/messagequeue.h"
 #include "bot/engine/statistics.h"
 #include "bot/engine/testusers.h"
+#include "bot/engine/variablelist.h"
+#include "bot/store/table.h"
+#include "bot/pools/poolmanager.h"
 #include "messagewindow.h"
+#include "pooleditor.h"
+#include "repairwindow.h"
+#include "statuswindow.h"
+#include "trayicon.h"
 #include "testchattab.h"
 #include "testwindow.h"
 
@@ -86,6 +93,31 @@ void LiveViewShots::prepare(MainWindow &window, PageContext &context)
     engine.addError(-1, QStringLiteral("Ошибка в команде (123456789/%anketa%)"));
     engine.addError(1, QStringLiteral("Сервер ICQ не отвечает, повтор через минуту"));
     engine.addEventLog(QStringLiteral("ICQ 700100200: Подключено"));
+
+    // Prepare runs again for every skin: add what is not there yet.
+    if (auto *pools = engine.service<pools::PoolManager>(); pools && !pools->hasPool(700100200)) {
+        pools->addPool(700100200, QStringLiteral("kl9-Fq2"), 50);
+        pools->addPool(700100300, QStringLiteral("m0Rz!x"), 25);
+        pools->addPool(700100400, QStringLiteral("pa55"), 25);
+        pools->statusChoice().status = 1;
+        pools->statusChoice().xStatus = 10;
+        pools->statusChoice().xStatusText = QStringLiteral("Кофе-брейк до 15:00");
+    }
+    auto &vars = engine.variables().rows();
+    if (vars.isEmpty()) {
+    vars.append({QStringLiteral("%site%"), QStringLiteral("chat.example.org")});
+    vars.append({QStringLiteral("%admin%"), QStringLiteral("Администратор Вера (UIN 700100900)")});
+    vars.append({QStringLiteral("%rules%"), QStringLiteral("Не флудить, не ругаться, уважать собеседников.")});
+    }
+    context.reloadAll();
+    if (auto *d = engine.service<diagnostics::DiagnosticsService>()) {
+        if (auto *commands = engine.table(QStringLiteral("Commands")); commands && !commands->columns().isEmpty()) {
+            const QString field = commands->columns().last().name;
+            if (d->errorList().rowOfLink(QStringLiteral("ec") + field) < 0)
+                d->errorList().addError(2, QStringLiteral("Пустая команда <b>") + field + QStringLiteral("</b>   <a href=\"ec")
+                                           + field + QStringLiteral("\">[Исправить]</a>"));
+        }
+    }
 }
 
 QStringList LiveViewShots::shoot(MainWindow &window, PageContext &context, const QString &folder)
@@ -107,6 +139,39 @@ QStringList LiveViewShots::shoot(MainWindow &window, PageContext &context, const
     message.show();
     written << grab(message, folder, QStringLiteral("messagewindow"));
     message.hide();
+
+    if (auto *pools = context.engine->service<pools::PoolManager>()) {
+        StatusWindow status(*pools, &window);
+        status.show();
+        written << grab(status, folder, QStringLiteral("statuswindow"));
+        PoolEditor editor(*pools, 700100200, &window);
+        editor.show();
+        written << grab(editor, folder, QStringLiteral("pooleditor"));
+    }
+    if (auto *d = context.engine->service<diagnostics::DiagnosticsService>()) {
+        const QStringList lines = d->errorList().lines();
+        for (const QString &line : lines) {
+            const qsizetype at = line.indexOf(QStringLiteral("href=\"ec"));
+            if (at < 0)
+                continue;
+            const QString href = line.mid(at + 6, line.indexOf(u'"', at + 6) - at - 6);
+            if (RepairWindow *w = RepairWindow::create(*d, href, &window)) {
+                w->show();
+                written << grab(*w, folder, QStringLiteral("repairwindow"));
+                w->close();
+            }
+            break;
+        }
+    }
+    if (TrayIcon *tray = TrayIcon::of(context)) {
+        context.engine->statistics().addChatLineIn();
+        context.engine->statistics().addNewUser();
+        tray->setMiniWindowShown(true);
+        if (MiniWindow *mini = tray->miniWindow()) {
+            written << grab(*mini, folder, QStringLiteral("miniwindow"));
+            tray->setMiniWindowShown(false);
+        }
+    }
     written.removeAll(QString());
     return written;
 }

@@ -19,6 +19,9 @@ MiniWindow::MiniWindow(engine::Engine &engine, QWidget *parent)
 {
     setObjectName(QStringLiteral("MiniForm"));
     setWindowTitle(QStringLiteral("Статистика"));
+    // A window of its own over other programs: it keeps its own light look whatever the skin.
+    setAttribute(Qt::WA_StyledBackground);
+    setStyleSheet(QStringLiteral("#MiniForm { background: #fbfaf4; } QLabel { color: #1d2430; }"));
     m_chat->setObjectName(QStringLiteral("lbMiniChat"));
     m_newUsers->setObjectName(QStringLiteral("lbMiniNewUsers"));
     m_online->setObjectName(QStringLiteral("lbMiniOnline"));

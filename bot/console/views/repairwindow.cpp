@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTextDocumentFragment>
 #include <QVBoxLayout>
 
@@ -18,7 +19,9 @@ RepairWindow *RepairWindow::create(diagnostics::DiagnosticsService &diagnostics,
     if (row < 0)
         return nullptr;
     // Entries hold the operator's own values; the dialog shows them as plain text.
-    const QString entry = QTextDocumentFragment::fromHtml(diagnostics.errorList().line(row)).toPlainText().trimmed();
+    QString line = diagnostics.errorList().line(row);
+    line.remove(QRegularExpression(QStringLiteral("<a [^>]*>.*?</a>")));
+    const QString entry = QTextDocumentFragment::fromHtml(line).toPlainText().trimmed();
     if (href.startsWith(u"cbii")) {
         auto *list = window ? window->findChild<QComboBox *>(href.mid(4)) : nullptr;
         if (!list || list->count() == 0)
