@@ -1,5 +1,6 @@
 #include "engineview.h"
 
+#include "bot/diagnostics/diagnosticsservice.h"
 #include "bot/engine/engine.h"
 #include "bot/engine/lifecycle.h"
 #include "bot/store/table.h"
@@ -32,6 +33,15 @@ void EngineView::keepPlacementOf(MainWindow &window)
 {
     QObject::connect(&m_lifecycle, &engine::Lifecycle::aboutToSaveSettings, &window,
                      [&window] { window.storePlacement(); });
+}
+
+void EngineView::connectAtStartWhenShown(MainWindow &window, const QStringList &arguments)
+{
+    auto *diagnostics = m_engine.service<diagnostics::DiagnosticsService>();
+    if (!diagnostics)
+        return;
+    QObject::connect(&window, &MainWindow::firstShown, diagnostics,
+                     [diagnostics, arguments] { diagnostics->checkToRun(arguments); });
 }
 
 void EngineView::attach(PageContext &context)

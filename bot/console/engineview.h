@@ -5,6 +5,7 @@
 #include <memory>
 
 #include <QString>
+#include <QStringList>
 
 namespace mervok::engine {
 class Engine;
@@ -35,6 +36,11 @@ public:
     // Every save of Settings.ini (shutdown, the automatic and the explicit save) takes the window's
     // size and place with it.
     void keepPlacementOf(MainWindow &window);
+
+    // When the window is first shown: the automatic start of a bot started with "1" as its first
+    // argument (arguments as the program got them, the program first). It connects only when the
+    // tables it needs are there and the self-check finds nothing.
+    void connectAtStartWhenShown(MainWindow &window, const QStringList &arguments);
 
     // Points the context at the engine's database, profiles, options and save.
     void attach(PageContext &context);

@@ -8,6 +8,7 @@
 #include <QMenu>
 #include <QScreen>
 #include <QScrollArea>
+#include <QShowEvent>
 #include <QSignalBlocker>
 #include <QStackedWidget>
 #include <QStatusBar>
@@ -331,6 +332,16 @@ void MainWindow::closeEvent(QCloseEvent *event)
     storePlacement();
     emit closing();
     event->accept();
+}
+
+void MainWindow::showEvent(QShowEvent *event)
+{
+    QMainWindow::showEvent(event);
+    // Coming back from the tray or a minimised state shows it again; only the first time counts.
+    if (m_shownBefore)
+        return;
+    m_shownBefore = true;
+    emit firstShown();
 }
 
 } // namespace mervok::console

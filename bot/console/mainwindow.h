@@ -50,9 +50,12 @@ public:
 
 signals:
     void closing();
+    // The window was shown for the first time in this run.
+    void firstShown();
 
 protected:
     void closeEvent(QCloseEvent *event) override;
+    void showEvent(QShowEvent *event) override;
 
 private:
     QWidget *buildMainPage(const QString &caption);
@@ -67,6 +70,7 @@ private:
     QLabel *m_status;
     bool m_skinned = false;
     bool m_startingUp = false;
+    bool m_shownBefore = false;
     int m_lastPage = 1;
     struct SubPage
     {

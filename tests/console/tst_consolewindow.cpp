@@ -10,6 +10,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QRadioButton>
+#include <QSignalSpy>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTableView>
@@ -35,15 +36,23 @@
 #include "bot/console/splashwindow.h"
 #include "bot/console/tablemodel.h"
 #include "bot/console/titlestrip.h"
+#include "bot/commands/commandservice.h"
+#include "bot/diagnostics/diagnosticsservice.h"
 #include "bot/engine/clock.h"
 #include "bot/engine/engine.h"
+#include "bot/engine/eventlog.h"
+#include "bot/engine/fakeclock.h"
 #include "bot/engine/lifecycle.h"
 #include "bot/engine/testtransport.h"
 #include "bot/engine/wiring.h"
 #include "bot/store/settingsini.h"
+#include "bot/pools/autostatuschanger.h"
 #include "bot/pools/poolmanager.h"
+#include "bot/pools/statustable.h"
+#include "bot/store/schema.h"
 #include "bot/store/table.h"
 #include "bot/users/groupservice.h"
+#include "pools/fakeicqclient.h"
 
 using namespace mervok;
 using namespace mervok::console;
@@ -67,9 +76,12 @@ public:
 // One running bot with its window, as runWindow builds them.
 struct Session
 {
-    explicit Session(const QString &dir, SplashWindow *splash = nullptr)
-        : engine(dir)
-        , view((engine::wireServices(engine), engine))
+    using Wiring = std::function<void(engine::Engine &)>;
+
+    explicit Session(const QString &dir, SplashWindow *splash = nullptr, std::unique_ptr<engine::Clock> clock = nullptr,
+                     const Wiring &wire = engine::wireServices)
+        : engine(dir, std::move(clock))
+        , view((wire(engine), engine))
     {
         if (splash)
             view.showProgressOn(*splash);
@@ -118,6 +130,75 @@ struct Session
     std::unique_ptr<MainWindow> window;
 };
 
+// The services of the bot as the program wires them, but the account pools get clients that
+// log in at once without a network, and time moves only when the test says so.
+struct FakePools
+{
+    static constexpr quint32 kPool = 700100;
+
+    std::unique_ptr<engine::Clock> takeClock()
+    {
+        auto c = std::make_unique<engine::FakeClock>();
+        clock = c.get();
+        return c;
+    }
+    Session::Wiring wiring()
+    {
+        return [this](engine::Engine &e) {
+            e.addService(std::make_unique<commands::CommandService>(e));
+            e.addService(std::make_unique<diagnostics::DiagnosticsService>(e));
+            e.addService(std::make_unique<users::GroupService>());
+            e.addService(std::make_unique<pools::PoolManager>(e, [this](QObject *parent) -> icq::IcqClient * {
+                auto *c = new FakeIcqClient(parent);
+                c->onLogin = [](FakeIcqClient &self) { self.goOnline(); };
+                made.append(c);
+                return c;
+            }));
+        };
+    }
+    // One pool, so the self-check has an account to connect.
+    static void addPool(Session &s)
+    {
+        auto *p = s.engine.service<pools::PoolManager>();
+        if (!p->hasPool(kPool))
+            QCOMPARE(p->addPool(kPool, QStringLiteral("secret"), 25), pools::PoolManager::AddResult::Added);
+    }
+    FakeIcqClient *client(Session &s) const
+    {
+        return qobject_cast<FakeIcqClient *>(s.engine.service<pools::PoolManager>()->client(kPool));
+    }
+
+    engine::FakeClock *clock = nullptr;
+    QList<QPointer<FakeIcqClient>> made;
+};
+
+// A Users row with every column filled, so the self-check has nothing to say about it.
+bool addCompleteUser(store::Table &users, int id)
+{
+    QVariantHash row;
+    for (const store::ColumnDef &c : store::Schema::table("Users")->columns) {
+        switch (c.type) {
+        case store::ColumnType::Text:
+        case store::ColumnType::Memo: row.insert(c.name, QStringLiteral("-")); break;
+        case store::ColumnType::DateTime: row.insert(c.name, QStringLiteral("2024-01-01")); break;
+        default: row.insert(c.name, 0); break;
+        }
+    }
+    row.insert(QStringLiteral("ID"), id);
+    row.insert(QStringLiteral("UIN"), 5000 + id);
+    row.insert(QStringLiteral("Nick"), QStringLiteral("Вася"));
+    row.insert(QStringLiteral("Group"), QStringLiteral("Пользователи"));
+    return users.append(row);
+}
+
+int loggedLines(engine::Engine &engine, const QString &start)
+{
+    int n = 0;
+    for (const QString &line : engine.eventLog().lines())
+        n += line.contains(start) ? 1 : 0;
+    return n;
+}
+
 } // namespace
 
 class TestConsoleWindow : public QObject
@@ -149,6 +230,10 @@ private slots:
     void autoGroupChangeSwitch_data();
     void autoGroupChangeSwitch();
     void connectionOptions();
+    void icqStatusOptions_data();
+    void icqStatusOptions();
+    void connectAtStart_data();
+    void connectAtStart();
     void fileOptionPages_data();
     void fileOptionPages();
     void tabOrder_data();
@@ -660,6 +745,161 @@ void TestConsoleWindow::connectionOptions()
     server->clear();
     QTest::keyClicks(server, QStringLiteral("icq.example.net"));
     QCOMPARE(pools->options().server, QStringLiteral("icq.example.net"));
+}
+
+void TestConsoleWindow::icqStatusOptions_data()
+{
+    // Edits in order, "objectName=value" (a check box is clicked when its state differs), and the
+    // pools' options they leave.
+    QTest::addColumn<QStringList>("edits");
+    QTest::addColumn<bool>("webAware");
+    QTest::addColumn<bool>("autoChange");
+    QTest::addColumn<int>("minutes");
+    QTest::addColumn<bool>("defStatus");
+    QTest::addColumn<bool>("xStatus");
+    QTest::newRow("designed values") << QStringList() << true << false << 30 << false << true;
+    QTest::newRow("WebAware off") << QStringList{"chWebAware=0"} << false << false << 30 << false << true;
+    QTest::newRow("switch on") << QStringList{"chUseAutoChangeStatus=1"} << true << true << 30 << false << true;
+    QTest::newRow("interval changed while running")
+        << QStringList{"chUseAutoChangeStatus=1", "seAutoChangeStatus=1"} << true << true << 1 << false << true;
+    QTest::newRow("interval before the switch")
+        << QStringList{"seAutoChangeStatus=120", "chUseAutoChangeStatus=1"} << true << true << 120 << false << true;
+    QTest::newRow("switch off again")
+        << QStringList{"chUseAutoChangeStatus=1", "seAutoChangeStatus=2", "chUseAutoChangeStatus=0"} << true << false
+        << 2 << false << true;
+    QTest::newRow("status only")
+        << QStringList{"chChangeDefStatus=1", "chChangeXStatus=0", "chUseAutoChangeStatus=1", "seAutoChangeStatus=3"}
+        << true << true << 3 << true << false;
+    QTest::newRow("both") << QStringList{"chUseAutoChangeStatus=1", "seAutoChangeStatus=5", "chChangeDefStatus=1"}
+                          << true << true << 5 << true << true;
+}
+
+void TestConsoleWindow::icqStatusOptions()
+{
+    QFETCH(QStringList, edits);
+    QFETCH(bool, webAware);
+    QFETCH(bool, autoChange);
+    QFETCH(int, minutes);
+    QFETCH(bool, defStatus);
+    QFETCH(bool, xStatus);
+    QTemporaryDir dir;
+    FakePools fakes;
+    Session s(dir.path(), nullptr, fakes.takeClock(), fakes.wiring());
+    QVERIFY(s.started);
+    FakePools::addPool(s);
+    auto *pools = s.engine.service<pools::PoolManager>();
+    s.window->show();
+    QVERIFY(s.window->showSubPage(QStringLiteral("settings.icq")));
+    for (const QString &edit : std::as_const(edits)) {
+        const QString name = edit.section(u'=', 0, 0);
+        const int value = edit.section(u'=', 1).toInt();
+        QWidget *control = s.window->page(QStringLiteral("settings.icq"))->findChild<QWidget *>(name);
+        QVERIFY2(control && control->isEnabled(), qPrintable(name));
+        if (auto *check = qobject_cast<QCheckBox *>(control)) {
+            if (check->isChecked() != bool(value))
+                check->click();
+        } else if (auto *spin = qobject_cast<QSpinBox *>(control)) {
+            spin->selectAll();
+            QTest::keyClicks(spin, QString::number(value));
+            QTest::keyClick(spin, Qt::Key_Enter);
+        } else {
+            QFAIL(qPrintable(name));
+        }
+    }
+    auto *interval = s.window->findChild<QSpinBox *>(QStringLiteral("seAutoChangeStatus"));
+    QVERIFY(interval);
+    QCOMPARE(interval->minimum(), 1);
+    QCOMPARE(interval->maximum(), 120);
+    const pools::PoolOptions &o = pools->options();
+    QCOMPARE(o.webAware, webAware);
+    QCOMPARE(o.autoChangeStatus, autoChange);
+    QCOMPARE(o.autoChangeMinutes, minutes);
+    QCOMPARE(o.changeDefStatus, defStatus);
+    QCOMPARE(o.changeXStatus, xStatus);
+
+    // WebAware goes with the next login.
+    QVERIFY(pools->connectAction());
+    FakeIcqClient *client = fakes.client(s);
+    QVERIFY(client && client->loggedIn());
+    QCOMPARE(client->logins.size(), 1);
+    QCOMPARE(client->logins.first().statusCode & (pools::StatusTable::kWebAwareOn | pools::StatusTable::kWebAwareOff),
+             webAware ? pools::StatusTable::kWebAwareOn : pools::StatusTable::kWebAwareOff);
+
+    // The timer runs with the interval last set, counted from the edits.
+    QCOMPARE(pools->autoStatus().isRunning(), autoChange);
+    const QString statusLine = QStringLiteral("Автосмена статуса на \"");
+    const QString xStatusLine = QStringLiteral("Автосмена X-статуса на \"");
+    fakes.clock->advance(qint64(minutes) * 60 * 1000 - 1);
+    QCOMPARE(loggedLines(s.engine, statusLine) + loggedLines(s.engine, xStatusLine), 0);
+    fakes.clock->advance(1);
+    QCOMPARE(loggedLines(s.engine, statusLine), autoChange && defStatus ? 1 : 0);
+    QCOMPARE(loggedLines(s.engine, xStatusLine), autoChange && xStatus ? 1 : 0);
+    fakes.clock->advance(121 * 60 * 1000);
+    if (!autoChange)
+        QCOMPARE(loggedLines(s.engine, statusLine) + loggedLines(s.engine, xStatusLine), 0);
+}
+
+void TestConsoleWindow::connectAtStart_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("fault"); // what keeps the self-check from passing, empty for nothing
+    QTest::addColumn<bool>("connects");
+    QTest::newRow("1, check passes") << QStringList{"mervok", "1"} << "" << true;
+    QTest::newRow("no argument") << QStringList{"mervok"} << "" << false;
+    QTest::newRow("another argument") << QStringList{"mervok", "2"} << "" << false;
+    QTest::newRow("1, command words start alike") << QStringList{"mervok", "1"} << "commands" << false;
+    QTest::newRow("1, no rooms") << QStringList{"mervok", "1"} << "rooms" << false;
+    QTest::newRow("1, no pool") << QStringList{"mervok", "1"} << "pools" << false;
+}
+
+void TestConsoleWindow::connectAtStart()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, fault);
+    QFETCH(bool, connects);
+    QTemporaryDir dir;
+    FakePools fakes;
+    Session s(dir.path(), nullptr, fakes.takeClock(), fakes.wiring());
+    QVERIFY(s.started);
+    FakePools::addPool(s);
+    QVERIFY(addCompleteUser(s.table(QStringLiteral("Users")), s.table(QStringLiteral("Users")).recordCount() + 1));
+    s.users()->model()->refresh();
+    auto *pools = s.engine.service<pools::PoolManager>();
+    auto *diagnostics = s.engine.service<diagnostics::DiagnosticsService>();
+    QVERIFY(pools && diagnostics);
+    QVERIFY2(diagnostics->runSelfCheck() == 0, qPrintable(diagnostics->errorList().lines().join(u'\n')));
+
+    if (fault == u"commands") {
+        QVERIFY(s.table(QStringLiteral("Commands")).setValue(QStringLiteral("help"), QStringLiteral("!a")));
+        QVERIFY(s.table(QStringLiteral("Commands")).setValue(QStringLiteral("registration"), QStringLiteral("!ab")));
+    } else if (fault == u"rooms") {
+        store::Table &rooms = s.table(QStringLiteral("Rooms"));
+        while (rooms.recordCount() > 0 && rooms.first())
+            rooms.remove();
+    } else if (fault == u"pools") {
+        while (pools->poolCount() > 0)
+            QVERIFY(pools->deletePool(pools->row(0).uin));
+    }
+
+    QSignalSpy requested(diagnostics, &diagnostics::DiagnosticsService::connectRequested);
+    s.view.connectAtStartWhenShown(*s.window, arguments);
+    // Nothing happens before the window is there.
+    QCOMPARE(requested.count(), 0);
+    s.window->show();
+    QCOMPARE(requested.count(), connects ? 1 : 0);
+    FakeIcqClient *client = fakes.client(s);
+    QCOMPARE(client ? int(client->logins.size()) : 0, connects ? 1 : 0);
+    QCOMPARE(pools->anyOnline(), connects);
+    QCOMPARE(loggedLines(s.engine, QString::number(FakePools::kPool) + QStringLiteral(": Подключение...")),
+             connects ? 1 : 0);
+
+    // Shown again (after the tray or minimising): no second start.
+    s.window->hide();
+    if (connects)
+        pools->disconnectAction();
+    s.window->show();
+    QCOMPARE(requested.count(), connects ? 1 : 0);
+    QCOMPARE(client ? int(client->logins.size()) : 0, connects ? 1 : 0);
 }
 
 void TestConsoleWindow::fileOptionPages_data()

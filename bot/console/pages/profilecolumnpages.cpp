@@ -4,7 +4,11 @@
 #include <QList>
 
 #include "../formpage.h"
+#include "../pagecontext.h"
 #include "../pageregistry.h"
+#include "bot/engine/engine.h"
+#include "bot/pools/poolmanager.h"
+#include "poolstatusoptions.h"
 #include "settingsfilepages.h"
 
 namespace mervok::console {
@@ -141,6 +145,11 @@ void registerProfileColumnPages(PageRegistry &registry)
                           }
                           if (QLatin1String(page.id) == QLatin1String("settings.main"))
                               addMainSettingsOptions(*form);
+                          if (QLatin1String(page.id) == QLatin1String("settings.icq")) {
+                              if (auto *pools = context.engine ? context.engine->service<pools::PoolManager>()
+                                                               : nullptr)
+                                  addPoolStatusOptions(*form, *pools);
+                          }
                           addFileOptions(*form, QString::fromLatin1(page.id));
                           form->finish();
                           return form;
