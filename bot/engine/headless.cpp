@@ -94,8 +94,11 @@ int Headless::run(const QString &dataDir, const Options &options)
     Engine engine(dataDir, std::move(clock));
     engine.runOptions().headless = true;
     engine.runOptions().icqServer = options.icqServer;
-    QObject::connect(&engine.eventLog(), &EventLog::lineAdded, &engine,
-                     [](const QString &line) { std::cout << line.toStdString() << std::endl; });
+    // Standard output is read as plain text, whichever view the profile chose for the window.
+    QObject::connect(&engine.eventLog(), &EventLog::lineAdded, &engine, [&engine](const QString &line) {
+        const QString shown = engine.eventLog().htmlView() ? plainErrorLine(line) : line;
+        std::cout << shown.toStdString() << std::endl;
+    });
     wireServices(engine);
     // Without a window the error list is the only place that says why the bot does not connect.
     if (auto *diagnostics = engine.service<diagnostics::DiagnosticsService>()) {

@@ -19,8 +19,8 @@ public:
     static int run(const QString &dataDir, const Options &options);
     static int run(const QString &dataDir, bool fakeClock);
 
-    // An error-list line as the operator reads it on a terminal: tags dropped (link labels kept),
-    // line breaks as blanks, entities decoded.
+    // An error-list or HTML event-log line as the operator reads it on a terminal: tags dropped
+    // (link labels kept), line breaks as blanks, entities decoded.
     static QString plainErrorLine(const QString &line);
 };
 
