@@ -33,18 +33,18 @@ ListEditor::ListEditor(std::unique_ptr<ListAccess> access, const QString &name, 
     m_fields->setHorizontalSpacing(14);
     m_fields->setVerticalSpacing(7);
 
-    struct Spec
+    struct ButtonInfo
     {
         Button kind;
         const char *text;
         const char *objectName;
     };
     // Mnemonics as a desktop program has them; the captions read the same without them.
-    static const Spec specs[] = {{Add, "&Добавить", "btnAdd"},     {Save, "&Сохранить", "btnSave"},
+    static const ButtonInfo buttonInfos[] = {{Add, "&Добавить", "btnAdd"},     {Save, "&Сохранить", "btnSave"},
                                  {Delete, "&Удалить", "btnDelete"}, {Clear, "&Очистить", "btnClear"},
                                  {Move, "Вы&ше", "btnUp"},          {Move, "Ни&же", "btnDown"}};
     auto *row = new QHBoxLayout;
-    for (const Spec &s : specs) {
+    for (const ButtonInfo &s : buttonInfos) {
         if (!buttons.testFlag(s.kind))
             continue;
         auto *b = new QPushButton(QString::fromUtf8(s.text));
