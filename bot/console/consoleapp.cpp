@@ -130,7 +130,8 @@ int runWindow(int argc, char **argv)
     const auto shutdown = [&] { engine.shutdown(); };
     QObject::connect(&window, &MainWindow::closing, &app, shutdown);
     // "mervok 1" (also after options such as --data-dir): the first positional argument decides.
-    view.connectAtStartWhenShown(window, QStringList{QApplication::arguments().value(0)} + parser.positionalArguments());
+    view.connectAtStartWhenShown(window,
+                                 QStringList{QApplication::arguments().value(0)} + parser.positionalArguments());
     window.show();
     return app.exec();
 }

@@ -3,7 +3,6 @@
 #include "bot/diagnostics/diagnosticsservice.h"
 #include "bot/engine/engine.h"
 #include "bot/engine/lifecycle.h"
-#include "bot/store/table.h"
 #include "mainwindow.h"
 #include "pagecontext.h"
 #include "settingsinioptions.h"
@@ -57,22 +56,14 @@ void EngineView::attach(PageContext &context)
 
 bool EngineView::saveAll(QString *errorClass, QString *errorText)
 {
-    const auto fail = [&](const QString &cls, const QString &text) {
-        if (errorClass)
-            *errorClass = cls;
-        if (errorText)
-            *errorText = text;
-        return false;
-    };
-    if (store::Table *commands = m_engine.table(QStringLiteral("Commands")); commands && !commands->post())
-        return fail(QStringLiteral("EDatabaseError"), QStringLiteral("Не удалось записать таблицу Commands"));
-    if (!m_lifecycle.saveSettingsFile())
-        return fail(QStringLiteral("EFCreateError"),
-                    QStringLiteral("Не удалось записать файл ") + m_lifecycle.settingsPath());
-    if (!m_lifecycle.listFiles().saveListFiles())
-        return fail(QStringLiteral("EFCreateError"),
-                    QStringLiteral("Не удалось записать файл ") + m_lifecycle.listFiles().failedFile());
-    return true;
+    QString failed;
+    if (m_lifecycle.saveAll(&failed, errorText))
+        return true;
+    // The operator is told the kind of error: a table that cannot be posted is a database error,
+    // anything else a file that could not be written.
+    if (errorClass)
+        *errorClass = failed == u"Commands" ? QStringLiteral("EDatabaseError") : QStringLiteral("EFCreateError");
+    return false;
 }
 
 } // namespace mervok::console

@@ -45,8 +45,8 @@ public:
     // Points the context at the engine's database, profiles, options and save.
     void attach(PageContext &context);
 
-    // Posts the Commands row, writes Settings.ini and the list files. False with the error's class
-    // name and message when something could not be written.
+    // The engine's save of "Сохранить изменения" (the Commands row, Settings.ini, the list files).
+    // False with the error's class name and message when something could not be written.
     bool saveAll(QString *errorClass, QString *errorText);
 
 private:

@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QRegularExpression>
 #include <QFile>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QMenu>
 #include <QRadioButton>
@@ -456,22 +457,29 @@ void TestConsoleWindow::optionEditReachesEngine()
 
 void TestConsoleWindow::saveAll_data()
 {
-    QTest::addColumn<bool>("blockSettingsFile");
+    // A folder in the way of the file makes it impossible to write; the text names the file.
+    QTest::addColumn<QString>("blocked");
     QTest::addColumn<QString>("shown");
-    QTest::newRow("written") << false << "Настройки успешно сохранены!";
-    QTest::newRow("settings file cannot be written") << true << "Не удалось сохранить настройки!\r\n\r\nПричина:\r\n[";
+    QTest::newRow("written") << "" << "Настройки успешно сохранены!";
+    QTest::newRow("settings file cannot be written")
+        << "Settings.ini" << "Не удалось сохранить настройки!\r\n\r\nПричина:\r\n[EFCreateError] Не удалось записать файл ";
+    QTest::newRow("list file cannot be written")
+        << "Resources/VarList.txt"
+        << "Не удалось сохранить настройки!\r\n\r\nПричина:\r\n[EFCreateError] Не удалось записать файл ";
 }
 
 void TestConsoleWindow::saveAll()
 {
-    QFETCH(bool, blockSettingsFile);
+    QFETCH(QString, blocked);
     QFETCH(QString, shown);
     QTemporaryDir dir;
     Session s(dir.path());
     const QString ini = QDir(dir.path()).filePath(QStringLiteral("Settings.ini"));
     QFile::remove(ini);
-    if (blockSettingsFile)
-        QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("Settings.ini")));
+    if (!blocked.isEmpty()) {
+        QFile::remove(QDir(dir.path()).filePath(blocked));
+        QVERIFY(QDir(dir.path()).mkpath(blocked));
+    }
     s.window->show();
     s.window->showSubPage(QStringLiteral("settings.setup"));
     auto *autoSave = s.window->findChild<QCheckBox *>(QStringLiteral("chAutoSaveSettings"));
@@ -481,8 +489,11 @@ void TestConsoleWindow::saveAll()
     QVERIFY(save);
     save->trigger();
     QVERIFY2(s.prompter.shown.value(0).startsWith(shown), qPrintable(s.prompter.shown.value(0)));
-    if (blockSettingsFile)
+    if (!blocked.isEmpty()) {
+        QVERIFY2(s.prompter.shown.value(0).endsWith(QFileInfo(blocked).fileName()),
+                 qPrintable(s.prompter.shown.value(0)));
         return;
+    }
     store::SettingsIni written;
     QVERIFY(written.load(ini));
     QVERIFY(!written.boolValue(QStringLiteral("Settings"), QStringLiteral("AutoSaveSettings")));
