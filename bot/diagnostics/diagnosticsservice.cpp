@@ -87,8 +87,10 @@ bool DiagnosticsService::checkToRun(const QStringList &arguments)
         if (!m_engine.table(QString::fromLatin1(name)))
             return false;
     }
-    // An empty user list does not hold the start back: a new chat gets its users by being online.
-    if (m_engine.table(QStringLiteral("Rooms"))->recordCount() == 0)
+    // The automatic start is for a bot that has served before (a restart): with no users or no
+    // rooms the operator starts it by hand. Connecting by hand is not held back by an empty list.
+    if (m_engine.table(QStringLiteral("Users"))->recordCount() == 0
+        || m_engine.table(QStringLiteral("Rooms"))->recordCount() == 0)
         return false;
     if (runSelfCheck() != 0)
         return false;

@@ -102,13 +102,17 @@ void TestSelfCheck::freshDatabasePassesWithNoEntry()
     QVERIFY(log.last().endsWith(QStringLiteral("Проверка завершена. Конфликтов нет.")));
     QVERIFY(m_diag->startGate());
 
+    // The automatic start waits for a chat that has users; connecting by hand does not.
+    QVERIFY(!m_diag->checkToRun({"mervok"}));
+    QVERIFY(!m_diag->checkToRun({"mervok", "1"}));
+    QCOMPARE(connect.count(), 0);
+
+    // Users that are complete add nothing either, and then "1" connects.
+    addFullUser(1001, 1, QStringLiteral("Вася"));
+    QCOMPARE(m_diag->runSelfCheck(), 0);
     QVERIFY(!m_diag->checkToRun({"mervok"}));
     QVERIFY(m_diag->checkToRun({"mervok", "1"}));
     QCOMPARE(connect.count(), 1);
-
-    // Users that are complete add nothing either.
-    addFullUser(1001, 1, QStringLiteral("Вася"));
-    QCOMPARE(m_diag->runSelfCheck(), 0);
 }
 
 void TestSelfCheck::commandWordsThatStartAlike()
