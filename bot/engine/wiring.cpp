@@ -3,6 +3,7 @@
 #include "bot/commands/commandservice.h"
 #include "bot/diagnostics/diagnosticsservice.h"
 #include "bot/engine/engine.h"
+#include "bot/engine/templatelist.h"
 #include "bot/pools/poolmanager.h"
 #include "bot/users/groupservice.h"
 
@@ -16,6 +17,7 @@ void wireServices(Engine &engine)
     engine.addService(std::make_unique<diagnostics::DiagnosticsService>(engine));
     engine.addService(std::make_unique<users::GroupService>());
     engine.addService(std::make_unique<pools::PoolManager>(engine));
+    engine.addService(std::make_unique<TemplateList>());
 }
 
 } // namespace mervok::engine

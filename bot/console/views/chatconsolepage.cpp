@@ -1,6 +1,7 @@
 #include "chatconsolepage.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QFileDialog>
 #include <QHBoxLayout>
 #include <QLineEdit>
@@ -15,6 +16,7 @@
 #include "bot/console/prompter.h"
 #include "bot/engine/engine.h"
 #include "bot/engine/lifecycle.h"
+#include "bot/engine/templatelist.h"
 #include "bot/store/textfile.h"
 #include "linemodel.h"
 #include "paperstyle.h"
@@ -28,6 +30,7 @@ ChatConsolePage::ChatConsolePage(PageContext &context, QWidget *parent)
     , m_model(nullptr)
     , m_list(new QListView)
     , m_input(new QLineEdit)
+    , m_templates(new QComboBox)
     , m_forRoom(new QCheckBox(QStringLiteral("Для комнаты:")))
     , m_room(new QSpinBox)
 {
@@ -51,6 +54,14 @@ ChatConsolePage::ChatConsolePage(PageContext &context, QWidget *parent)
 
     m_input->setObjectName(QStringLiteral("eChatMessage"));
     m_input->setPlaceholderText(QStringLiteral("Сообщение всем пользователям чата"));
+    m_templates->setObjectName(QStringLiteral("cbChatTemplates"));
+    m_templates->setPlaceholderText(QStringLiteral("Шаблоны"));
+    m_templates->setMinimumContentsLength(12);
+    m_templates->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    if (auto *list = context.engine->service<engine::TemplateList>())
+        connect(list, &engine::TemplateList::changed, this, &ChatConsolePage::rebuildTemplates);
+    connect(m_templates, &QComboBox::activated, this, &ChatConsolePage::insertTemplate);
+    rebuildTemplates();
     m_forRoom->setObjectName(QStringLiteral("chForRoom"));
     m_room->setObjectName(QStringLiteral("seRoom"));
     m_room->setRange(1, 1000000);
@@ -68,6 +79,7 @@ ChatConsolePage::ChatConsolePage(PageContext &context, QWidget *parent)
     top->addWidget(save);
     top->addWidget(clear);
     auto *row = new QHBoxLayout;
+    row->addWidget(m_templates);
     row->addWidget(m_input, 1);
     row->addWidget(m_forRoom);
     row->addWidget(m_room);
@@ -86,6 +98,25 @@ ChatConsolePage::ChatConsolePage(PageContext &context, QWidget *parent)
         if (!path.isEmpty())
             saveToFile(path);
     });
+}
+
+void ChatConsolePage::rebuildTemplates()
+{
+    m_templates->clear();
+    if (auto *list = m_context.engine->service<engine::TemplateList>()) {
+        for (const engine::MessageTemplate &t : list->chatTemplates())
+            m_templates->addItem(t.name, t.content);
+    }
+    m_templates->setCurrentIndex(-1);
+}
+
+void ChatConsolePage::insertTemplate(int index)
+{
+    if (index < 0 || index >= m_templates->count())
+        return;
+    m_input->insert(engine::TemplateList::toEditorText(m_templates->itemData(index).toString()));
+    m_templates->setCurrentIndex(-1);
+    m_input->setFocus();
 }
 
 int ChatConsolePage::sendToAll()

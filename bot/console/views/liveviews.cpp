@@ -17,6 +17,7 @@
 #include "bot/diagnostics/diagnosticsservice.h"
 #include "bot/engine/engine.h"
 #include "bot/engine/lifecycle.h"
+#include "bot/engine/templatelist.h"
 #include "bot/engine/variablelist.h"
 #include "bot/pools/poolmanager.h"
 #include "chatconsolepage.h"
@@ -24,6 +25,7 @@
 #include "eventlogpage.h"
 #include "liveviewshots.h"
 #include "messagewindow.h"
+#include "onlinelistpage.h"
 #include "owndetailspage.h"
 #include "pooleditor.h"
 #include "poollistpage.h"
@@ -33,6 +35,7 @@
 #include "statisticschart.h"
 #include "statisticspage.h"
 #include "statuswindow.h"
+#include "templatespage.h"
 #include "testwindow.h"
 #include "trayicon.h"
 
@@ -148,6 +151,8 @@ QWidget *errorsPage(PageContext &c)
 
 void registerLiveViews(PageRegistry &pages, MenuRegistry &menu)
 {
+    pages.add({QStringLiteral("chat.online"), QStringLiteral("Чат"), QStringLiteral("Онлайн"),
+               [](PageContext &c) -> QWidget * { return new OnlineListPage(c); }});
     pages.add({QStringLiteral("chat.console"), QStringLiteral("Чат"), QStringLiteral("Чат"),
                [](PageContext &c) -> QWidget * { return new ChatConsolePage(c); }});
     pages.add({QStringLiteral("statistics.numbers"), QStringLiteral("Статистика"), QStringLiteral("Цифры"),
@@ -178,6 +183,12 @@ void registerLiveViews(PageRegistry &pages, MenuRegistry &menu)
                    QObject::connect(page, &OwnDetailsPage::createPoolRequested, page,
                                     [&c, pools] { PoolEditor::run(*pools, 0, c.window); });
                    return page;
+               }});
+    pages.add({QStringLiteral("settings.templates"), QStringLiteral("Настройки"), QStringLiteral("Шаблоны"),
+               [](PageContext &c) -> QWidget * {
+                   if (auto *templates = c.engine->service<engine::TemplateList>())
+                       return new TemplatesPage(c, *templates);
+                   return new QWidget;
                }});
     pages.add({QStringLiteral("settings.variables"), QStringLiteral("Настройки"), QStringLiteral("Переменные"),
                variablesPage});

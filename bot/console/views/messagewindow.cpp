@@ -7,13 +7,16 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
 #include <QVBoxLayout>
 
+#include "bot/console/mainwindow.h"
 #include "bot/console/pagecontext.h"
 #include "bot/engine/engine.h"
+#include "bot/engine/templatelist.h"
 #include "bot/icq/icqclient.h"
 #include "smileypanel.h"
 #include "userlinks.h"
@@ -26,6 +29,7 @@ MessageWindow::MessageWindow(PageContext &context, QWidget *parent)
     , m_uin(new QLineEdit)
     , m_text(new QPlainTextEdit)
     , m_sender(new QComboBox)
+    , m_templates(new QListWidget)
     , m_sendByEnter(new QCheckBox(QStringLiteral("Отправка по ENTER")))
     , m_closeAfterSend(new QCheckBox(QStringLiteral("Закрыть окно после отправки сообщения")))
 {
@@ -43,6 +47,16 @@ MessageWindow::MessageWindow(PageContext &context, QWidget *parent)
     m_sendByEnter->setChecked(true);
     m_closeAfterSend->setObjectName(QStringLiteral("chCloseAfterSend"));
 
+    m_templates->setObjectName(QStringLiteral("lbTemplates"));
+    m_templates->setMaximumWidth(170);
+    if (context.engine) {
+        if (auto *list = context.engine->service<engine::TemplateList>())
+            connect(list, &engine::TemplateList::changed, this, &MessageWindow::rebuildTemplates);
+    }
+    connect(m_templates, &QListWidget::itemClicked, this,
+            [this](QListWidgetItem *item) { insertTemplate(m_templates->row(item)); });
+    rebuildTemplates();
+
     auto *smileys = new SmileyPanel(SmileyPanel::messageWindowCodes());
     connect(smileys, &SmileyPanel::codeChosen, this, [this](const QString &code) {
         m_text->insertPlainText(code);
@@ -57,15 +71,21 @@ MessageWindow::MessageWindow(PageContext &context, QWidget *parent)
     send->setDefault(true);
     auto *profile = new QPushButton(QStringLiteral("Просмотреть анкету"));
     profile->setObjectName(QStringLiteral("btnViewProfile"));
+    auto *editTemplates = new QPushButton(QStringLiteral("Редактировать шаблоны"));
+    editTemplates->setObjectName(QStringLiteral("btnEditTemplates"));
 
     auto *buttons = new QHBoxLayout;
     buttons->addWidget(profile);
+    buttons->addWidget(editTemplates);
     buttons->addStretch(1);
     buttons->addWidget(send);
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(form);
     layout->addWidget(new QLabel(QStringLiteral("Текст сообщения:")));
-    layout->addWidget(m_text, 1);
+    auto *textRow = new QHBoxLayout;
+    textRow->addWidget(m_text, 1);
+    textRow->addWidget(m_templates);
+    layout->addLayout(textRow, 1);
     layout->addWidget(smileys);
     layout->addWidget(m_sendByEnter);
     layout->addWidget(m_closeAfterSend);
@@ -74,6 +94,32 @@ MessageWindow::MessageWindow(PageContext &context, QWidget *parent)
     connect(send, &QPushButton::clicked, this, &MessageWindow::send);
     connect(profile, &QPushButton::clicked, this,
             [this] { UserLinks::openUser(m_context, m_uin->text().toUInt(), this); });
+    connect(editTemplates, &QPushButton::clicked, this, [this] {
+        if (auto *window = qobject_cast<MainWindow *>(m_context.window))
+            window->showSubPage(QStringLiteral("settings.templates"));
+    });
+}
+
+void MessageWindow::rebuildTemplates()
+{
+    m_templates->clear();
+    if (!m_context.engine)
+        return;
+    if (auto *list = m_context.engine->service<engine::TemplateList>()) {
+        for (const engine::MessageTemplate &t : list->privateTemplates()) {
+            auto *item = new QListWidgetItem(t.name, m_templates);
+            item->setData(Qt::UserRole, t.content);
+        }
+    }
+}
+
+void MessageWindow::insertTemplate(int row)
+{
+    const QListWidgetItem *item = m_templates->item(row);
+    if (!item)
+        return;
+    m_text->insertPlainText(engine::TemplateList::toEditorText(item->data(Qt::UserRole).toString()));
+    m_text->setFocus();
 }
 
 MessageWindow *MessageWindow::open(PageContext &context, quint32 uin)

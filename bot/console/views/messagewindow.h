@@ -7,6 +7,7 @@
 class QCheckBox;
 class QComboBox;
 class QLineEdit;
+class QListWidget;
 class QPlainTextEdit;
 
 namespace mervok::console {
@@ -31,16 +32,22 @@ public:
     QLineEdit *uinEdit() const { return m_uin; }
     QPlainTextEdit *textEdit() const { return m_text; }
     QComboBox *senders() const { return m_sender; }
+    // The private templates; choosing one inserts its content at the cursor.
+    QListWidget *templates() const { return m_templates; }
+    void insertTemplate(int row);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
     void showEvent(QShowEvent *event) override;
 
 private:
+    void rebuildTemplates();
+
     PageContext &m_context;
     QLineEdit *m_uin;
     QPlainTextEdit *m_text;
     QComboBox *m_sender;
+    QListWidget *m_templates;
     QCheckBox *m_sendByEnter;
     QCheckBox *m_closeAfterSend;
 };
