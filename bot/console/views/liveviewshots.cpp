@@ -13,6 +13,7 @@
 #include "bot/engine/engine.h"
 #include "bot/engine/messagequeue.h"
 #include "bot/engine/statistics.h"
+#include "bot/engine/templatelist.h"
 #include "bot/engine/testusers.h"
 #include "bot/engine/variablelist.h"
 #include "bot/store/table.h"
@@ -21,6 +22,7 @@
 #include "pooleditor.h"
 #include "repairwindow.h"
 #include "statuswindow.h"
+#include "templateeditor.h"
 #include "trayicon.h"
 #include "testchattab.h"
 #include "testwindow.h"
@@ -109,6 +111,23 @@ void LiveViewShots::prepare(MainWindow &window, PageContext &context)
     vars.append({QStringLiteral("%admin%"), QStringLiteral("Администратор Вера (UIN 700100900)")});
     vars.append({QStringLiteral("%rules%"), QStringLiteral("Не флудить, не ругаться, уважать собеседников.")});
     }
+    if (auto *templates = engine.service<engine::TemplateList>(); templates && templates->size() == 0) {
+        templates->store(-1, {QStringLiteral("Приветствие"),
+                              QStringLiteral("Добро пожаловать в наш чат!<br>Правила: %rules%"), true, true});
+        templates->store(-1, {QStringLiteral("Викторина"), QStringLiteral("Викторина начнётся в 20:00, не пропустите!"),
+                              true, false});
+        templates->store(-1, {QStringLiteral("Ответ администратора"),
+                              QStringLiteral("Ваше обращение получено, ответим в течение часа."), false, true});
+    }
+    // Those of the sample users who are in the chat, as entering would have listed them.
+    if (engine.onlineList().isEmpty()) {
+        if (store::Table *users = engine.table(QStringLiteral("Users"))) {
+            for (bool more = users->first(); more && !users->eof(); more = users->next()) {
+                if (users->integer(QStringLiteral("Room"), -1) >= 0)
+                    engine.onlineList().append(quint32(users->integer(QStringLiteral("UIN"))));
+            }
+        }
+    }
     context.reloadAll();
     if (auto *d = engine.service<diagnostics::DiagnosticsService>()) {
         if (auto *commands = engine.table(QStringLiteral("Commands")); commands && !commands->columns().isEmpty()) {
@@ -139,6 +158,12 @@ QStringList LiveViewShots::shoot(MainWindow &window, PageContext &context, const
     message.show();
     written << grab(message, folder, QStringLiteral("messagewindow"));
     message.hide();
+
+    if (auto *templates = context.engine->service<engine::TemplateList>(); templates && templates->size() > 0) {
+        TemplateEditor editor(*templates, 0, *context.prompter, &window);
+        editor.show();
+        written << grab(editor, folder, QStringLiteral("templateeditor"));
+    }
 
     if (auto *pools = context.engine->service<pools::PoolManager>()) {
         StatusWindow status(*pools, &window);

@@ -39,8 +39,13 @@ QVariant TemplateModel::data(const QModelIndex &index, int role) const
         case 3: return yesNo(t.privateMessage);
         }
     }
-    if (role == Qt::ToolTipRole && index.column() == 1)
-        return engine::TemplateList::toEditorText(t.content); // plain text: never rendered as mark-up
+    if (role == Qt::ToolTipRole && index.column() == 1) {
+        // Tool tips guess at mark-up; the content is shown escaped, its breaks as lines.
+        QString shown = t.content;
+        shown.replace(QStringLiteral("<br>"), QStringLiteral("\n"), Qt::CaseInsensitive);
+        return QStringLiteral("<qt>") + shown.toHtmlEscaped().replace(u'\n', QStringLiteral("<br>"))
+               + QStringLiteral("</qt>");
+    }
     return {};
 }
 
