@@ -5,7 +5,7 @@
 #   ./test.sh --no-fuzz    the normal build without the fuzz stage
 set -euo pipefail
 cd "$(dirname "$0")"
-tools/install-deps.sh
+tools/install-deps.sh --tests
 
 jobs=$(nproc)
 mode=${1:-}

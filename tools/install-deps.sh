@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Installs the Debian packages that are missing (a second run installs nothing),
-# then runs the extra install steps in tools/install.d/ (each one checks first too).
+# Installs the Debian packages that are missing (a second run installs nothing).
+# With --tests it also runs the extra steps in tools/install.d/ that only the tests need, such
+# as the real ICQ client used as a test peer (each one checks first too).
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 
@@ -24,6 +25,7 @@ if [ ${#missing[@]} -gt 0 ]; then
     as_root env DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends "${missing[@]}"
 fi
 
+[ "${1:-}" = "--tests" ] || exit 0
 for step in "$here"/install.d/*.sh; do
     [ -e "$step" ] || continue
     bash "$step"
