@@ -58,6 +58,32 @@ qsizetype charsOf(const QStringList &lines)
     return n;
 }
 
+StatementResult done(const QString &text)
+{
+    StatementResult r;
+    r.kind = StatementResult::Kind::Done;
+    r.text = text;
+    return r;
+}
+
+StatementResult failure()
+{
+    StatementResult r;
+    r.kind = StatementResult::Kind::Failure;
+    return r;
+}
+
+// An error that marks the given characters of the line.
+StatementResult errorAt(const QString &text, int start, int length)
+{
+    StatementResult r;
+    r.kind = StatementResult::Kind::Error;
+    r.text = text;
+    r.markStart = start;
+    r.markLength = length;
+    return r;
+}
+
 } // namespace
 
 // One line split into command name and argument, with the argument's place in the line.
@@ -82,6 +108,16 @@ struct ScriptRun::Statement
             r.markStart = open;
             r.markLength = closed ? int(argument.size()) + 2 : int(line.size()) - open;
         }
+    }
+
+    // An error that marks the argument.
+    StatementResult argumentError(const QString &text) const
+    {
+        StatementResult r;
+        r.kind = StatementResult::Kind::Error;
+        r.text = text;
+        markArgument(r);
+        return r;
     }
 };
 
@@ -191,57 +227,49 @@ StatementResult ScriptRun::execute(const Statement &st)
     static const QHash<QString, Handler> commands = {
         {QStringLiteral("send"), &ScriptRun::sendCommand},
         {QStringLiteral("reply"), &ScriptRun::replyCommand},
-        {QStringLiteral("createfile"), &ScriptRun::createFileCommand},
-        {QStringLiteral("deletefile"), &ScriptRun::deleteFileCommand},
-        {QStringLiteral("loadfile"), &ScriptRun::loadFileCommand},
-        {QStringLiteral("savefile"), &ScriptRun::saveFileCommand},
         {QStringLiteral("addline"), &ScriptRun::addLineCommand},
         {QStringLiteral("editline"), &ScriptRun::editLineCommand},
         {QStringLiteral("delline"), &ScriptRun::delLineCommand},
     };
-    StatementResult r;
+    // These take a file of the data folder as their argument.
+    static const QHash<QString, FileHandler> fileCommands = {
+        {QStringLiteral("createfile"), &ScriptRun::createFileCommand},
+        {QStringLiteral("deletefile"), &ScriptRun::deleteFileCommand},
+        {QStringLiteral("loadfile"), &ScriptRun::loadFileCommand},
+        {QStringLiteral("savefile"), &ScriptRun::saveFileCommand},
+    };
     const auto handler = commands.constFind(st.name);
-    if (handler == commands.cend()) {
+    const auto fileHandler = fileCommands.constFind(st.name);
+    if (handler == commands.cend() && fileHandler == fileCommands.cend()) {
+        StatementResult r;
         r.kind = StatementResult::Kind::Warning;
         r.text = QStringLiteral("[WARNING] Неизвестная команда - ") + st.line;
         r.markLength = int(st.line.size());
         return r;
     }
-    if (st.open >= 0 && !st.closed) {
-        // Without the ")" it is unclear where the argument ends: say so instead of guessing.
-        r.kind = StatementResult::Kind::Error;
-        r.text = kBadParameters;
-        st.markArgument(r);
-        return r;
-    }
+    // Without the ")" it is unclear where the argument ends: say so instead of guessing.
+    if (st.open >= 0 && !st.closed)
+        return st.argumentError(kBadParameters);
     if (!st.hasArgument)
-        return r;
-    return (this->*(*handler))(st);
+        return {};
+    if (handler != commands.cend())
+        return (this->*(*handler))(st);
+    return fileCommand(st, *fileHandler);
 }
 
 StatementResult ScriptRun::sendCommand(const Statement &st)
 {
-    StatementResult r;
     const qsizetype comma = st.argument.indexOf(u',');
-    if (comma < 0) {
-        r.kind = StatementResult::Kind::Error;
-        r.text = kBadParameters;
-        st.markArgument(r);
-        return r;
-    }
+    if (comma < 0)
+        return st.argumentError(kBadParameters);
     const QString uinPart = st.argument.left(comma);
     const std::optional<QString> uinText = expand(uinPart);
     if (!uinText)
         return limitReached(st, QString());
     bool ok = false;
     const quint32 uin = uinText->trimmed().toUInt(&ok, 10);
-    if (!ok) {
-        r.kind = StatementResult::Kind::Error;
-        r.text = notANumber(uinText->trimmed());
-        r.markStart = st.argStart;
-        r.markLength = int(uinPart.size());
-        return r;
-    }
+    if (!ok)
+        return errorAt(notANumber(uinText->trimmed()), st.argStart, int(uinPart.size()));
     return send(st, uin, st.argument.mid(comma + 1), st.argStart + int(comma) + 1);
 }
 
@@ -252,21 +280,11 @@ StatementResult ScriptRun::replyCommand(const Statement &st)
 
 StatementResult ScriptRun::send(const Statement &st, quint32 uin, const QString &rawText, int textStart)
 {
-    StatementResult r;
     const int skip = leadingSpaces(rawText);
     const QString text = rawText.mid(skip);
     textStart += skip;
-    auto error = [&](const QString &message, int start, int length) {
-        r.kind = StatementResult::Kind::Error;
-        r.text = message;
-        r.markStart = start;
-        r.markLength = length;
-        if (length <= 0)
-            st.markArgument(r);
-        return r;
-    };
     if (text.isEmpty())
-        return error(kEmptyValue, 0, 0);
+        return st.argumentError(kEmptyValue);
 
     QString out;
     static const QString selector = QStringLiteral("line[");
@@ -276,16 +294,14 @@ StatementResult ScriptRun::send(const Statement &st, quint32 uin, const QString 
         const QString inner = closeBracket < 0 ? text.mid(innerStart) : text.mid(innerStart, closeBracket - innerStart);
         const int selectionLength = closeBracket < 0 ? int(text.size()) : int(closeBracket) + 1;
         if (m_list.isEmpty())
-            return error(QStringLiteral("[ERROR] Открытый файл пустой"), textStart, selectionLength);
+            return errorAt(QStringLiteral("[ERROR] Открытый файл пустой"), textStart, selectionLength);
         if (inner.trimmed().isEmpty())
-            return error(kEmptyValue, textStart, selectionLength);
+            return errorAt(kEmptyValue, textStart, selectionLength);
         const std::optional<qlonglong> n = wholeNumber(inner);
         if (!n)
-            return error(notANumber(inner.trimmed()), textStart + innerStart, int(inner.size()));
-        if (*n < 1) {
-            r.kind = StatementResult::Kind::Failure;
-            return r;
-        }
+            return errorAt(notANumber(inner.trimmed()), textStart + innerStart, int(inner.size()));
+        if (*n < 1)
+            return failure();
         if (*n > m_list.size())
             return tooShort(*n, textStart + innerStart, int(inner.size()));
         // The selected line goes out as it is: its text may come from users and is not a template.
@@ -298,94 +314,56 @@ StatementResult ScriptRun::send(const Statement &st, quint32 uin, const QString 
     }
     // Variables may leave nothing to send (an empty message); an empty ICQ message is no reply.
     if (out.isEmpty())
-        return error(kEmptyValue, textStart, int(text.size()));
+        return errorAt(kEmptyValue, textStart, int(text.size()));
 
     m_runner.sendMessage(uin, out, st.lineNumber);
-    r.kind = StatementResult::Kind::Done;
-    r.text = out;
-    return r;
+    return done(out);
 }
 
-std::optional<QString> ScriptRun::filePath(const Statement &st, QString *shownPath, StatementResult *refusal)
+StatementResult ScriptRun::fileCommand(const Statement &st, FileHandler handler)
 {
     const std::optional<QString> expanded = expand(st.argument);
-    if (!expanded) {
-        *refusal = limitReached(st, QString());
-        return std::nullopt;
-    }
-    *shownPath = *expanded;
-    std::optional<QString> path = m_folder.resolve(*expanded);
-    if (!path) {
-        // Paths may carry the user's message: nothing outside the data folder is touched.
-        refusal->kind = StatementResult::Kind::Error;
-        refusal->text = QStringLiteral("[ERROR] ") + quotedFile(*expanded, QStringLiteral("находится вне папки данных."));
-        st.markArgument(*refusal);
-    }
-    return path;
+    if (!expanded)
+        return limitReached(st, QString());
+    const std::optional<QString> path = m_folder.resolve(*expanded);
+    // Paths may carry the user's message: nothing outside the data folder is touched.
+    if (!path)
+        return st.argumentError(QStringLiteral("[ERROR] ") +
+                                quotedFile(*expanded, QStringLiteral("находится вне папки данных.")));
+    return (this->*handler)(st, *path, *expanded);
 }
 
-StatementResult ScriptRun::createFileCommand(const Statement &st)
+StatementResult ScriptRun::createFileCommand(const Statement &, const QString &path, const QString &shown)
 {
-    StatementResult r;
-    QString shown;
-    const std::optional<QString> path = filePath(st, &shown, &r);
-    if (!path)
-        return r;
-    const QFileInfo info(*path);
+    const QFileInfo info(path);
     if (!info.exists() && !info.isSymLink()) {
-        if (m_runner.createsMissingFolders() && !QDir().mkpath(info.path())) {
-            r.kind = StatementResult::Kind::Failure;
-            return r;
-        }
-        QFile file(*path);
-        if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
-            r.kind = StatementResult::Kind::Failure;
-            return r;
-        }
+        if (m_runner.createsMissingFolders() && !QDir().mkpath(info.path()))
+            return failure();
+        QFile file(path);
+        if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly))
+            return failure();
     }
-    r.kind = StatementResult::Kind::Done;
-    r.text = quotedFile(shown, QStringLiteral("успешно создан."));
-    return r;
+    return done(quotedFile(shown, QStringLiteral("успешно создан.")));
 }
 
-StatementResult ScriptRun::deleteFileCommand(const Statement &st)
+StatementResult ScriptRun::deleteFileCommand(const Statement &, const QString &path, const QString &shown)
 {
-    StatementResult r;
-    QString shown;
-    const std::optional<QString> path = filePath(st, &shown, &r);
-    if (!path)
-        return r;
-    const QFileInfo info(*path);
-    if ((info.exists() || info.isSymLink()) && !QFile::remove(*path)) {
-        r.kind = StatementResult::Kind::Failure;
-        return r;
-    }
-    r.kind = StatementResult::Kind::Done;
-    r.text = quotedFile(shown, QStringLiteral("удален."));
-    return r;
+    const QFileInfo info(path);
+    if ((info.exists() || info.isSymLink()) && !QFile::remove(path))
+        return failure();
+    return done(quotedFile(shown, QStringLiteral("удален.")));
 }
 
-StatementResult ScriptRun::loadFileCommand(const Statement &st)
+StatementResult ScriptRun::loadFileCommand(const Statement &st, const QString &path, const QString &shown)
 {
-    StatementResult r;
-    QString shown;
-    const std::optional<QString> path = filePath(st, &shown, &r);
-    if (!path)
-        return r;
-    const QFileInfo info(*path);
-    if (!info.exists()) {
-        r.kind = StatementResult::Kind::Error;
-        r.text = QStringLiteral("[ERROR] ") + quotedFile(shown, QStringLiteral("не найден."));
-        st.markArgument(r);
-        return r;
-    }
+    const QFileInfo info(path);
+    if (!info.exists())
+        return st.argumentError(QStringLiteral("[ERROR] ") + quotedFile(shown, QStringLiteral("не найден.")));
     if (info.size() > m_limits.maxFileBytes)
         return limitReached(st, fileTooLarge(shown, m_limits.maxFileBytes));
-    QFile file(*path);
-    if (!info.isFile() || !file.open(QIODevice::ReadOnly)) {
-        r.kind = StatementResult::Kind::Failure;
-        return r;
-    }
+    QFile file(path);
+    if (!info.isFile() || !file.open(QIODevice::ReadOnly))
+        return failure();
     const QByteArray bytes = file.read(m_limits.maxFileBytes + 1);
     if (bytes.size() > m_limits.maxFileBytes)
         return limitReached(st, fileTooLarge(shown, m_limits.maxFileBytes));
@@ -395,25 +373,14 @@ StatementResult ScriptRun::loadFileCommand(const Statement &st)
         return limitReached(st, QString());
     m_list = std::move(lines);
     m_listChars = chars;
-    r.kind = StatementResult::Kind::Done;
-    r.text = quotedFile(shown, QStringLiteral("успешно открыт."));
-    return r;
+    return done(quotedFile(shown, QStringLiteral("успешно открыт.")));
 }
 
-StatementResult ScriptRun::saveFileCommand(const Statement &st)
+StatementResult ScriptRun::saveFileCommand(const Statement &, const QString &path, const QString &shown)
 {
-    StatementResult r;
-    QString shown;
-    const std::optional<QString> path = filePath(st, &shown, &r);
-    if (!path)
-        return r;
-    if (QFileInfo(*path).isDir() || !QFileInfo(QFileInfo(*path).path()).isDir() || !writeLines(*path, m_list)) {
-        r.kind = StatementResult::Kind::Failure;
-        return r;
-    }
-    r.kind = StatementResult::Kind::Done;
-    r.text = quotedFile(shown, QStringLiteral("успешно сохранен."));
-    return r;
+    if (QFileInfo(path).isDir() || !QFileInfo(QFileInfo(path).path()).isDir() || !writeLines(path, m_list))
+        return failure();
+    return done(quotedFile(shown, QStringLiteral("успешно сохранен.")));
 }
 
 StatementResult ScriptRun::addLineCommand(const Statement &st)
@@ -423,26 +390,18 @@ StatementResult ScriptRun::addLineCommand(const Statement &st)
         return limitReached(st, QString());
     m_list.append(*text);
     m_listChars += text->size();
-    StatementResult r;
-    r.kind = StatementResult::Kind::Done;
-    r.text = *text;
-    return r;
+    return done(*text);
 }
 
 StatementResult ScriptRun::editLineCommand(const Statement &st)
 {
-    StatementResult r;
     const qsizetype comma = st.argument.indexOf(u',');
-    if (comma < 0) {
-        r.kind = StatementResult::Kind::Error;
-        r.text = kBadParameters;
-        st.markArgument(r);
-        return r;
-    }
+    if (comma < 0)
+        return st.argumentError(kBadParameters);
     const QString number = st.argument.left(comma);
     const std::optional<qlonglong> n = wholeNumber(number);
     if (!n)
-        return r;
+        return {};
     if (*n < 1 || *n > m_list.size())
         return tooShort(*n, st.argStart, int(number.size()));
     const std::optional<QString> text = expand(st.argument.mid(comma + 1));
@@ -451,46 +410,35 @@ StatementResult ScriptRun::editLineCommand(const Statement &st)
         return limitReached(st, QString());
     m_listChars += text->size() - m_list.at(index).size();
     m_list[index] = *text;
-    r.kind = StatementResult::Kind::Done;
-    r.text = *text;
-    return r;
+    return done(*text);
 }
 
 StatementResult ScriptRun::delLineCommand(const Statement &st)
 {
-    StatementResult r;
     const std::optional<qlonglong> n = wholeNumber(st.argument);
     if (!n)
-        return r;
+        return {};
     if (*n < 1 || *n > m_list.size())
         return tooShort(*n, st.argStart, int(st.argument.size()));
     m_listChars -= m_list.at(*n - 1).size();
     m_list.removeAt(*n - 1);
-    r.kind = StatementResult::Kind::Done;
-    r.text = QStringLiteral("Строка %1 удалена.").arg(*n);
-    return r;
+    return done(QStringLiteral("Строка %1 удалена.").arg(*n));
 }
 
 StatementResult ScriptRun::tooShort(qlonglong n, int start, int length) const
 {
-    StatementResult r;
-    r.kind = StatementResult::Kind::Error;
-    r.text = QStringLiteral("[ERROR] В файле лишь %1 строк. Строка %2 не найдена.").arg(m_list.size()).arg(n);
-    r.markStart = start;
-    r.markLength = length;
-    return r;
+    return errorAt(QStringLiteral("[ERROR] В файле лишь %1 строк. Строка %2 не найдена.").arg(m_list.size()).arg(n),
+                   start, length);
 }
 
 StatementResult ScriptRun::limitReached(const Statement &st, const QString &text)
 {
-    StatementResult r;
-    r.kind = StatementResult::Kind::Error;
-    r.text = text.isEmpty() ? QStringLiteral("[ERROR] Открытый файл превысил предел в %1 строк или %2 символов, "
-                                             "выполнение остановлено.")
-                                  .arg(m_limits.maxListLines)
-                                  .arg(m_limits.maxTextChars)
-                            : text;
-    st.markArgument(r);
+    StatementResult r = st.argumentError(
+        text.isEmpty() ? QStringLiteral("[ERROR] Открытый файл превысил предел в %1 строк или %2 символов, "
+                                        "выполнение остановлено.")
+                             .arg(m_limits.maxListLines)
+                             .arg(m_limits.maxTextChars)
+                       : text);
     finish(RunResult::Status::LimitReached, r.text);
     return r;
 }

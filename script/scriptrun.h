@@ -61,18 +61,21 @@ private:
     StatementResult send(const Statement &st, quint32 uin, const QString &text, int textStart);
     StatementResult sendCommand(const Statement &st);
     StatementResult replyCommand(const Statement &st);
-    StatementResult createFileCommand(const Statement &st);
-    StatementResult deleteFileCommand(const Statement &st);
-    StatementResult loadFileCommand(const Statement &st);
-    StatementResult saveFileCommand(const Statement &st);
+    // A file command once its argument is resolved to a path in the data folder; shown is the
+    // file's name as the script gave it, after variables.
+    using FileHandler = StatementResult (ScriptRun::*)(const Statement &st, const QString &path,
+                                                       const QString &shown);
+    StatementResult fileCommand(const Statement &st, FileHandler handler);
+    StatementResult createFileCommand(const Statement &st, const QString &path, const QString &shown);
+    StatementResult deleteFileCommand(const Statement &st, const QString &path, const QString &shown);
+    StatementResult loadFileCommand(const Statement &st, const QString &path, const QString &shown);
+    StatementResult saveFileCommand(const Statement &st, const QString &path, const QString &shown);
     StatementResult addLineCommand(const Statement &st);
     StatementResult editLineCommand(const Statement &st);
     StatementResult delLineCommand(const Statement &st);
 
     std::optional<QString> expand(const QString &text);
     std::optional<QString> variableValue(const QString &word);
-    // Resolves a file argument; on refusal fills *refusal with the error result.
-    std::optional<QString> filePath(const Statement &st, QString *shownPath, StatementResult *refusal);
 
     StatementResult limitReached(const Statement &st, const QString &text);
     StatementResult tooShort(qlonglong n, int start, int length) const;
