@@ -249,25 +249,25 @@ void OscarClient::onDisconnected()
 void OscarClient::dropped()
 {
     closeSocket();
-    m_generation++;
-    m_phase = Phase::Offline;
-    m_keepAliveTimer.stop();
-    m_timeoutTimer.stop();
-    m_queue.clear();
-    m_queueTimer.stop();
+    goOffline();
     deliver([this] { emit connectionFailed(); });
 }
 
 void OscarClient::failWith(int type, const QString &message)
 {
     closeSocket();
+    goOffline();
+    deliver([this, type, message] { emit errorOccurred(type, message); });
+}
+
+void OscarClient::goOffline()
+{
     m_generation++;
     m_phase = Phase::Offline;
     m_keepAliveTimer.stop();
     m_timeoutTimer.stop();
     m_queue.clear();
     m_queueTimer.stop();
-    deliver([this, type, message] { emit errorOccurred(type, message); });
 }
 
 void OscarClient::logOff()
@@ -285,12 +285,7 @@ void OscarClient::logOff()
 void OscarClient::disconnect()
 {
     const bool wasOnline = m_phase == Phase::Online;
-    m_generation++;
-    m_phase = Phase::Offline;
-    m_keepAliveTimer.stop();
-    m_timeoutTimer.stop();
-    m_queue.clear();
-    m_queueTimer.stop();
+    goOffline();
     if (m_socket) {
         // Detached first: closing may report "disconnected" at once, and that is no drop.
         QTcpSocket *socket = m_socket;
@@ -475,12 +470,7 @@ bool OscarClient::handleBos(const Snac &snac)
         if (!families)
             return false;
         m_serverFamilies = *families;
-        QList<quint16> wanted;
-        for (quint16 f : kClientFamilies) {
-            if (m_serverFamilies.contains(f))
-                wanted.append(f);
-        }
-        writeSnacNow(0x0001, 0x0017, ClientPackets::familyVersions(wanted));
+        writeSnacNow(0x0001, 0x0017, ClientPackets::familyVersions(sharedFamilies()));
         return true;
     }
     case 0x00010018:
@@ -524,6 +514,16 @@ bool OscarClient::handleBos(const Snac &snac)
     }
 }
 
+QList<quint16> OscarClient::sharedFamilies() const
+{
+    QList<quint16> families;
+    for (quint16 f : kClientFamilies) {
+        if (m_serverFamilies.contains(f))
+            families.append(f);
+    }
+    return families;
+}
+
 void OscarClient::goOnline()
 {
     if (m_ssiSeen)
@@ -536,12 +536,7 @@ void OscarClient::goOnline()
     sendStatus();
     sendSnac(0x0004, 0x0002, ClientPackets::setIcbmParams(m_settings.typingNotifications));
     sendMeta(ClientPackets::metaRequest(m_settings.uin, ClientPackets::MetaOfflineRequest, ++m_metaSequence, {}));
-    QList<quint16> families;
-    for (quint16 f : kClientFamilies) {
-        if (m_serverFamilies.contains(f))
-            families.append(f);
-    }
-    sendSnac(0x0001, 0x0002, ClientPackets::clientReady(families));
+    sendSnac(0x0001, 0x0002, ClientPackets::clientReady(sharedFamilies()));
     m_phase = Phase::Online;
     m_loggedInOnce = true;
     m_timeoutTimer.stop();
@@ -794,10 +789,7 @@ QByteArray OscarClient::moodOfXStatus(int number)
 
 void OscarClient::setXStatus(int number)
 {
-    m_xStatus = qMax(0, number);
-    m_mood = moodOfXStatus(m_xStatus);
-    if (m_phase == Phase::Online)
-        sendStatus();
+    setNewXStatus(number, m_xStatusText);
 }
 
 void OscarClient::setNewXStatus(int newStat, const QString &newStr)

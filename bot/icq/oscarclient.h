@@ -106,6 +106,8 @@ private:
     bool handleOnline(const Snac &snac);
     bool handleMeta(const QByteArray &body);
     void goOnline();
+    // The families both sides know, in the client's order.
+    QList<quint16> sharedFamilies() const;
 
     void writeFlap(quint8 channel, const QByteArray &payload);
     void writeSnacNow(quint16 family, quint16 subtype, const QByteArray &body);
@@ -119,6 +121,9 @@ private:
     void failWith(int type, const QString &message);
     // An established connection dropped.
     void dropped();
+    // Back to offline: what the old socket still reports is ignored, the timers stop and the
+    // queued SNACs are dropped.
+    void goOffline();
     // Events reach the bot one at a time, even when a handler waits in a nested event loop.
     void deliver(std::function<void()> event);
     void resetSession();
