@@ -3,6 +3,8 @@
 #include "bot/icq/bytereader.h"
 #include "bot/icq/charsets.h"
 
+#include <utility>
+
 namespace mervok::icq {
 
 namespace {
@@ -31,10 +33,45 @@ RateClass readRateClass(ByteReader &r)
     return c;
 }
 
-QString readLnts(ByteReader &r)
+// The value once the packet read well so far; nothing when it ran past its data.
+template <typename T>
+std::optional<T> whenRead(const ByteReader &r, T value)
+{
+    if (!r.ok())
+        return std::nullopt;
+    return value;
+}
+
+// A text with a little-endian length, ended by a NUL within it.
+QByteArrayView readLntsBytes(ByteReader &r)
 {
     const quint16 len = r.u16le();
-    return Charsets::decodeLocal(Charsets::untilNul(r.view(len)));
+    return Charsets::untilNul(r.view(len));
+}
+
+QString readLnts(ByteReader &r)
+{
+    return Charsets::decodeLocal(readLntsBytes(r));
+}
+
+// A screen name with a one-byte length, as a UIN.
+quint32 readUin(ByteReader &r)
+{
+    return ServerPackets::uinOf(r.view(r.u8()));
+}
+
+// The reason is optional: some clients end the packet after the screen name.
+QString readOptionalReason(ByteReader &r)
+{
+    if (r.ok() && r.remaining() >= 2)
+        return QString::fromUtf8(r.view(r.u16()));
+    return {};
+}
+
+// A URL message: the description and the address separated by 0xFE.
+QString urlText(QByteArrayView text)
+{
+    return Charsets::decodeLocal(ServerPackets::splitFe(text).join(' '));
 }
 
 // Fragments of a channel-1 message block: 0x05 capabilities, 0x01 text with its charset.
@@ -93,7 +130,7 @@ std::optional<IncomingMessage> channel2(const TlvChain &tlvs, IncomingMessage ms
     const quint8 msgFlags = e.u8();
     e.u16le();         // status
     e.u16le();         // priority
-    const QByteArrayView text = Charsets::untilNul(e.view(e.u16le()));
+    const QByteArrayView text = readLntsBytes(e);
     if (!e.ok())
         return std::nullopt;
     const bool pluginMessage = header.ok() && plugin != QByteArrayView(QByteArray(16, '\0'));
@@ -125,7 +162,7 @@ std::optional<IncomingMessage> channel4(const TlvChain &tlvs, IncomingMessage ms
     const quint32 uin = r.u32le();
     const quint8 type = r.u8();
     r.u8(); // flags
-    const QByteArrayView text = Charsets::untilNul(r.view(r.u16le()));
+    const QByteArrayView text = readLntsBytes(r);
     if (!r.ok())
         return std::nullopt;
     if (msg.senderUin == 0)
@@ -135,12 +172,10 @@ std::optional<IncomingMessage> channel4(const TlvChain &tlvs, IncomingMessage ms
         msg.kind = IncomingMessage::Kind::Text;
         msg.text = Charsets::decodeLocal(text);
         break;
-    case 0x04: { // URL: description 0xFE address
-        const QList<QByteArray> parts = ServerPackets::splitFe(text);
+    case 0x04:
         msg.kind = IncomingMessage::Kind::Text;
-        msg.text = Charsets::decodeLocal(parts.join(' '));
+        msg.text = urlText(text);
         break;
-    }
     case 0x06: { // nick, first, last, e-mail, a flag, then the reason
         const QList<QByteArray> parts = ServerPackets::splitFe(text);
         msg.kind = IncomingMessage::Kind::AuthRequest;
@@ -197,9 +232,7 @@ std::optional<QByteArray> ServerPackets::md5Key(QByteArrayView body)
 {
     ByteReader r(body);
     QByteArray key = r.bytes(r.u16());
-    if (!r.ok())
-        return std::nullopt;
-    return key;
+    return whenRead(r, std::move(key));
 }
 
 std::optional<QList<quint16>> ServerPackets::families(QByteArrayView body)
@@ -249,9 +282,7 @@ std::optional<RateChange> ServerPackets::rateChange(QByteArrayView body)
     RateChange change;
     change.code = r.u16();
     change.rateClass = readRateClass(r);
-    if (!r.ok())
-        return std::nullopt;
-    return change;
+    return whenRead(r, std::move(change));
 }
 
 std::optional<IncomingMessage> ServerPackets::message(QByteArrayView body)
@@ -325,35 +356,26 @@ std::optional<SsiAuthRequest> ServerPackets::ssiAuthRequest(QByteArrayView body)
 {
     ByteReader r(body);
     SsiAuthRequest req;
-    req.uin = uinOf(r.view(r.u8()));
-    // The reason is optional: some clients end the packet after the screen name.
-    if (r.ok() && r.remaining() >= 2)
-        req.reason = QString::fromUtf8(r.view(r.u16()));
-    if (!r.ok())
-        return std::nullopt;
-    return req;
+    req.uin = readUin(r);
+    req.reason = readOptionalReason(r);
+    return whenRead(r, std::move(req));
 }
 
 std::optional<SsiAuthReply> ServerPackets::ssiAuthReply(QByteArrayView body)
 {
     ByteReader r(body);
     SsiAuthReply reply;
-    reply.uin = uinOf(r.view(r.u8()));
+    reply.uin = readUin(r);
     reply.accepted = r.u8() != 0;
-    if (r.ok() && r.remaining() >= 2)
-        reply.reason = QString::fromUtf8(r.view(r.u16()));
-    if (!r.ok())
-        return std::nullopt;
-    return reply;
+    reply.reason = readOptionalReason(r);
+    return whenRead(r, std::move(reply));
 }
 
 std::optional<quint32> ServerPackets::ssiAddedYou(QByteArrayView body)
 {
     ByteReader r(body);
-    const quint32 uin = uinOf(r.view(r.u8()));
-    if (!r.ok())
-        return std::nullopt;
-    return uin;
+    const quint32 uin = readUin(r);
+    return whenRead(r, uin);
 }
 
 std::optional<MetaReply> ServerPackets::metaReply(QByteArrayView body)
@@ -383,15 +405,12 @@ std::optional<MetaReply> ServerPackets::metaReply(QByteArrayView body)
         const int minute = r.u8();
         m.messageType = r.u8();
         r.u8(); // flags
-        const QByteArrayView text = Charsets::untilNul(r.view(r.u16le()));
+        const QByteArrayView text = readLntsBytes(r);
         if (!r.ok())
             return std::nullopt;
         // Offline times are kept in UTC by the server.
         m.sent = QDateTime(QDate(year, month, day), QTime(hour, minute), Qt::UTC);
-        if (m.messageType == 0x04)
-            m.text = Charsets::decodeLocal(splitFe(text).join(' '));
-        else
-            m.text = Charsets::decodeLocal(text);
+        m.text = m.messageType == 0x04 ? urlText(text) : Charsets::decodeLocal(text);
         return m;
     }
     case MetaReply::OfflineDone:
@@ -442,9 +461,7 @@ std::optional<MetaReply> ServerPackets::metaReply(QByteArrayView body)
     default:
         break;
     }
-    if (!r.ok())
-        return std::nullopt;
-    return m;
+    return whenRead(r, std::move(m));
 }
 
 } // namespace mervok::icq
