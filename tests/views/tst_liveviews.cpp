@@ -6,6 +6,7 @@
 #include <QListView>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QSlider>
 #include <QTableView>
 #include <QTemporaryDir>
@@ -22,6 +23,7 @@
 #include "bot/console/views/chatconsolepage.h"
 #include "bot/console/views/errorlistpage.h"
 #include "bot/console/views/eventlogpage.h"
+#include "bot/console/views/linemodel.h"
 #include "bot/console/views/queuepage.h"
 #include "bot/console/views/safemarkup.h"
 #include "bot/console/views/statisticschart.h"
@@ -129,6 +131,7 @@ private slots:
     void incomingRowIsProcessedByProcess();
     void chartGainsAPointPerInterval();
     void eventLogFollowsTheEngine();
+    void eventLogFollowsItsEndThroughABurst();
 
 private:
     QString freshDir()
@@ -369,6 +372,33 @@ void TestLiveViews::eventLogFollowsTheEngine()
 
     s.engine.eventLog().clear();
     QCOMPARE(page->list()->model()->rowCount(), 0);
+}
+
+void TestLiveViews::eventLogFollowsItsEndThroughABurst()
+{
+    Session s(freshDir());
+    auto *page = s.page<EventLogPage>(QStringLiteral("report.events"));
+    QVERIFY(page);
+    engine::EventLog &log = s.engine.eventLog();
+    log.setMaxLines(0);
+    const int before = page->model()->rowCount();
+    for (int i = 0; i < 3000; ++i)
+        log.add(QStringLiteral("строка %1").arg(i));
+    QScrollBar *bar = page->list()->verticalScrollBar();
+    QTRY_VERIFY(bar->maximum() > 0);
+    QTRY_COMPARE(bar->value(), bar->maximum());
+    QCOMPARE(page->model()->rowCount(), before + 3000);
+
+    // The operator looks at an early line: new lines leave him there.
+    page->list()->setCurrentIndex(page->model()->index(10, 0));
+    page->list()->scrollTo(page->model()->index(10, 0), QAbstractItemView::PositionAtTop);
+    const int looked = bar->value();
+    for (int i = 0; i < 500; ++i)
+        log.add(QStringLiteral("ещё %1").arg(i));
+    QApplication::processEvents();
+    QApplication::processEvents();
+    QCOMPARE(page->model()->rowCount(), before + 3500);
+    QCOMPARE(bar->value(), looked);
 }
 
 QTEST_MAIN(TestLiveViews)

@@ -19,6 +19,7 @@
 #include "bot/engine/templatelist.h"
 #include "bot/store/textfile.h"
 #include "linemodel.h"
+#include "listfollower.h"
 #include "paperstyle.h"
 #include "userlinks.h"
 
@@ -48,7 +49,7 @@ ChatConsolePage::ChatConsolePage(PageContext &context, QWidget *parent)
     m_list->setUniformItemSizes(true);
     PaperStyle::apply(m_list);
     m_list->setAlternatingRowColors(true);
-    connect(m_model, &QAbstractItemModel::rowsInserted, m_list, &QListView::scrollToBottom);
+    new ListFollower(m_list);
     connect(delegate, &MarkupDelegate::linkActivated, this,
             [this](const QString &href) { UserLinks::open(m_context, href, this); });
 

@@ -16,6 +16,7 @@
 #include "bot/engine/eventlog.h"
 #include "bot/store/textfile.h"
 #include "linemodel.h"
+#include "listfollower.h"
 #include "paperstyle.h"
 #include "userlinks.h"
 
@@ -52,10 +53,9 @@ EventLogPage::EventLogPage(PageContext &context, QWidget *parent)
     m_list->setSelectionMode(QAbstractItemView::ExtendedSelection);
     m_list->setAlternatingRowColors(true);
     m_list->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    connect(m_model, &QAbstractItemModel::rowsInserted, m_list, [this] {
-        // Follow the log while the operator looks at its end; leave him where he scrolled to.
-        if (m_list->currentIndex().row() < 0 || m_list->currentIndex().row() >= m_model->rowCount() - 2)
-            m_list->scrollToBottom();
+    // Follow the log while the operator looks at its end; leave him where he scrolled to.
+    new ListFollower(m_list, [this] {
+        return m_list->currentIndex().row() < 0 || m_list->currentIndex().row() >= m_model->rowCount() - 2;
     });
     connect(m_delegate, &MarkupDelegate::linkActivated, this,
             [this](const QString &href) { UserLinks::open(m_context, href, this); });
