@@ -10,17 +10,9 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTableView>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
-#include "bot/console/consolepages.h"
-#include "bot/console/engineview.h"
-#include "bot/console/mainwindow.h"
-#include "bot/console/menuregistry.h"
-#include "bot/console/pagecontext.h"
-#include "bot/console/pageregistry.h"
-#include "bot/console/prompter.h"
 #include "bot/console/views/chatconsolepage.h"
 #include "bot/console/views/messagewindow.h"
 #include "bot/console/views/onlinelistmodel.h"
@@ -33,6 +25,8 @@
 #include "bot/engine/wiring.h"
 #include "bot/store/table.h"
 #include "bot/store/textfile.h"
+#include "support/datafolders.h"
+#include "support/windowfixture.h"
 
 using namespace mervok;
 using namespace mervok::console;
@@ -40,47 +34,20 @@ using engine::MessageTemplate;
 
 namespace {
 
-class RecordingPrompter : public Prompter
-{
-public:
-    void inform(QWidget *, const QString &text) override { shown << text; }
-    void warn(QWidget *, const QString &, const QString &text) override { shown << text; }
-    bool ask(QWidget *, const QString &title, const QString &text) override
-    {
-        asked << title + u'|' + text;
-        return answer;
-    }
-    QStringList shown;
-    QStringList asked;
-    bool answer = true;
-};
-
-struct Session
+struct Session : WindowParts
 {
     explicit Session(const QString &dir)
         : engine(dir, std::make_unique<engine::FakeClock>(QDateTime(QDate(2024, 3, 8), QTime(9, 30))))
         , view((engine::wireServices(engine), engine))
     {
         started = engine.start();
-        view.attach(context);
-        context.prompter = &prompter;
-        registerConsolePages(pages, menu);
-        window = std::make_unique<MainWindow>(context, pages, menu);
-        context.window = window.get();
-        window->resize(1000, 700);
-        window->show();
+        build(view);
+        show();
     }
     ~Session()
     {
         window.reset();
         engine.shutdown();
-    }
-    template<class T>
-    T *page(const QString &id)
-    {
-        window->showSubPage(id);
-        QWidget *w = window->page(id);
-        return w ? (qobject_cast<T *>(w) ? qobject_cast<T *>(w) : w->findChild<T *>()) : nullptr;
     }
     engine::TemplateList &templates() { return *engine.service<engine::TemplateList>(); }
     // A Users row as registration leaves it.
@@ -94,11 +61,6 @@ struct Session
     engine::Engine engine;
     EngineView view;
     bool started = false;
-    RecordingPrompter prompter;
-    PageContext context;
-    PageRegistry pages;
-    MenuRegistry menu;
-    std::unique_ptr<MainWindow> window;
 };
 
 // Answers the next modal editor the way an operator would, once it is on screen.
@@ -144,7 +106,7 @@ class TestChatViews : public QObject
 {
     Q_OBJECT
 private slots:
-    void initTestCase() { QVERIFY(m_dir.isValid()); }
+    void initTestCase() { QVERIFY(m_folders.isValid()); }
 
     void editorOpensWithCaptionAndFields_data();
     void editorOpensWithCaptionAndFields();
@@ -161,14 +123,7 @@ private slots:
     void onlineListPicksUpChangesWithoutMessages();
 
 private:
-    QString freshDir()
-    {
-        const QString dir = m_dir.filePath(QString::number(++m_n));
-        QDir().mkpath(dir);
-        return dir;
-    }
-    QTemporaryDir m_dir;
-    int m_n = 0;
+    DataFolders m_folders;
 };
 
 void TestChatViews::editorOpensWithCaptionAndFields_data()
@@ -189,7 +144,7 @@ void TestChatViews::editorOpensWithCaptionAndFields_data()
 void TestChatViews::editorOpensWithCaptionAndFields()
 {
     QFETCH(int, row);
-    Session s(freshDir());
+    Session s(m_folders.fresh());
     QVERIFY(s.started);
     s.templates().store(-1, {"Привет", "Здравствуйте!", false, true});
     s.templates().store(-1, {"Правила", "1. Не флудить<br>2. Не ругаться", true, false});
@@ -240,7 +195,7 @@ void TestChatViews::editorOk()
     QFETCH(QString, content);
     QFETCH(QString, notice);
     QFETCH(QList<MessageTemplate>, after);
-    Session s(freshDir());
+    Session s(m_folders.fresh());
     s.templates().store(-1, {"Привет", "Здравствуйте!", true, false});
     TemplateEditor editor(s.templates(), row, s.prompter, s.window.get());
     editor.show();
@@ -256,17 +211,17 @@ void TestChatViews::editorOk()
 
 void TestChatViews::editorTextButtons()
 {
-    Session s(freshDir());
+    Session s(m_folders.fresh());
     TemplateEditor editor(s.templates(), -1, s.prompter, s.window.get());
-    const QString in = QDir(freshDir()).filePath("in.txt");
+    const QString in = QDir(m_folders.fresh()).filePath("in.txt");
     QVERIFY(store::writeTextLinesAtomic(in, {"первая", "вторая"}));
     editor.contentEdit()->setPlainText("старое");
     QVERIFY(editor.loadFromFile(in));
     QCOMPARE(editor.contentEdit()->toPlainText(), QStringLiteral("первая\nвторая")); // replaced, not added
-    QVERIFY(!editor.loadFromFile(QDir(freshDir()).filePath("none.txt")));
+    QVERIFY(!editor.loadFromFile(QDir(m_folders.fresh()).filePath("none.txt")));
     QCOMPARE(editor.contentEdit()->toPlainText(), QStringLiteral("первая\nвторая"));
 
-    const QString out = QDir(freshDir()).filePath("out.txt");
+    const QString out = QDir(m_folders.fresh()).filePath("out.txt");
     editor.contentEdit()->setPlainText("один\nдва");
     QVERIFY(editor.saveToFile(out));
     QCOMPARE(store::readTextLines(out), (QStringList{"один", "два"}));
@@ -281,7 +236,7 @@ void TestChatViews::editorTextButtons()
 
 void TestChatViews::pageButtonsAddEditDelete()
 {
-    Session s(freshDir());
+    Session s(m_folders.fresh());
     auto *page = s.page<TemplatesPage>(QStringLiteral("settings.templates"));
     QVERIFY(page);
     QTableView *table = page->table();
@@ -349,20 +304,21 @@ void TestChatViews::clearAsksFirst_data()
 void TestChatViews::clearAsksFirst()
 {
     QFETCH(bool, answer);
-    Session s(freshDir());
+    Session s(m_folders.fresh());
     s.templates().store(-1, {"a", "1", true, true});
     s.templates().store(-1, {"b", "2", true, true});
     auto *page = s.page<TemplatesPage>(QStringLiteral("settings.templates"));
     s.prompter.answer = answer;
     page->findChild<QPushButton *>(QStringLiteral("btnClearTemplates"))->click();
-    QCOMPARE(s.prompter.asked, QStringList{"Предупреждение|Вы действительно хотите удалить все шаблоны?"});
+    QCOMPARE(s.prompter.askedTitles, QStringList{"Предупреждение"});
+    QCOMPARE(s.prompter.asked, QStringList{"Вы действительно хотите удалить все шаблоны?"});
     QTEST(s.templates().size(), "left");
     QTEST(page->table()->model()->rowCount(), "left");
 }
 
 void TestChatViews::offeredListsFollowEveryChange()
 {
-    Session s(freshDir());
+    Session s(m_folders.fresh());
     s.templates().store(-1, {"Чат1", "c1", true, false});
     auto *chat = s.page<ChatConsolePage>(QStringLiteral("chat.console"));
     QVERIFY(chat);
@@ -391,7 +347,7 @@ void TestChatViews::offeredListsFollowEveryChange()
 
 void TestChatViews::choosingATemplateInsertsAtTheCursor()
 {
-    Session s(freshDir());
+    Session s(m_folders.fresh());
     s.templates().store(-1, {"Правила", "1. Не флудить<br>2. Не ругаться", true, true});
 
     MessageWindow *message = MessageWindow::open(s.context, 123456789);
@@ -411,7 +367,7 @@ void TestChatViews::choosingATemplateInsertsAtTheCursor()
 
 void TestChatViews::editTemplatesShowsThePage()
 {
-    Session s(freshDir());
+    Session s(m_folders.fresh());
     s.window->showMainPage(QStringLiteral("Чат"));
     MessageWindow *message = MessageWindow::open(s.context);
     message->findChild<QPushButton *>(QStringLiteral("btnEditTemplates"))->click();
@@ -423,7 +379,7 @@ void TestChatViews::editTemplatesShowsThePage()
 
 void TestChatViews::onlineListFollowsTheEngine()
 {
-    Session s(freshDir());
+    Session s(m_folders.fresh());
     QVERIFY(s.started);
     store::Table *rooms = s.engine.table(QStringLiteral("Rooms"));
     QVERIFY(rooms && rooms->locate(QStringLiteral("ID"), 1));
@@ -472,7 +428,7 @@ void TestChatViews::onlineListFollowsTheEngine()
 
 void TestChatViews::onlineListPicksUpChangesWithoutMessages()
 {
-    Session s(freshDir());
+    Session s(m_folders.fresh());
     s.addUser(123456789, 7, QStringLiteral("Светлана"), 1);
     auto *page = s.page<OnlineListPage>(QStringLiteral("chat.online"));
     // The automatic kick empties and refills the list from its timer, with no message.

@@ -9,17 +9,9 @@
 #include <QScrollBar>
 #include <QSlider>
 #include <QTableView>
-#include <QTemporaryDir>
 #include <QTest>
 
-#include "bot/console/consolepages.h"
-#include "bot/console/engineview.h"
-#include "bot/console/mainwindow.h"
 #include "bot/console/markupview.h"
-#include "bot/console/menuregistry.h"
-#include "bot/console/pagecontext.h"
-#include "bot/console/pageregistry.h"
-#include "bot/console/prompter.h"
 #include "bot/console/views/chatconsolepage.h"
 #include "bot/console/views/errorlistpage.h"
 #include "bot/console/views/eventlogpage.h"
@@ -41,23 +33,16 @@
 #include "bot/engine/testusers.h"
 #include "bot/engine/wiring.h"
 #include "bot/store/table.h"
+#include "support/datafolders.h"
+#include "support/windowfixture.h"
 
 using namespace mervok;
 using namespace mervok::console;
 
 namespace {
 
-class RecordingPrompter : public Prompter
-{
-public:
-    void inform(QWidget *, const QString &text) override { shown << text; }
-    void warn(QWidget *, const QString &, const QString &text) override { shown << text; }
-    bool ask(QWidget *, const QString &, const QString &) override { return true; }
-    QStringList shown;
-};
-
 // One running bot with its window on a fake clock; the accounts are a recording client.
-struct Session
+struct Session : WindowParts
 {
     explicit Session(const QString &dir)
         : clock(new engine::FakeClock(QDateTime(QDate(2024, 3, 8), QTime(9, 30, 15))))
@@ -73,25 +58,13 @@ struct Session
         engine.hooks().clientByUin = [this](quint32 uin) {
             return uin == transport.uin() ? static_cast<icq::IcqClient *>(&transport) : nullptr;
         };
-        view.attach(context);
-        context.prompter = &prompter;
-        registerConsolePages(pages, menu);
-        window = std::make_unique<MainWindow>(context, pages, menu);
-        context.window = window.get();
-        window->resize(1000, 700);
-        window->show();
+        build(view);
+        show();
     }
     ~Session()
     {
         window.reset();
         engine.shutdown();
-    }
-    template<class T>
-    T *page(const QString &id)
-    {
-        window->showSubPage(id);
-        QWidget *w = window->page(id);
-        return w ? (qobject_cast<T *>(w) ? qobject_cast<T *>(w) : w->findChild<T *>()) : nullptr;
     }
 
     engine::FakeClock *clock;
@@ -99,11 +72,6 @@ struct Session
     EngineView view;
     engine::TestTransport transport;
     bool started = false;
-    RecordingPrompter prompter;
-    PageContext context;
-    PageRegistry pages;
-    MenuRegistry menu;
-    std::unique_ptr<MainWindow> window;
 };
 
 QString lastLineOf(QListView *list)
@@ -118,7 +86,7 @@ class TestLiveViews : public QObject
 {
     Q_OBJECT
 private slots:
-    void initTestCase() { QVERIFY(m_dir.isValid()); }
+    void initTestCase() { QVERIFY(m_folders.isValid()); }
 
     void testWindowAnswersInTheTabThatWrote();
     void testWindowSendKeys_data();
@@ -134,19 +102,12 @@ private slots:
     void eventLogFollowsItsEndThroughABurst();
 
 private:
-    QString freshDir()
-    {
-        const QString dir = m_dir.filePath(QString::number(++m_n));
-        QDir().mkpath(dir);
-        return dir;
-    }
-    QTemporaryDir m_dir;
-    int m_n = 0;
+    DataFolders m_folders;
 };
 
 void TestLiveViews::testWindowAnswersInTheTabThatWrote()
 {
-    Session s(freshDir());
+    Session s(m_folders.fresh());
     QVERIFY(s.started);
     QStringList delivered;
     connect(&s.engine.testUsers(), &engine::TestUsers::textDelivered, this,
@@ -191,7 +152,7 @@ void TestLiveViews::testWindowSendKeys()
     QFETCH(bool, ctrlEnterMode);
     QFETCH(int, modifiers);
     QFETCH(bool, sends);
-    Session s(freshDir());
+    Session s(m_folders.fresh());
     TestWindow *test = TestWindow::open(s.context);
     TestChatTab *tab = test->tab(1);
     tab->findChild<QCheckBox *>(QStringLiteral("chCtrlEnter"))->setChecked(ctrlEnterMode);
@@ -206,7 +167,7 @@ void TestLiveViews::testWindowSendKeys()
 
 void TestLiveViews::testWindowTabsAndConnection()
 {
-    Session s(freshDir());
+    Session s(m_folders.fresh());
     TestWindow *test = TestWindow::open(s.context);
     QCOMPARE(test->visibleTabCount(), 3);
     QVERIFY(s.engine.testUsers().isConnected(1));
@@ -245,7 +206,7 @@ void TestLiveViews::userTextIsShownAsTyped()
 
 void TestLiveViews::runtimeErrorAppearsWithItsDate()
 {
-    Session s(freshDir());
+    Session s(m_folders.fresh());
     auto *page = s.page<ErrorListPage>(QStringLiteral("report.errors"));
     QVERIFY(page);
     const int before = page->list()->model()->rowCount();
@@ -266,7 +227,7 @@ void TestLiveViews::runtimeErrorAppearsWithItsDate()
 
 void TestLiveViews::repairLinkRemovesTheEntryAfterTheCheck()
 {
-    Session s(freshDir());
+    Session s(m_folders.fresh());
     store::Table *commands = s.engine.table(QStringLiteral("Commands"));
     QVERIFY(commands && commands->first());
     QVERIFY(commands->setValue(QStringLiteral("rules"), QString()));
@@ -290,7 +251,7 @@ void TestLiveViews::repairLinkRemovesTheEntryAfterTheCheck()
 
 void TestLiveViews::queuedOutgoingRowIsSentBySend()
 {
-    Session s(freshDir());
+    Session s(m_folders.fresh());
     auto *page = s.page<QueuePage>(QStringLiteral("statistics.outbox"));
     QVERIFY(page);
     s.engine.delivery().addToOutgoingQueue(111222, QStringLiteral("первый"), s.transport.uin());
@@ -315,7 +276,7 @@ void TestLiveViews::queuedOutgoingRowIsSentBySend()
 
 void TestLiveViews::incomingRowIsProcessedByProcess()
 {
-    Session s(freshDir());
+    Session s(m_folders.fresh());
     auto *page = s.page<QueuePage>(QStringLiteral("statistics.inbox"));
     QVERIFY(page);
     s.engine.incomingQueue().append({2, QStringLiteral("из очереди"), QStringLiteral("09:30:15 08.03.2024"), 0});
@@ -330,7 +291,7 @@ void TestLiveViews::incomingRowIsProcessedByProcess()
 
 void TestLiveViews::chartGainsAPointPerInterval()
 {
-    Session s(freshDir());
+    Session s(m_folders.fresh());
     auto *chart = s.page<StatisticsChart>(QStringLiteral("statistics.charts"));
     QVERIFY(chart);
     chart->intervalBar()->setValue(2);
@@ -353,7 +314,7 @@ void TestLiveViews::chartGainsAPointPerInterval()
 
 void TestLiveViews::eventLogFollowsTheEngine()
 {
-    Session s(freshDir());
+    Session s(m_folders.fresh());
     auto *page = s.page<EventLogPage>(QStringLiteral("report.events"));
     QVERIFY(page);
     const int before = page->list()->model()->rowCount();
@@ -376,7 +337,7 @@ void TestLiveViews::eventLogFollowsTheEngine()
 
 void TestLiveViews::eventLogFollowsItsEndThroughABurst()
 {
-    Session s(freshDir());
+    Session s(m_folders.fresh());
     auto *page = s.page<EventLogPage>(QStringLiteral("report.events"));
     QVERIFY(page);
     engine::EventLog &log = s.engine.eventLog();

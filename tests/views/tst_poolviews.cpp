@@ -14,18 +14,10 @@
 #include <QSpinBox>
 #include <QStackedWidget>
 #include <QTableView>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
 #include "bot/commands/commandservice.h"
-#include "bot/console/engineview.h"
-#include "bot/console/consolepages.h"
-#include "bot/console/mainwindow.h"
-#include "bot/console/menuregistry.h"
-#include "bot/console/pagecontext.h"
-#include "bot/console/pageregistry.h"
-#include "bot/console/prompter.h"
 #include "bot/console/views/miniwindow.h"
 #include "bot/console/views/owndetailspage.h"
 #include "bot/console/views/pooleditor.h"
@@ -45,23 +37,16 @@
 #include "bot/store/table.h"
 #include "bot/users/groupservice.h"
 #include "pools/fakeicqclient.h"
+#include "support/datafolders.h"
+#include "support/windowfixture.h"
 
 using namespace mervok;
 using namespace mervok::console;
 
 namespace {
 
-class RecordingPrompter : public Prompter
-{
-public:
-    void inform(QWidget *, const QString &text) override { shown << text; }
-    void warn(QWidget *, const QString &, const QString &text) override { shown << text; }
-    bool ask(QWidget *, const QString &, const QString &) override { return true; }
-    QStringList shown;
-};
-
 // A running bot with its window whose pools have fake clients that go online when they log in.
-struct Session
+struct Session : WindowParts
 {
     explicit Session(const QString &dir)
         : engine(dir, std::make_unique<engine::FakeClock>(QDateTime(QDate(2024, 3, 8), QTime(9, 30))))
@@ -77,26 +62,14 @@ struct Session
         started = engine.start();
         pools->setSelfCheck([] { return true; });
         view = std::make_unique<EngineView>(engine);
-        view->attach(context);
-        context.prompter = &prompter;
+        build(*view);
         context.dataDir = dir;
-        registerConsolePages(pages, menu);
-        window = std::make_unique<MainWindow>(context, pages, menu);
-        context.window = window.get();
-        window->resize(1000, 700);
-        window->show();
+        show();
     }
     ~Session()
     {
         window.reset();
         engine.shutdown();
-    }
-    template<class T>
-    T *page(const QString &id)
-    {
-        window->showSubPage(id);
-        QWidget *w = window->page(id);
-        return w ? (qobject_cast<T *>(w) ? qobject_cast<T *>(w) : w->findChild<T *>()) : nullptr;
     }
     FakeIcqClient *fake(quint32 uin) { return qobject_cast<FakeIcqClient *>(pools->client(uin)); }
     QAction *menuEntry(const QString &id) { return window->findChild<QAction *>(id); }
@@ -106,11 +79,6 @@ struct Session
     pools::PoolManager *pools = nullptr;
     std::unique_ptr<EngineView> view;
     bool started = false;
-    RecordingPrompter prompter;
-    PageContext context;
-    PageRegistry pages;
-    MenuRegistry menu;
-    std::unique_ptr<MainWindow> window;
 };
 
 // Runs work on the next modal dialog of type T once it is shown.
@@ -135,7 +103,7 @@ class TestPoolViews : public QObject
 {
     Q_OBJECT
 private slots:
-    void initTestCase() { QVERIFY(m_dir.isValid()); }
+    void initTestCase() { QVERIFY(m_folders.isValid()); }
 
     void poolEditorInTheList_data();
     void poolEditorInTheList();
@@ -151,14 +119,7 @@ private slots:
     void miniWindowAndTray();
 
 private:
-    QString freshDir()
-    {
-        const QString dir = m_dir.filePath(QString::number(++m_n));
-        QDir().mkpath(dir);
-        return dir;
-    }
-    QTemporaryDir m_dir;
-    int m_n = 0;
+    DataFolders m_folders;
 };
 
 void TestPoolViews::poolEditorInTheList_data()
@@ -182,7 +143,7 @@ void TestPoolViews::poolEditorInTheList()
     QFETCH(bool, added);
     QFETCH(QString, message);
 
-    Session s(freshDir());
+    Session s(m_folders.fresh());
     QVERIFY(s.started);
     auto *page = s.page<PoolListPage>(QStringLiteral("settings.pools"));
     QVERIFY(page);
@@ -219,7 +180,7 @@ void TestPoolViews::poolEditorInTheList()
 
 void TestPoolViews::passwordIsNeverShown()
 {
-    Session s(freshDir());
+    Session s(m_folders.fresh());
     s.pools->addPool(700100200, QStringLiteral("TopSecret42"), 25);
     auto *page = s.page<PoolListPage>(QStringLiteral("settings.pools"));
     const QAbstractItemModel *m = page->list()->model();
@@ -233,7 +194,7 @@ void TestPoolViews::passwordIsNeverShown()
 
 void TestPoolViews::connectAndDisconnectOnePool()
 {
-    Session s(freshDir());
+    Session s(m_folders.fresh());
     s.pools->addPool(700100200, QStringLiteral("pw"), 25);
     auto *page = s.page<PoolListPage>(QStringLiteral("settings.pools"));
     const int row = s.pools->indexOf(700100200);
@@ -275,7 +236,7 @@ void TestPoolViews::statusWindowOk()
     QFETCH(QString, text);
     QFETCH(bool, textEnabled);
 
-    const QString dir = freshDir();
+    const QString dir = m_folders.fresh();
     {
     Session s(dir);
     s.pools->connectOne(1234567, 0, false);
@@ -305,7 +266,7 @@ void TestPoolViews::statusWindowOk()
 
 void TestPoolViews::statusWindowOfflineConnects()
 {
-    Session s(freshDir());
+    Session s(m_folders.fresh());
     StatusWindow w(*s.pools, s.window.get());
     QVERIFY(!w.disconnectButton()->isVisibleTo(&w));
     w.statusBox()->setCurrentIndex(7);
@@ -320,7 +281,7 @@ void TestPoolViews::statusWindowOfflineConnects()
 
 void TestPoolViews::ownDetailsFillOnlyFromTheOwnUin()
 {
-    Session s(freshDir());
+    Session s(m_folders.fresh());
     s.pools->connectOne(1234567, 0, false);
     auto *page = s.page<OwnDetailsPage>(QStringLiteral("settings.owndetails"));
     QVERIFY(page);
@@ -347,7 +308,7 @@ void TestPoolViews::ownDetailsFillOnlyFromTheOwnUin()
 
 void TestPoolViews::ownDetailsWithoutPools()
 {
-    Session s(freshDir());
+    Session s(m_folders.fresh());
     auto *page = s.page<OwnDetailsPage>(QStringLiteral("settings.owndetails"));
     s.pools->deletePool(1234567);
     auto *noPool = page->findChild<QLabel *>(QStringLiteral("lNoPool"));
@@ -369,7 +330,7 @@ void TestPoolViews::ownDetailsWithoutPools()
 
 void TestPoolViews::repairDialogStoresTheCommand()
 {
-    Session s(freshDir());
+    Session s(m_folders.fresh());
     store::Table *commands = s.engine.table(QStringLiteral("Commands"));
     QVERIFY(commands && !commands->columns().isEmpty());
     const QString field = commands->columns().last().name;
@@ -390,7 +351,7 @@ void TestPoolViews::repairDialogStoresTheCommand()
 
 void TestPoolViews::checkActionTellsItsBalloon()
 {
-    Session s(freshDir());
+    Session s(m_folders.fresh());
     s.menuEntry(QStringLiteral("miCheckErrors"))->trigger();
     TrayIcon *tray = TrayIcon::of(s.context);
     QCOMPARE(tray->lastBalloonTitle(), QStringLiteral("Проверка"));
@@ -405,7 +366,7 @@ void TestPoolViews::checkActionTellsItsBalloon()
 
 void TestPoolViews::miniWindowAndTray()
 {
-    Session s(freshDir());
+    Session s(m_folders.fresh());
     QAction *mini = s.menuEntry(QStringLiteral("miMiniWindow"));
     QVERIFY(mini && mini->isCheckable());
     mini->trigger();

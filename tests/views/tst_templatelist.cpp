@@ -4,7 +4,6 @@
 
 #include <QDir>
 #include <QSignalSpy>
-#include <QTemporaryDir>
 #include <QTest>
 
 #include "bot/engine/engine.h"
@@ -13,6 +12,7 @@
 #include "bot/engine/templatelist.h"
 #include "bot/engine/wiring.h"
 #include "bot/store/textfile.h"
+#include "support/datafolders.h"
 
 using namespace mervok;
 using engine::MessageTemplate;
@@ -38,7 +38,7 @@ class TestTemplateList : public QObject
 {
     Q_OBJECT
 private slots:
-    void initTestCase() { QVERIFY(m_dir.isValid()); }
+    void initTestCase() { QVERIFY(m_folders.isValid()); }
 
     void lineFormat_data();
     void lineFormat();
@@ -53,14 +53,7 @@ private slots:
     void missingFileLeavesTheListAlone();
 
 private:
-    QString freshDir()
-    {
-        const QString dir = m_dir.filePath(QString::number(++m_n));
-        QDir().mkpath(dir);
-        return dir;
-    }
-    QTemporaryDir m_dir;
-    int m_n = 0;
+    DataFolders m_folders;
 };
 
 void TestTemplateList::lineFormat_data()
@@ -83,7 +76,7 @@ void TestTemplateList::lineFormat()
 {
     QFETCH(MessageTemplate, item);
     QFETCH(QString, line);
-    const QString path = QDir(freshDir()).filePath(TemplateList::fileName());
+    const QString path = QDir(m_folders.fresh()).filePath(TemplateList::fileName());
     TemplateList list;
     list.store(-1, item);
     QVERIFY(list.save(path));
@@ -156,7 +149,7 @@ void TestTemplateList::changesAreSignalled()
 
 void TestTemplateList::noTemplatesAtFirstStart()
 {
-    const QString dir = freshDir();
+    const QString dir = m_folders.fresh();
     auto e = startedEngine(dir);
     QVERIFY(e);
     auto *list = e->service<TemplateList>();
@@ -170,7 +163,7 @@ void TestTemplateList::noTemplatesAtFirstStart()
 
 void TestTemplateList::roundTripThroughStartAndShutdown()
 {
-    const QString dir = freshDir();
+    const QString dir = m_folders.fresh();
     const QList<MessageTemplate> rows = {{"Привет", "Здравствуйте!<br>Рады видеть :-)", true, true},
                                          {"Правила", "1. Не флудить<br>2. Не ругаться", true, false},
                                          {"Личное", "Напишите администратору", false, true}};
@@ -189,7 +182,7 @@ void TestTemplateList::roundTripThroughStartAndShutdown()
 
 void TestTemplateList::readFromTheEarlierFolderWrittenToResources()
 {
-    const QString dir = freshDir();
+    const QString dir = m_folders.fresh();
     QDir(dir).mkpath("Services");
     QVERIFY(store::writeTextLinesAtomic(QDir(dir).filePath("Services/Templates.dat"),
                                         {"Старый=из Services¦Да¦Нет¦", "", "Второй=текст¦Нет¦Да¦"}));
@@ -212,7 +205,7 @@ void TestTemplateList::readFromTheEarlierFolderWrittenToResources()
 
 void TestTemplateList::saveChangesWritesTheFile()
 {
-    const QString dir = freshDir();
+    const QString dir = m_folders.fresh();
     auto e = startedEngine(dir);
     QVERIFY(e);
     e->service<TemplateList>()->store(-1, {"Сейчас", "сохранить", false, true});
@@ -226,7 +219,7 @@ void TestTemplateList::missingFileLeavesTheListAlone()
 {
     TemplateList list;
     list.store(-1, {"a", "1", true, true});
-    QVERIFY(!list.load(QDir(freshDir()).filePath("none.dat")));
+    QVERIFY(!list.load(QDir(m_folders.fresh()).filePath("none.dat")));
     QCOMPARE(list.size(), 1);
 }
 
