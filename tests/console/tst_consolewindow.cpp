@@ -21,19 +21,12 @@
 #include <QTest>
 #include <QTreeWidget>
 
-#include "bot/console/consolepages.h"
-#include "bot/console/engineview.h"
-#include "bot/console/mainwindow.h"
 #include "bot/console/markup.h"
-#include "bot/console/menuregistry.h"
-#include "bot/console/pagecontext.h"
-#include "bot/console/pageregistry.h"
 #include "bot/console/listeditor.h"
 #include "bot/console/pages/autogroupchangepage.h"
 #include "bot/console/pages/fieldcommandeditor.h"
 #include "bot/console/pages/usereditor.h"
 #include "bot/console/pages/userspage.h"
-#include "bot/console/prompter.h"
 #include "bot/console/splashwindow.h"
 #include "bot/console/tablemodel.h"
 #include "bot/console/titlestrip.h"
@@ -50,32 +43,19 @@
 #include "bot/pools/autostatuschanger.h"
 #include "bot/pools/poolmanager.h"
 #include "bot/pools/statustable.h"
-#include "bot/store/schema.h"
 #include "bot/store/table.h"
 #include "bot/users/groupservice.h"
 #include "pools/fakeicqclient.h"
+#include "support/filledrow.h"
+#include "support/windowfixture.h"
 
 using namespace mervok;
 using namespace mervok::console;
 
 namespace {
 
-class RecordingPrompter : public Prompter
-{
-public:
-    void inform(QWidget *, const QString &text) override { shown << text; }
-    void warn(QWidget *, const QString &, const QString &text) override { shown << text; }
-    bool ask(QWidget *, const QString &, const QString &text) override
-    {
-        asked << text;
-        return answer;
-    }
-    QStringList shown, asked;
-    bool answer = true;
-};
-
 // One running bot with its window, as runWindow builds them.
-struct Session
+struct Session : WindowParts
 {
     using Wiring = std::function<void(engine::Engine &)>;
 
@@ -88,10 +68,7 @@ struct Session
             view.showProgressOn(*splash);
         QString why;
         started = engine.start(&why);
-        view.attach(context);
-        context.prompter = &prompter;
-        registerConsolePages(pages, menu);
-        window = std::make_unique<MainWindow>(context, pages, menu);
+        build(view);
         view.keepPlacementOf(*window);
     }
     ~Session()
@@ -124,11 +101,6 @@ struct Session
     engine::Engine engine;
     EngineView view;
     bool started = false;
-    RecordingPrompter prompter;
-    PageContext context;
-    PageRegistry pages;
-    MenuRegistry menu;
-    std::unique_ptr<MainWindow> window;
 };
 
 // The services of the bot as the program wires them, but the account pools get clients that
@@ -176,15 +148,7 @@ struct FakePools
 // A Users row with every column filled, so the self-check has nothing to say about it.
 bool addCompleteUser(store::Table &users, int id)
 {
-    QVariantHash row;
-    for (const store::ColumnDef &c : store::Schema::table("Users")->columns) {
-        switch (c.type) {
-        case store::ColumnType::Text:
-        case store::ColumnType::Memo: row.insert(c.name, QStringLiteral("-")); break;
-        case store::ColumnType::DateTime: row.insert(c.name, QStringLiteral("2024-01-01")); break;
-        default: row.insert(c.name, 0); break;
-        }
-    }
+    QVariantHash row = filledRow(QStringLiteral("Users"));
     row.insert(QStringLiteral("ID"), id);
     row.insert(QStringLiteral("UIN"), 5000 + id);
     row.insert(QStringLiteral("Nick"), QStringLiteral("Вася"));

@@ -7,8 +7,8 @@
 #include "bot/engine/eventlog.h"
 #include "bot/engine/lifecycle.h"
 #include "bot/store/database.h"
-#include "bot/store/schema.h"
 #include "core/enginefixture.h"
+#include "support/filledrow.h"
 
 using namespace mervok;
 using diagnostics::DiagnosticsService;
@@ -73,15 +73,7 @@ void TestSelfCheck::cleanup()
 
 void TestSelfCheck::addFullUser(quint32 uin, int id, const QString &nick, const QVariantHash &changes)
 {
-    QVariantHash row;
-    for (const store::ColumnDef &c : store::Schema::table("Users")->columns) {
-        switch (c.type) {
-        case store::ColumnType::Text:
-        case store::ColumnType::Memo: row.insert(c.name, QStringLiteral("-")); break;
-        case store::ColumnType::DateTime: row.insert(c.name, QStringLiteral("2024-01-01")); break;
-        default: row.insert(c.name, 0); break;
-        }
-    }
+    QVariantHash row = filledRow(QStringLiteral("Users"));
     row.insert("ID", id);
     row.insert("UIN", qlonglong(uin));
     row.insert("Nick", nick);
