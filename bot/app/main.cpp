@@ -6,34 +6,19 @@
 #include <QCoreApplication>
 #include <QDir>
 
-#include "bot/engine/headless.h"
-#include "bot/engine/testchat.h"
+#include "bot/app/datafolderlock.h"
+#include "bot/app/headless.h"
+#include "bot/app/testchat.h"
+#include "bot/app/windowapp.h"
 #include "bot/pools/pooloptions.h"
 
-#ifdef MERVOK_HAVE_CONSOLE
-#include "bot/console/consoleapp.h"
-#endif
+namespace {
 
-int main(int argc, char **argv)
+void describeOptions(QCommandLineParser &parser)
 {
-    // The window needs its own application object, so the arguments are looked at first.
-    bool headless = false;
-    bool testChat = false;
-    for (int i = 1; i < argc; ++i) {
-        const QByteArray arg(argv[i]);
-        headless = headless || arg == "--headless";
-        testChat = testChat || arg == "--test-chat";
-    }
-#ifdef MERVOK_HAVE_CONSOLE
-    if (!headless && !testChat)
-        return mervok::console::runWindow(argc, argv);
-#endif
-
-    QCoreApplication app(argc, argv);
-    QCoreApplication::setApplicationName(QStringLiteral("Mervok"));
-    QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral("Mervok chat bot"));
     parser.addHelpOption();
+    parser.addVersionOption();
     parser.addOption({QStringLiteral("data-dir"), QStringLiteral("The data folder (default: the program's folder)."),
                       QStringLiteral("DIR")});
     parser.addOption({QStringLiteral("headless"), QStringLiteral("Run without a window until SIGINT or SIGTERM.")});
@@ -42,19 +27,55 @@ int main(int argc, char **argv)
     parser.addOption({QStringLiteral("icq-server"),
                       QStringLiteral("The login server of the account pools for this run (with --headless)."),
                       QStringLiteral("HOST[:PORT]")});
+    parser.addOption({QStringLiteral("screenshots"),
+                      QStringLiteral("Render every page of the window to PNG files in DIR, then end."),
+                      QStringLiteral("DIR")});
     parser.addPositionalArgument(QStringLiteral("1"), QStringLiteral("Connect at start."));
-    parser.process(app);
+}
 
-    const QString dataDir = parser.isSet(QStringLiteral("data-dir")) ? parser.value(QStringLiteral("data-dir"))
-                                                                     : QCoreApplication::applicationDirPath();
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication::setApplicationName(QStringLiteral("Mervok"));
+    QCoreApplication::setApplicationVersion(QStringLiteral(MERVOK_VERSION));
+
+    // The arguments are looked at before any application object, window or data folder: --help
+    // and --version answer in every mode, also with no display.
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments << QString::fromLocal8Bit(argv[i]);
+    QCommandLineParser parser;
+    describeOptions(parser);
+    // The window's toolkit takes options of its own (-platform, -style), so an unknown option is
+    // refused only in the modes without a window.
+    const bool parsed = parser.parse(arguments);
+    if (parser.isSet(QStringLiteral("help")) || parser.isSet(QStringLiteral("version"))) {
+        QCoreApplication app(argc, argv);
+        parser.process(app); // prints and exits
+        return 0;
+    }
+    const bool dataDirGiven = parser.isSet(QStringLiteral("data-dir"));
+    if (dataDirGiven && parser.value(QStringLiteral("data-dir")).trimmed().isEmpty()) {
+        std::cerr << "mervok: --data-dir needs a folder" << std::endl;
+        return 2;
+    }
+    const bool headless = parser.isSet(QStringLiteral("headless"));
+    const bool testChat = parser.isSet(QStringLiteral("test-chat"));
+    if (!parsed && (headless || testChat)) {
+        std::cerr << "mervok: " << parser.errorText().toStdString() << std::endl;
+        return 2;
+    }
+    if (!headless && !testChat)
+        return mervok::app::runWindow(argc, argv);
+
+    QCoreApplication app(argc, argv);
+    const QString dataDir = QDir(dataDirGiven ? parser.value(QStringLiteral("data-dir"))
+                                              : QCoreApplication::applicationDirPath())
+                                .absolutePath();
     const bool fakeClock = parser.isSet(QStringLiteral("fake-clock"));
 
-    if (testChat)
-        return mervok::engine::TestChat::run(dataDir, fakeClock, std::cin, std::cout, std::cerr);
-    if (!headless)
-        std::cerr << "mervok: the window is not built yet; running without it." << std::endl;
-
-    mervok::engine::Headless::Options options;
+    mervok::app::Headless::Options options;
     options.fakeClock = fakeClock;
     if (parser.isSet(QStringLiteral("icq-server"))) {
         options.icqServer = parser.value(QStringLiteral("icq-server"));
@@ -63,5 +84,14 @@ int main(int argc, char **argv)
             return 2;
         }
     }
-    return mervok::engine::Headless::run(dataDir, options);
+
+    mervok::app::DataFolderLock lock;
+    QString why;
+    if (!lock.acquire(dataDir, &why)) {
+        std::cerr << "mervok: " << why.toStdString() << std::endl;
+        return 3;
+    }
+    if (testChat)
+        return mervok::app::TestChat::run(dataDir, fakeClock, std::cin, std::cout, std::cerr);
+    return mervok::app::Headless::run(dataDir, options);
 }
