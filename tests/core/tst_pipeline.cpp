@@ -114,8 +114,8 @@ void TestPipeline::listsAndSenderChecks_data()
     // Lists that several features keep: each is asked, none replaces another.
     QTest::newRow("black on the second of two lists") << "clear black" << Sent{{500, "Вы находитесь в черном списке."}};
     QTest::newRow("white on the second of two lists") << "white whitetoo" << Sent{{999, "relayed"}};
-    QTest::newRow("banned by the second of two") << "noban tempban" << Sent{{500, "Бан ещё 5 минут"}};
-    QTest::newRow("no temporary ban from anyone") << "noban" << Sent{{999, "relayed"}};
+    QTest::newRow("banned by the second of two") << "answerless tempban" << Sent{{500, "Бан ещё 5 минут"}};
+    QTest::newRow("no temporary ban from anyone") << "answerless" << Sent{{999, "relayed"}};
 }
 
 void TestPipeline::listsAndSenderChecks()
@@ -142,7 +142,7 @@ void TestPipeline::listsAndSenderChecks()
     }
     if (setup.contains("whitetoo"))
         f.engine->hooks().isWhiteListed.add("second list", [](quint32 uin) { return uin == 500; });
-    if (setup.contains("noban"))
+    if (setup.contains("answerless"))
         f.engine->hooks().temporaryBan.add("no bans", [](quint32) { return std::optional<mervok::engine::TemporaryBan>(); });
     if (setup.contains("silent"))
         f.engine->fileOptions().sendNotifyToNoWL = false;

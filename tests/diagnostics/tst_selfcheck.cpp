@@ -377,8 +377,8 @@ void TestSelfCheck::secureLoginRepairs()
     QVERIFY(m_diag->repair(QStringLiteral("securelogin_restart")));
     QCOMPARE(close.count(), 1);
     QVERIFY(m_fx->engine->profileBool("SafeEnter")); // only while closing
-    // Connected as the application root connects them.
-    mervok::engine::Restart life(*m_fx->engine);
+    // Registered and connected as the application root does it.
+    mervok::engine::Restart &life = *m_fx->engine->addService(std::make_unique<mervok::engine::Restart>(*m_fx->engine));
     QObject::connect(m_diag, &DiagnosticsService::restartRequested, &life, &mervok::engine::Restart::request);
     QStringList launched;
     life.setLauncher([&launched](const QString &script) {
