@@ -64,7 +64,7 @@ int main(int argc, char **argv)
     const bool testChat = parser.isSet(QStringLiteral("test-chat"));
     if (!parsed && (headless || testChat)) {
         std::cerr << "mervok: " << parser.errorText().toStdString() << std::endl;
-        return 2;
+        return 1;
     }
     if (!headless && !testChat)
         return mervok::app::runWindow(argc, argv);

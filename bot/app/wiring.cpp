@@ -38,7 +38,10 @@ Features wireFeatures(engine::Engine &engine, const WiringOptions &options)
 
     // Then one line per feature: create its service and let it install its stage handlers and
     // answers; the connections between features follow. Keep the list short: the code lives with
-    // the feature.
+    // the feature. A service keeps its Settings.ini section through engine.configFile() (read it in
+    // start, write it back on aboutToSave), registers its list files with engine.listFiles() in
+    // start, reads time only from engine.clock(), and answers questions through engine.hooks().
+    // What it needs of another feature is passed to it here, never looked up.
     f.commands = engine.addService(std::make_unique<commands::CommandService>(engine));
     f.diagnostics = engine.addService(std::make_unique<diagnostics::DiagnosticsService>(engine));
     f.groups = engine.addService(std::make_unique<groups::GroupService>());
