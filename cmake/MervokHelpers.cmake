@@ -57,8 +57,10 @@ endfunction()
 # mervok_bot_library(FOLDER [DEPENDS target ...] [EXCLUDE file ...])
 # One folder of the bot as a library of its own: bot/FOLDER/**.cpp|h become mervok_FOLDER, which
 # links only DEPENDS (mervok_* folders below it, Qt or other targets). A feature folder is one line
-# in bot/CMakeLists.txt, placed after the folders it builds on, e.g.
+# in bot/CMakeLists.txt, placed after the folders it builds on and before mervok_core, e.g.
 #     mervok_bot_library(rooms DEPENDS mervok_engine mervok_users)
+# Every library made before mervok_core becomes part of it (the core that tests, the window and
+# the application root link); its service is then created in bot/app/wiring.cpp.
 # The layering is enforced twice: configure stops when a file of the folder includes a bot folder
 # that is neither its own nor one of its (transitive) dependencies, and the build links the library
 # on its own with --no-undefined, so a call into a folder above it fails to link.
@@ -74,6 +76,7 @@ function(mervok_bot_library folder)
     target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR})
     target_link_libraries(${target} PUBLIC ${ARG_DEPENDS})
     set_target_properties(${target} PROPERTIES POSITION_INDEPENDENT_CODE ON)
+    set_property(GLOBAL APPEND PROPERTY MERVOK_BOT_LIBRARIES ${target})
 
     set(allowed ${folder})
     foreach(dep ${ARG_DEPENDS})
