@@ -4,6 +4,7 @@
 #include <QVariantHash>
 
 #include "bot/engine/engine.h"
+#include "bot/store/database.h"
 #include "bot/store/table.h"
 #include "bot/users/groupservice.h"
 
@@ -11,9 +12,14 @@ namespace mervok::console {
 
 void ScreenshotSamples::fill(engine::Engine &engine)
 {
-    store::Table *groups = engine.table(QStringLiteral("Groups"));
-    store::Table *rooms = engine.table(QStringLiteral("Rooms"));
-    store::Table *users = engine.table(QStringLiteral("Users"));
+    // The sample rows go in as the window's table pages add rows.
+    auto openTable = [&engine](const QString &name) {
+        store::Table *t = engine.database().table(name);
+        return t && t->isOpen() ? t : nullptr;
+    };
+    store::Table *groups = openTable(QStringLiteral("Groups"));
+    store::Table *rooms = openTable(QStringLiteral("Rooms"));
+    store::Table *users = openTable(QStringLiteral("Users"));
     if (!groups || !rooms || !users)
         return;
 

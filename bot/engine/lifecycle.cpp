@@ -3,7 +3,6 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QMetaMethod>
-#include <QSqlQuery>
 
 #include "bot/engine/clock.h"
 #include "bot/engine/engine.h"
@@ -15,7 +14,7 @@
 #include "bot/icq/icqclient.h"
 #include "bot/store/database.h"
 #include "bot/store/packfolder.h"
-#include "bot/store/table.h"
+#include "bot/store/rows.h"
 #include "bot/store/textfile.h"
 
 namespace mervok::engine {
@@ -95,11 +94,9 @@ bool Lifecycle::saveAll(QString *errorClass, QString *errorText)
         return false;
     };
     const QString commandsName = QStringLiteral("Commands");
-    store::Table *commands = m_engine.table(commandsName);
-    if (!commands)
+    // Rows are written as they change; what is left to check is that the table is there.
+    if (!m_engine.isOpen(store::TableId::Commands))
         return fail(commandsName, QStringLiteral("Таблица не открыта"));
-    if (!commands->post())
-        return fail(commandsName, commands->lastError());
     if (!saveSettingsFile())
         return fail(QStringLiteral("Settings.ini"), QStringLiteral("Не удалось записать файл ") + settingsPath());
     if (!m_listFiles.saveListFiles())
@@ -237,21 +234,16 @@ void Lifecycle::resetStatistics()
 
 int Lifecycle::broadcast(const QString &text, int room)
 {
-    const QString adminNick = m_engine.profileText(QStringLiteral("Admin Nick"));
-    const QString line = adminNick + m_engine.profileText(QStringLiteral("SymbolInMsg")) + u' ' + text;
+    const QString adminNick = m_engine.profileText(store::Settings::AdminNick);
+    const QString line = adminNick + m_engine.profileText(store::Settings::SymbolInMsg) + u' ' + text;
     QList<quint32> targets;
     if (room > 0) {
-        if (m_engine.table(QStringLiteral("Users"))) {
-            QSqlQuery q(m_engine.database().connection());
-            q.prepare(QStringLiteral("SELECT \"UIN\" FROM \"Users\" WHERE \"Room\" = ? ORDER BY rowid"));
-            q.addBindValue(room);
-            if (q.exec()) {
-                while (q.next()) {
-                    const quint32 u = q.value(0).toUInt();
-                    if (u && !targets.contains(u))
-                        targets.append(u);
-                }
-            }
+        const QVariantList inRoom =
+            m_engine.rows(store::TableId::Users).list(store::Users::UIN, store::Condition::equals(store::Users::Room, room));
+        for (const QVariant &v : inRoom) {
+            const quint32 u = v.toUInt();
+            if (u && !targets.contains(u))
+                targets.append(u);
         }
     } else {
         targets = m_engine.onlineList();
@@ -262,7 +254,7 @@ int Lifecycle::broadcast(const QString &text, int room)
     }
     if (!text.isEmpty() && anyAccountOnline()) {
         emit m_engine.chatLine(QStringLiteral("<b>") + adminNick + QStringLiteral("</b>")
-                               + m_engine.profileText(QStringLiteral("SymbolInMsg")) + u' ' + Smileys::convert(text));
+                               + m_engine.profileText(store::Settings::SymbolInMsg) + u' ' + Smileys::convert(text));
     }
     m_engine.statistics().redraw();
     return int(targets.size());
@@ -303,8 +295,7 @@ void Lifecycle::performRestart()
 {
     if (!m_restartRequested)
         return;
-    store::Table *settings = m_engine.table(QStringLiteral("Settings"));
-    const bool written = settings && settings->setValue(QStringLiteral("SafeEnter"), false) && settings->post();
+    const bool written = m_engine.setProfileValue(store::Settings::SafeEnter, false);
     if (!written)
         logOrShow(QStringLiteral("Не удалось изменить настройки программы, бот будет запущен с предыдущими настройками."));
 

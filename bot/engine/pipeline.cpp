@@ -13,10 +13,12 @@
 #include "bot/engine/statistics.h"
 #include "bot/engine/testusers.h"
 #include "bot/icq/icqclient.h"
-#include "bot/store/table.h"
+#include "bot/store/rows.h"
 #include "bot/store/textfile.h"
 
 namespace mervok::engine {
+
+using store::Users;
 
 namespace {
 
@@ -72,22 +74,12 @@ void Pipeline::process(Message &m)
     chatLine(m);
 }
 
-store::Table *Pipeline::senderRow()
-{
-    store::Table *users = m_engine.users().users();
-    if (!users || m_senderRowId == 0)
-        return nullptr;
-    users->setCurrentRowId(m_senderRowId);
-    return users;
-}
-
 void Pipeline::requestAuthorization(Message &m)
 {
     const ConsoleOptions &console = m_engine.consoleOptions();
     if (!console.sendAutorize || TestUsers::isTestUser(m.uin))
         return;
-    store::Table *users = m_engine.users().users();
-    if (users && users->lookup(QStringLiteral("UIN"), qlonglong(m.uin), QStringLiteral("UIN")).isValid())
+    if (m_engine.users().exists(m.uin))
         return;
     icq::IcqClient *account = m.account ? m.account.data() : m_engine.poolClient(m.uin);
     if (account)
@@ -131,14 +123,11 @@ void Pipeline::loadSender(Message &m)
     users::UserInfo &info = m_engine.userInfo();
     m_engine.users().loadCurrentUser(m.uin, info);
     m.registered = info.exists;
-    // loadCurrentUser leaves the cursor on the sender's row.
-    store::Table *users = m_engine.users().users();
-    m_senderRowId = m.registered && users ? users->currentRowId() : 0;
 }
 
 void Pipeline::pauseIn()
 {
-    const QVariant pause = m_engine.profileValue(QStringLiteral("PauseIn"));
+    const QVariant pause = m_engine.profileValue(store::Settings::PauseIn);
     if (!pause.isNull() && !pause.toString().isEmpty())
         m_engine.delay(pause.toLongLong());
 }
@@ -160,8 +149,8 @@ bool Pipeline::filterByLists(const Message &m)
     if (m_engine.fileOptions().processFromAll) {
         if (!hooks.isBlackListed || !hooks.isBlackListed(m.uin))
             return false;
-        if (m_engine.profileBool(QStringLiteral("SendMsgBL")) && m_engine.fileOptions().blSendMsg)
-            m_engine.sendConfiguredText(m_engine.profileText(QStringLiteral("sBlackList")), m.uin);
+        if (m_engine.profileBool(store::Settings::SendMsgBL) && m_engine.fileOptions().blSendMsg)
+            m_engine.sendConfiguredText(m_engine.profileText(store::Settings::sBlackList), m.uin);
         return true;
     }
     if (hooks.isWhiteListed && hooks.isWhiteListed(m.uin))
@@ -174,18 +163,19 @@ bool Pipeline::filterByLists(const Message &m)
 bool Pipeline::checkSender(Message &m)
 {
     if (!m.registered) {
-        const QString registration = m_engine.commandWord(QStringLiteral("registration"));
+        const QString registration = m_engine.commandWord(store::Commands::registration);
         const Qt::CaseSensitivity cs =
             m_engine.consoleOptions().commandCaseSensitive ? Qt::CaseSensitive : Qt::CaseInsensitive;
         if (m.text.left(registration.size()).compare(registration, cs) == 0)
             return false;
-        m_engine.sendConfiguredText(m_engine.profileText(QStringLiteral("sNeedReg")), m.uin);
+        m_engine.sendConfiguredText(m_engine.profileText(store::Settings::sNeedReg), m.uin);
         return true;
     }
-    store::Table *row = senderRow();
+    users::UserDirectory &users = m_engine.users();
+    store::Row row = users.row(m.uin, {Users::Mute, Users::Ban, Users::BanReason, Users::lastmsg});
     if (!row)
         return false;
-    if (row->boolean(QStringLiteral("Mute")))
+    if (row.boolean(Users::Mute))
         return true;
     const Hooks &hooks = m_engine.hooks();
     if (hooks.temporaryBanText) {
@@ -194,24 +184,27 @@ bool Pipeline::checkSender(Message &m)
             m_engine.sendToUser(m.uin, ban);
             return true;
         }
-        row = senderRow();
+        // The hook may have lifted a ban that ran out.
+        row = users.row(m.uin, {Users::Ban, Users::BanReason, Users::lastmsg});
+        if (!row)
+            return false;
     }
-    if (row->boolean(QStringLiteral("Ban"))) {
-        if (qlonglong(m.uin) == m_engine.profileInt(QStringLiteral("Admin UIN"), -1))
+    if (row.boolean(Users::Ban)) {
+        if (qlonglong(m.uin) == m_engine.profileInt(store::Settings::AdminUIN, -1))
             return false; // the owner is never locked out
-        QString text = m_engine.profileText(QStringLiteral("sBan"));
-        if (m_engine.profileBool(QStringLiteral("ShowBanReason")))
-            text += QStringLiteral(" Причина: ") + row->text(QStringLiteral("BanReason"));
+        QString text = m_engine.profileText(store::Settings::sBan);
+        if (m_engine.profileBool(store::Settings::ShowBanReason))
+            text += QStringLiteral(" Причина: ") + row.text(Users::BanReason);
         m_engine.sendUserText(m.uin, text);
         return true;
     }
     if (m_engine.consoleOptions().repeatLastMessage
-        && m.text == m_engine.profileText(QStringLiteral("TextForRepeatMsg")))
-        m.text = row->text(QStringLiteral("lastmsg"));
+        && m.text == m_engine.profileText(store::Settings::TextForRepeatMsg))
+        m.text = row.text(Users::lastmsg);
     if (m.text.size() < 256)
-        row->setValue(QStringLiteral("lastmsg"), m.text);
+        users.update(m.uin, {{Users::lastmsg, m.text}});
     else if (m_engine.fileOptions().fixMsgLength)
-        row->setValue(QStringLiteral("lastmsg"), m.text.left(255));
+        users.update(m.uin, {{Users::lastmsg, m.text.left(255)}});
     return false;
 }
 
@@ -252,10 +245,12 @@ void Pipeline::writeHistory(const Message &m)
 
 void Pipeline::pickAdvert(const Message &m)
 {
-    store::Table *row = m.registered ? senderRow() : nullptr;
-    if (!m_engine.consoleOptions().useAds || !row)
+    if (!m_engine.consoleOptions().useAds || !m.registered)
         return;
-    if (row->boolean(QStringLiteral("canNoADS"))) {
+    const store::Row row = m_engine.users().row(m.uin, {Users::canNoADS});
+    if (!row)
+        return;
+    if (row.boolean(Users::canNoADS)) {
         m_engine.setCurrentAdvert(QString());
         return;
     }
@@ -268,11 +263,12 @@ bool Pipeline::dialogSteps(Message &m)
 {
     if (!m.registered)
         return false;
-    store::Table *row = senderRow();
+    users::UserDirectory &users = m_engine.users();
+    const store::Row row = users.row(m.uin, {Users::step});
     if (!row)
         return false;
-    row->setValue(QStringLiteral("OnlineTime"), 1);
-    if (row->text(QStringLiteral("step")) == u"nil")
+    users.update(m.uin, {{Users::OnlineTime, 1}});
+    if (row.text(Users::step) == u"nil")
         return false;
     m_engine.runStage(Stage::RegistrationStep, m);
     return m_engine.runStage(Stage::DialogStep, m);
@@ -358,7 +354,7 @@ bool Pipeline::unregisteredSender(const Message &m)
     if (m.registered)
         return false;
     if (!m_engine.justRegistered())
-        m_engine.sendConfiguredText(m_engine.profileText(QStringLiteral("sNeedReg")), m.uin);
+        m_engine.sendConfiguredText(m_engine.profileText(store::Settings::sNeedReg), m.uin);
     m_engine.setJustRegistered(false);
     m_engine.statistics().redraw();
     return true;
@@ -369,14 +365,12 @@ void Pipeline::chatLine(Message &m)
     const ConsoleOptions &console = m_engine.consoleOptions();
     auto endHere = [&] { m_engine.statistics().redraw(); };
 
-    store::Table *row = senderRow();
-    if (console.setRoomNull && !m_engine.isInOnlineList(m.uin) && row) {
-        row->setValue(QStringLiteral("Room"), -1);
+    users::UserDirectory &users = m_engine.users();
+    if (console.setRoomNull && !m_engine.isInOnlineList(m.uin) && users.update(m.uin, {{Users::Room, -1}}))
         m_engine.userInfo().room.id = -1;
-    }
-    row = senderRow();
-    if (!row || row->integer(QStringLiteral("Room"), -1) == -1) {
-        m_engine.sendUserText(m.uin, m_engine.profileText(QStringLiteral("sNeedEnter")));
+    const store::Row inRoom = users.row(m.uin, {Users::Room});
+    if (!inRoom || inRoom.integer(Users::Room, -1) == -1) {
+        m_engine.sendUserText(m.uin, m_engine.profileText(store::Settings::sNeedEnter));
         return endHere();
     }
     const Hooks &hooks = m_engine.hooks();
@@ -386,9 +380,9 @@ void Pipeline::chatLine(Message &m)
         return endHere();
     m_engine.statistics().addChatLineIn();
 
-    const qlonglong limit = m_engine.profileInt(QStringLiteral("MaxLengthMsg"));
+    const qlonglong limit = m_engine.profileInt(store::Settings::MaxLengthMsg);
     if (limit > 0 && m.text.size() > limit) {
-        if (m_engine.profileBool(QStringLiteral("SetLengthMsg"))) {
+        if (m_engine.profileBool(store::Settings::SetLengthMsg)) {
             m.text.truncate(limit);
         } else {
             QString notice = console.maxLengthMsgNotify;
@@ -411,24 +405,24 @@ void Pipeline::chatLine(Message &m)
     }
 
     int room = 0;
-    if ((row = senderRow())) {
-        row->setValue(QStringLiteral("MsgCount"), row->integer(QStringLiteral("MsgCount")) + 1);
-        room = int(row->integer(QStringLiteral("Room")));
+    if (const store::Row row = users.row(m.uin, {Users::MsgCount, Users::Room})) {
+        users.update(m.uin, {{Users::MsgCount, row.integer(Users::MsgCount) + 1}});
+        room = int(row.integer(Users::Room));
     }
 
-    if (m_engine.profileBool(QStringLiteral("ReplaceIDtoNickinMsg")) && m.text.contains(u'%')) {
+    if (m_engine.profileBool(store::Settings::ReplaceIDtoNickinMsg) && m.text.contains(u'%')) {
         try {
             replaceIdsWithNicks(m);
         } catch (...) {
         }
     }
 
-    store::Table *rooms = m_engine.table(QStringLiteral("Rooms"));
-    const QVariant type = rooms ? rooms->lookup(QStringLiteral("ID"), room, QStringLiteral("roomType")) : QVariant();
-    if (type.isValid()) {
+    const store::Row roomRow = m_engine.rows(store::TableId::Rooms).read({store::Rooms::ID, room}, {store::Rooms::roomType});
+    if (roomRow) {
+        const QVariant type = roomRow.value(store::Rooms::roomType);
         switch (type.toInt()) {
         case 0: {
-            const QVariant pause = m_engine.profileValue(QStringLiteral("PauseOut"));
+            const QVariant pause = m_engine.profileValue(store::Settings::PauseOut);
             if (!pause.isNull() && !pause.toString().isEmpty())
                 m_engine.delay(pause.toLongLong());
             m_engine.runStage(Stage::ChatRelay, m);
@@ -462,13 +456,10 @@ void Pipeline::replaceIdsWithNicks(Message &m)
     const int userId = id.toInt(&ok);
     if (!ok)
         return;
-    store::Table *users = m_engine.users().users();
-    if (!users)
+    const store::Row user = m_engine.users().rows().read(users::UserDirectory::byId(userId), {Users::Nick});
+    if (!user)
         return;
-    const QVariant nick = users->lookup(QStringLiteral("ID"), userId, QStringLiteral("Nick"));
-    if (!nick.isValid())
-        return;
-    m.text.replace(u'%' + id, nick.toString() + QStringLiteral(" [") + id + u']');
+    m.text.replace(u'%' + id, user.text(Users::Nick) + QStringLiteral(" [") + id + u']');
 }
 
 } // namespace mervok::engine

@@ -5,7 +5,6 @@
 #include <QString>
 
 namespace mervok::store {
-class Table;
 }
 
 namespace mervok::engine {
@@ -52,11 +51,7 @@ private:
     void chatLine(Message &m);
 
     void replaceIdsWithNicks(Message &m);
-    // The sender's Users row, found once per message and then reached by its rowid.
-    store::Table *senderRow();
-
     Engine &m_engine;
-    qint64 m_senderRowId = 0;
 };
 
 } // namespace mervok::engine

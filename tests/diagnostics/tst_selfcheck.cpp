@@ -109,7 +109,7 @@ void TestSelfCheck::freshDatabasePassesWithNoEntry()
 
 void TestSelfCheck::commandWordsThatStartAlike()
 {
-    store::Table *commands = m_fx->engine->table("Commands");
+    store::Table *commands = m_fx->engine->database().table("Commands");
     QVERIFY(commands->setValue("help", "!a"));
     QVERIFY(commands->setValue("registration", "!ab"));
     QSignalSpy tab(&m_diag->errorList(), &diagnostics::ErrorList::errorTabRequested);
@@ -138,7 +138,7 @@ void TestSelfCheck::commandWordsThatStartAlike()
 
 void TestSelfCheck::emptyCommandIsAutoFilled()
 {
-    store::Table *commands = m_fx->engine->table("Commands");
+    store::Table *commands = m_fx->engine->database().table("Commands");
     QVERIFY(commands->setValue("enter", QString()));
     QCOMPARE(m_diag->runSelfCheck(), 1);
     const QString line = lines().value(0);
@@ -181,13 +181,13 @@ void TestSelfCheck::emptyUserFieldIsFilled()
                                            + kFix.arg(href))});
     QVERIFY(m_diag->repair(href));
     QCOMPARE(lines(), QStringList());
-    QVERIFY(m_fx->engine->users().locate(1002));
+    QVERIFY(m_fx->engine->database().table("Users")->locate("UIN", qlonglong(1002)));
     QCOMPARE(m_fx->users().value(field).toString(), filled.toString());
 }
 
 void TestSelfCheck::roomsWithoutRoomOne()
 {
-    store::Table *rooms = m_fx->engine->table("Rooms");
+    store::Table *rooms = m_fx->engine->database().table("Rooms");
     QVERIFY(rooms->first());
     QVERIFY(rooms->setValue("ID", 2));
     QVERIFY(rooms->setValue("StartMsg", QString()));
@@ -225,7 +225,7 @@ void TestSelfCheck::closedTablesAndTheirRepairs()
     QCOMPARE(m_diag->errorList().rowOfLink(QStringLiteral("rtADOJokes")), -1);
     QCOMPARE(m_diag->errorList().count(), 6);
     QVERIFY(m_diag->repair(QStringLiteral("rtMainF.MainF.USERS")));
-    QVERIFY(m_fx->engine->table("Users"));
+    QVERIFY(m_fx->engine->database().table("Users"));
 
     QVERIFY(m_diag->repair(QStringLiteral("bl")));
     QCOMPARE(lines(), QStringList());
@@ -245,7 +245,7 @@ void TestSelfCheck::repeatWordThatIsARoomNumber()
     QCOMPARE(dialog->header, QStringLiteral("Введите данные ICQ"));
     dialog->values = {"+"};
     QVERIFY(m_diag->applyRepairDialog(0, *dialog));
-    QCOMPARE(m_fx->engine->profileText("TextForRepeatMsg"), QStringLiteral("+"));
+    QCOMPARE(m_fx->engine->profileText(store::Settings::TextForRepeatMsg), QStringLiteral("+"));
     QCOMPARE(m_diag->runSelfCheck(), 0);
 }
 
@@ -368,15 +368,15 @@ void TestSelfCheck::secureLoginRepairs()
     QSignalSpy connect(m_diag, &DiagnosticsService::connectRequested);
     QSignalSpy close(m_diag, &DiagnosticsService::closeForRestartRequested);
     QSignalSpy restart(m_diag, &DiagnosticsService::restartRequested);
-    QVERIFY(m_fx->engine->profileBool("SafeEnter"));
+    QVERIFY(m_fx->engine->profileBool(store::Settings::SafeEnter));
     QVERIFY(m_diag->repair(QStringLiteral("securelogin")));
-    QVERIFY(!m_fx->engine->profileBool("SafeEnter"));
+    QVERIFY(!m_fx->engine->profileBool(store::Settings::SafeEnter));
     QCOMPARE(connect.count(), 1);
 
     m_fx->setProfile("SafeEnter", true);
     QVERIFY(m_diag->repair(QStringLiteral("securelogin_restart")));
     QCOMPARE(close.count(), 1);
-    QVERIFY(m_fx->engine->profileBool("SafeEnter")); // only while closing
+    QVERIFY(m_fx->engine->profileBool(store::Settings::SafeEnter)); // only while closing
     mervok::engine::Lifecycle &life = mervok::engine::Lifecycle::of(*m_fx->engine);
     QStringList launched;
     life.setRestartLauncher([&launched](const QString &script) {
@@ -385,7 +385,7 @@ void TestSelfCheck::secureLoginRepairs()
     });
     QVERIFY(!life.restartRequested());
     m_diag->shutdown(*m_fx->engine);
-    QVERIFY(!m_fx->engine->profileBool("SafeEnter"));
+    QVERIFY(!m_fx->engine->profileBool(store::Settings::SafeEnter));
     QCOMPARE(restart.count(), 1);
     QVERIFY(life.restartRequested());
 

@@ -41,8 +41,8 @@ private slots:
         QCOMPARE(f.pools->poolCount(), 1);
         const PoolManager::Row r = f.pools->row(0);
         // Bot UIN and Bot Password of the new database's profile.
-        QCOMPARE(r.uin, quint32(f.engine->profileInt(QStringLiteral("Bot UIN"))));
-        const QString password = f.engine->profileText(QStringLiteral("Bot Password"));
+        QCOMPARE(r.uin, quint32(f.engine->profileInt(mervok::store::Settings::BotUIN)));
+        const QString password = f.engine->profileText(mervok::store::Settings::BotPassword);
         QCOMPARE(r.password, password);
         QCOMPARE(r.limit, 25);
         QCOMPARE(r.picture, PoolManager::kPictureCreated);

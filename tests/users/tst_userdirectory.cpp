@@ -200,7 +200,7 @@ void TestUserDirectory::formatFromTheList()
     QFETCH(QString, name);
     m_fx->setProfile(QStringLiteral("TypeFormatNick"), 0);
     m_fx->setProfile(QStringLiteral("UserNameFormatChat"), index);
-    QVERIFY(dir().locate(1001));
+    QVERIFY(m_fx->users().locate("UIN", 1001));
     QVERIFY(m_fx->users().setValue(QStringLiteral("asvip"), vip));
     QVERIFY(m_fx->users().setValue(QStringLiteral("Group"), group));
     QCOMPARE(dir().formatUserName(1001), name);
