@@ -74,6 +74,32 @@ void Pipeline::process(Message &m)
     chatLine(m);
 }
 
+const store::Row &Pipeline::sender(const Message &m)
+{
+    // Read again only when the Users table was written since (a stage, a timer, the window).
+    store::Rows &users = m_engine.users().rows();
+    if (!m_sender || m_sender.integer(Users::UIN) != qlonglong(m.uin) || m_senderWrites != users.writeCount()) {
+        m_sender = m_engine.users().row(m.uin);
+        m_senderWrites = users.writeCount();
+    }
+    return m_sender;
+}
+
+bool Pipeline::writeSender(const Message &m, const store::Values &values)
+{
+    store::Rows &users = m_engine.users().rows();
+    const quint64 before = users.writeCount();
+    if (!m_engine.users().update(m.uin, values))
+        return false;
+    // Our own write alone: the copy is patched rather than read again.
+    if (m_sender && m_senderWrites == before && users.writeCount() == before + 1) {
+        for (const auto &[column, value] : values)
+            m_sender.set(column, store::storableValue(value, store::ColumnType::Text));
+        m_senderWrites = users.writeCount();
+    }
+    return true;
+}
+
 void Pipeline::requestAuthorization(Message &m)
 {
     const ConsoleOptions &console = m_engine.consoleOptions();
@@ -121,7 +147,8 @@ bool Pipeline::forwardCall(Message &m)
 void Pipeline::loadSender(Message &m)
 {
     users::UserInfo &info = m_engine.userInfo();
-    m_engine.users().loadCurrentUser(m.uin, info);
+    m_sender = m_engine.users().loadCurrentUser(m.uin, info);
+    m_senderWrites = m_engine.users().rows().writeCount();
     m.registered = info.exists;
 }
 
@@ -171,8 +198,7 @@ bool Pipeline::checkSender(Message &m)
         m_engine.sendConfiguredText(m_engine.profileText(store::Settings::sNeedReg), m.uin);
         return true;
     }
-    users::UserDirectory &users = m_engine.users();
-    store::Row row = users.row(m.uin, {Users::Mute, Users::Ban, Users::BanReason, Users::lastmsg});
+    store::Row row = sender(m);
     if (!row)
         return false;
     if (row.boolean(Users::Mute))
@@ -185,7 +211,7 @@ bool Pipeline::checkSender(Message &m)
             return true;
         }
         // The hook may have lifted a ban that ran out.
-        row = users.row(m.uin, {Users::Ban, Users::BanReason, Users::lastmsg});
+        row = sender(m);
         if (!row)
             return false;
     }
@@ -202,9 +228,9 @@ bool Pipeline::checkSender(Message &m)
         && m.text == m_engine.profileText(store::Settings::TextForRepeatMsg))
         m.text = row.text(Users::lastmsg);
     if (m.text.size() < 256)
-        users.update(m.uin, {{Users::lastmsg, m.text}});
+        writeSender(m, {{Users::lastmsg, m.text}});
     else if (m_engine.fileOptions().fixMsgLength)
-        users.update(m.uin, {{Users::lastmsg, m.text.left(255)}});
+        writeSender(m, {{Users::lastmsg, m.text.left(255)}});
     return false;
 }
 
@@ -247,7 +273,7 @@ void Pipeline::pickAdvert(const Message &m)
 {
     if (!m_engine.consoleOptions().useAds || !m.registered)
         return;
-    const store::Row row = m_engine.users().row(m.uin, {Users::canNoADS});
+    const store::Row &row = sender(m);
     if (!row)
         return;
     if (row.boolean(Users::canNoADS)) {
@@ -263,12 +289,11 @@ bool Pipeline::dialogSteps(Message &m)
 {
     if (!m.registered)
         return false;
-    users::UserDirectory &users = m_engine.users();
-    const store::Row row = users.row(m.uin, {Users::step});
-    if (!row)
+    if (!sender(m))
         return false;
-    users.update(m.uin, {{Users::OnlineTime, 1}});
-    if (row.text(Users::step) == u"nil")
+    const QString step = m_sender.text(Users::step);
+    writeSender(m, {{Users::OnlineTime, 1}});
+    if (step == u"nil")
         return false;
     m_engine.runStage(Stage::RegistrationStep, m);
     return m_engine.runStage(Stage::DialogStep, m);
@@ -365,11 +390,9 @@ void Pipeline::chatLine(Message &m)
     const ConsoleOptions &console = m_engine.consoleOptions();
     auto endHere = [&] { m_engine.statistics().redraw(); };
 
-    users::UserDirectory &users = m_engine.users();
-    if (console.setRoomNull && !m_engine.isInOnlineList(m.uin) && users.update(m.uin, {{Users::Room, -1}}))
+    if (console.setRoomNull && !m_engine.isInOnlineList(m.uin) && writeSender(m, {{Users::Room, -1}}))
         m_engine.userInfo().room.id = -1;
-    const store::Row inRoom = users.row(m.uin, {Users::Room});
-    if (!inRoom || inRoom.integer(Users::Room, -1) == -1) {
+    if (!sender(m) || m_sender.integer(Users::Room, -1) == -1) {
         m_engine.sendUserText(m.uin, m_engine.profileText(store::Settings::sNeedEnter));
         return endHere();
     }
@@ -405,9 +428,9 @@ void Pipeline::chatLine(Message &m)
     }
 
     int room = 0;
-    if (const store::Row row = users.row(m.uin, {Users::MsgCount, Users::Room})) {
-        users.update(m.uin, {{Users::MsgCount, row.integer(Users::MsgCount) + 1}});
-        room = int(row.integer(Users::Room));
+    if (sender(m)) {
+        room = int(m_sender.integer(Users::Room));
+        writeSender(m, {{Users::MsgCount, m_sender.integer(Users::MsgCount) + 1}});
     }
 
     if (m_engine.profileBool(store::Settings::ReplaceIDtoNickinMsg) && m.text.contains(u'%')) {

@@ -4,8 +4,7 @@
 
 #include <QString>
 
-namespace mervok::store {
-}
+#include "bot/store/rows.h"
 
 namespace mervok::engine {
 
@@ -51,7 +50,13 @@ private:
     void chatLine(Message &m);
 
     void replaceIdsWithNicks(Message &m);
+    // The sender's Users row, reached by his UIN; the copy is read again when the table changed.
+    const store::Row &sender(const Message &m);
+    bool writeSender(const Message &m, const store::Values &values);
+
     Engine &m_engine;
+    store::Row m_sender;
+    quint64 m_senderWrites = 0;
 };
 
 } // namespace mervok::engine

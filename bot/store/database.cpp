@@ -246,6 +246,12 @@ void Database::closeTable(TableId id)
     rows(id).close();
 }
 
+void Database::closeTable(const QString &name)
+{
+    if (const TableDef *def = Schema::table(name))
+        closeTable(def->id);
+}
+
 bool Database::reopenTable(TableId id, QString *error)
 {
     const QString name = Schema::table(id).name;

@@ -54,6 +54,7 @@ public:
     int openTables(const std::function<void(const QString &, const QString &)> &failed);
     // Closes one table (both views of it), as a failed open leaves it.
     void closeTable(TableId table);
+    void closeTable(const QString &name);
     // Opens one table again (both views of it); false with the engine's message.
     bool reopenTable(TableId table, QString *error = nullptr);
     // Adds a column the operator chose to an open table.

@@ -43,19 +43,63 @@ QVariant storableValue(const QVariant &value, ColumnType type)
     return value;
 }
 
+// --- Field -------------------------------------------------------------------------------------
+
+const QString &Field::nameOf(const Column &column)
+{
+    // Keyed by the declaration's text, which exists once in the program.
+    thread_local QHash<const char *, QString> names;
+    auto it = names.find(column.name);
+    if (it == names.end())
+        it = names.insert(column.name, column.qname());
+    return *it;
+}
+
 // --- Row ---------------------------------------------------------------------------------------
+
+namespace {
+
+// Every name under its own spelling and in lower case, so a lookup seldom has to lower a name.
+std::shared_ptr<QHash<QString, int>> indexOfNames(const QStringList &names)
+{
+    auto index = std::make_shared<QHash<QString, int>>();
+    for (int i = 0; i < names.size(); ++i) {
+        index->insert(names.at(i), i);
+        index->insert(names.at(i).toLower(), i);
+    }
+    return index;
+}
+
+} // namespace
+
+int Row::indexOf(const Field &column) const
+{
+    if (!m_index)
+        return -1;
+    auto it = m_index->constFind(column.name());
+    if (it == m_index->cend())
+        it = m_index->constFind(column.name().toLower());
+    return it == m_index->cend() ? -1 : *it;
+}
 
 QVariant Row::value(const Field &column) const
 {
     if (!m_index)
         return QVariant();
-    const auto it = m_index->constFind(column.name().toLower());
-    if (it == m_index->cend()) {
+    const int i = indexOf(column);
+    if (i < 0) {
         if (column.isDeclared())
             reportUnknownName(QStringLiteral("column \"%1\" was not read").arg(column.name()));
         return QVariant();
     }
-    return m_values.value(*it);
+    return m_values.value(i);
+}
+
+void Row::set(const Field &column, const QVariant &value)
+{
+    const int i = indexOf(column);
+    if (i >= 0 && i < m_values.size())
+        m_values[i] = value;
 }
 
 qlonglong Row::integer(const Field &column, qlonglong fallback) const
@@ -165,6 +209,7 @@ void Rows::close()
 bool Rows::reloadColumns(QString *error)
 {
     m_statements.clear();
+    m_rowIndexes.clear();
     m_columns.clear();
     auto index = std::make_shared<QHash<QString, int>>();
     QSqlQuery q(m_db);
@@ -180,6 +225,7 @@ bool Rows::reloadColumns(QString *error)
         const QString declared = q.value(2).toString();
         const bool primary = q.value(5).toInt() > 0;
         info.type = Schema::typeFromSql(declared, primary && declared.compare(u"INTEGER", Qt::CaseInsensitive) == 0);
+        index->insert(info.name, int(m_columns.size()));
         index->insert(info.name.toLower(), int(m_columns.size()));
         m_columns.append(info);
     }
@@ -211,10 +257,22 @@ QStringList Rows::missingColumns() const
     return missing;
 }
 
+std::shared_ptr<const QHash<QString, int>> Rows::indexFor(const QStringList &names) const
+{
+    // The same few column lists are read again and again; each gets its index once.
+    const QString key = names.join(u'\x1f');
+    auto it = m_rowIndexes.find(key);
+    if (it == m_rowIndexes.end())
+        it = m_rowIndexes.insert(key, indexOfNames(names));
+    return *it;
+}
+
 int Rows::position(const Field &column, bool reportMissing) const
 {
     if (m_index) {
-        const auto it = m_index->constFind(column.name().toLower());
+        auto it = m_index->constFind(column.name());
+        if (it == m_index->cend())
+            it = m_index->constFind(column.name().toLower());
         if (it != m_index->cend())
             return *it;
     }
@@ -325,10 +383,7 @@ Row Rows::makeRow(const QSqlQuery &q, const QStringList &names, int firstValue, 
     if (names.size() == m_columns.size()) {
         row.m_index = m_index; // every column: share the table's index
     } else {
-        auto index = std::make_shared<QHash<QString, int>>();
-        for (int i = 0; i < names.size(); ++i)
-            index->insert(names.at(i).toLower(), i);
-        row.m_index = index;
+        row.m_index = indexFor(names);
     }
     row.m_values.reserve(names.size());
     for (int i = 0; i < names.size(); ++i)
@@ -635,12 +690,9 @@ void Rows::forEach(const Selection &selection, const std::function<bool(const Ro
     }
     if (!exec(&q, bound))
         return;
-    auto index = std::make_shared<QHash<QString, int>>();
-    for (int i = 0; i < names.size(); ++i)
-        index->insert(names.at(i).toLower(), i);
     Row row;
     row.m_names = names;
-    row.m_index = index;
+    row.m_index = indexFor(names);
     while (q.next()) {
         row.m_id = RowId(q.value(0).toLongLong());
         row.m_values.clear();
@@ -728,9 +780,7 @@ QList<Rows::EmptyField> Rows::emptyFields(const QList<Field> &sampleColumns, int
     QStringList quotedSamples;
     for (const QString &n : std::as_const(sampleNames))
         quotedSamples.append(Schema::quoted(n));
-    auto sampleIndex = std::make_shared<QHash<QString, int>>();
-    for (int i = 0; i < sampleNames.size(); ++i)
-        sampleIndex->insert(sampleNames.at(i).toLower(), i);
+    const auto sampleIndex = indexFor(sampleNames);
     QSqlQuery *number = prepared(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2 <= ?").arg(m_quotedName, kNaturalOrder));
     for (EmptyField &e : found) {
         const int pos = position(Field::named(e.column), false);

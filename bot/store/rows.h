@@ -37,7 +37,7 @@ class Field
 {
 public:
     Field(const Column &column) // NOLINT: declared columns are the normal argument
-        : m_name(column.qname())
+        : m_name(nameOf(column))
         , m_declared(true)
     {
     }
@@ -51,6 +51,8 @@ private:
         : m_name(name)
     {
     }
+    // The column's name as a QString made once (the message path names columns constantly).
+    static const QString &nameOf(const Column &column);
 
     QString m_name;
     bool m_declared = false;
@@ -96,6 +98,9 @@ public:
     explicit operator bool() const { return exists(); }
     RowId id() const { return m_id; }
 
+    // Replaces a value after the holder wrote it by key, so the copy stays what the file holds.
+    void set(const Field &column, const QVariant &value);
+
     // A column that was not read is a caller's mistake and reported loudly.
     QVariant value(const Field &column) const;
     QString text(const Field &column) const { return value(column).toString(); }
@@ -108,8 +113,10 @@ public:
 
 private:
     friend class Rows;
+    int indexOf(const Field &column) const;
+
     RowId m_id;
-    std::shared_ptr<const QHash<QString, int>> m_index; // lower-case name -> position
+    std::shared_ptr<const QHash<QString, int>> m_index; // name as spelt and lower-case -> position
     QStringList m_names;
     QVariantList m_values;
 };
@@ -239,6 +246,7 @@ public:
 private:
     void wrote() { if (m_writes) ++*m_writes; }
     int position(const Field &column, bool reportMissing = true) const;
+    std::shared_ptr<const QHash<QString, int>> indexFor(const QStringList &names) const;
     QString whereSql(const Condition &where, QVariantList &bound) const;
     QString selectList(std::initializer_list<Field> columns, QStringList &names) const;
     Row makeRow(const QSqlQuery &q, const QStringList &names, int firstValue, qint64 id) const;
@@ -256,6 +264,7 @@ private:
     QList<ColumnInfo> m_columns;
     std::shared_ptr<QHash<QString, int>> m_index;
     mutable QHash<QString, QSqlQuery> m_statements;
+    mutable QHash<QString, std::shared_ptr<const QHash<QString, int>>> m_rowIndexes;
     mutable QString m_lastError;
     quint64 *m_writes = nullptr;
 };

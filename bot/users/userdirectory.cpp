@@ -39,13 +39,12 @@ bool UserDirectory::exists(quint32 uin) const
     return rows().exists(byUin(uin));
 }
 
-void UserDirectory::loadCurrentUser(quint32 uin, UserInfo &info)
+store::Row UserDirectory::loadCurrentUser(quint32 uin, UserInfo &info)
 {
-    const store::Row r = row(uin, {Users::Nick, Users::ID, Users::Room, Users::username, Users::City, Users::Ban,
-                                   Users::Mute, Users::points, Users::canEditUserInfo, Users::canKick});
+    const store::Row r = row(uin);
     if (!r) {
         info.exists = false;
-        return;
+        return r;
     }
     info.uin = uin;
     info.nick = r.text(Users::Nick);
@@ -60,7 +59,8 @@ void UserDirectory::loadCurrentUser(quint32 uin, UserInfo &info)
     info.points = int(r.integer(Users::points));
     info.access.canRenameNick = r.boolean(Users::canEditUserInfo);
     info.access.canKick = r.boolean(Users::canKick);
-    info.formatNick = formatUserName(uin, NameContext::Normal);
+    info.formatNick = formatUserName(uin, r, NameContext::Normal);
+    return r;
 }
 
 QString UserDirectory::nickOf(quint32 uin)
@@ -167,6 +167,11 @@ QString UserDirectory::formatUserName(quint32 uin, NameContext context)
 {
     const store::Row r = row(uin, {Users::Nick, Users::ID, Users::level, Users::asvip, Users::Group, Users::Sex,
                                    Users::Maritalstatus, Users::spouse});
+    return formatUserName(uin, r, context);
+}
+
+QString UserDirectory::formatUserName(quint32 uin, const store::Row &r, NameContext context)
+{
     if (!r)
         return {};
     const QString nick = r.text(Users::Nick);

@@ -56,8 +56,9 @@ public:
     static store::Key byUin(quint32 uin) { return {store::Users::UIN, qlonglong(uin)}; }
     static store::Key byId(int id) { return {store::Users::ID, id}; }
 
-    // Fills info from the sender's row (see UserInfo for a sender without one).
-    void loadCurrentUser(quint32 uin, UserInfo &info);
+    // Fills info from the sender's row (see UserInfo for a sender without one) and returns the
+    // whole row as read.
+    store::Row loadCurrentUser(quint32 uin, UserInfo &info);
 
     // The user's row (the columns listed, or all); one that does not exist when there is none.
     store::Row row(quint32 uin, std::initializer_list<store::Field> columns = {}) const;
@@ -90,6 +91,8 @@ public:
     void setLastAssignedId(int id) { m_lastId = id; }
 
 private:
+    QString formatUserName(quint32 uin, const store::Row &row, NameContext context);
+
     store::Database &m_db;
     store::Profiles &m_profiles;
     QString m_roomListTemplate = QStringLiteral("%nick% [%id%]");

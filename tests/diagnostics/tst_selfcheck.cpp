@@ -210,7 +210,7 @@ void TestSelfCheck::roomsWithoutRoomOne()
 void TestSelfCheck::closedTablesAndTheirRepairs()
 {
     for (const char *name : {"Commands", "Users", "Rooms", "Settings", "Jokes", "Shop", "Groups"})
-        m_fx->engine->database().table(name)->close();
+        m_fx->engine->database().closeTable(name);
     QCOMPARE(m_diag->runSelfCheck(), 7);
     QCOMPARE(lines(), (QStringList{warning("Команды бота недоступны   " + kFix.arg("bl")),
                                    warning("Пользователи бота недоступны   " + kFix.arg("rtMainF.MainF.USERS")),
@@ -396,7 +396,7 @@ void TestSelfCheck::secureLoginRepairs()
                                                             "EOleException|05.03.2024")),
              QStringLiteral("[05.03.2024] \n[EOleException] Ошибка. Last Table: Users. Last Field: x\n#0 upgrade"));
 
-    m_fx->engine->database().table("Settings")->close();
+    m_fx->engine->database().closeTable("Settings");
     QString why;
     QVERIFY(!m_diag->repair(QStringLiteral("securelogin"), &why));
     QCOMPARE(why, QStringLiteral("Настройки не загружены."));

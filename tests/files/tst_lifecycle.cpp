@@ -130,7 +130,7 @@ void TestLifecycle::saveAllReportsWhatFailed()
     if (!blocked.isEmpty())
         QVERIFY(QDir(tmp.path()).mkpath(blocked));
     if (closeCommands)
-        bot.engine->database().table("Commands")->close();
+        bot.engine->database().closeTable("Commands");
     QString failedClass, failedText;
     QVERIFY(!bot.life().saveAll(&failedClass, &failedText));
     QCOMPARE(failedClass, errorClass);

@@ -155,7 +155,7 @@ void TestGroups::switchedOffOrNoRow()
     QVERIFY(!groups().applyAutoGroupRules(1001));
     groups().setAutoChangeEnabled(true);
     QVERIFY(!groups().applyAutoGroupRules(777)); // no row
-    m_fx->engine->database().table(QStringLiteral("Groups"))->close();
+    m_fx->engine->database().closeTable(QStringLiteral("Groups"));
     QVERIFY(!groups().applyAutoGroupRules(1001));
     QVERIFY(m_fx->take().isEmpty());
 }
@@ -223,7 +223,7 @@ void TestGroups::groupRightsReachTheUser()
     QVERIFY(usersTable().boolean(QStringLiteral("canAddJokes")));
     QVERIFY(m_fx->take().isEmpty());
 
-    m_fx->engine->database().table(QStringLiteral("Users"))->close();
+    m_fx->engine->database().closeTable(QStringLiteral("Users"));
     QCOMPARE(groups().applyGroupRights(QStringLiteral("Администраторы"), 1001),
              QStringLiteral("База данных не загружена, сохранение невозможно!"));
 }

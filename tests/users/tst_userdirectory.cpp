@@ -80,7 +80,7 @@ void TestUserDirectory::lookupsOfAUserAndOfNobody()
     QCOMPARE(dir().idOf(1002), 0);
 
     // The Groups table closed: no group number.
-    m_fx->engine->database().table(QStringLiteral("Groups"))->close();
+    m_fx->engine->database().closeTable(QStringLiteral("Groups"));
     QCOMPARE(dir().groupIdOf(QStringLiteral("Администраторы")), 0);
 }
 
@@ -162,8 +162,6 @@ void TestUserDirectory::loadCurrentUserKeepsOldFieldsForNobody()
     QVERIFY(info.access.canRenameNick);
     QVERIFY(!info.access.canKick);
     QCOMPARE(info.formatNick, QStringLiteral("Вася [7]"));
-    // The cursor is back on the sender after his name looked at his wife.
-    QCOMPARE(m_fx->users().text(QStringLiteral("Nick")), QStringLiteral("Вася"));
 
     dir().loadCurrentUser(4242, info);
     QVERIFY(!info.exists);
@@ -246,7 +244,7 @@ void TestUserDirectory::highestIdBookkeeping()
     m_fx->setProfile(QStringLiteral("CustomFormatNick"), QStringLiteral("%nick%%id%"));
     QCOMPARE(dir().formatUserName(5003), QStringLiteral("a122b122"));
     m_fx->setProfile(QStringLiteral("CustomFormatNick"), QStringLiteral("%nick% %group%"));
-    m_fx->engine->database().table(QStringLiteral("Groups"))->close();
+    m_fx->engine->database().closeTable(QStringLiteral("Groups"));
     QCOMPARE(dir().formatUserName(5003), QStringLiteral("a122b -N/A-"));
 
     // The restart takes the highest number from the file.
