@@ -10,11 +10,6 @@
 
 namespace mervok::commands {
 
-namespace {
-const QString kSettings = QStringLiteral("Settings");
-const QString kSavePopCmdList = QStringLiteral("SavePopCmdList");
-} // namespace
-
 CommandService::CommandService(engine::Engine &engine, QObject *parent)
     : QObject(parent)
     , m_engine(engine)
@@ -38,9 +33,9 @@ void CommandService::start(engine::Engine &engine)
     // The engine's one copy of Settings.ini: what the window changes there and what this service
     // changes reach the same file.
     engine::Lifecycle &life = engine::Lifecycle::of(engine);
-    m_saveUseList = life.settings().boolValue(kSettings, kSavePopCmdList);
+    m_saveUseList = life.settings().boolValue(store::ini::Settings::SavePopCmdList);
     connect(&life, &engine::Lifecycle::aboutToSaveSettings, this,
-            [this, &life] { life.settings().setBoolValue(kSettings, kSavePopCmdList, m_saveUseList); });
+            [this, &life] { life.settings().setBoolValue(store::ini::Settings::SavePopCmdList, m_saveUseList); });
     // "Обнулить статистику" empties the command-use list with the counters.
     connect(&engine.statistics(), &engine::Statistics::statisticsReset, &m_useList, &CommandUseList::clear);
     m_useList.clear();

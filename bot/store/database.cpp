@@ -2,6 +2,11 @@
 
 #include <atomic>
 
+#include <QtGlobal>
+#ifdef Q_OS_UNIX
+#include <unistd.h>
+#endif
+
 #include <QFile>
 #include <QDir>
 #include <QFileInfo>
@@ -37,7 +42,13 @@ QString readOnlyRefusal(const QString &what)
 // operator made read-only.
 bool ownerMay(const QFileInfo &info, QFileDevice::Permission ownerBit, QFileDevice::Permission userBit)
 {
-    return info.permissions().testFlag(ownerBit) && info.permissions().testFlag(userBit);
+#ifdef Q_OS_UNIX
+    if (info.ownerId() == uint(::geteuid()))
+        return info.permissions().testFlag(ownerBit);
+#else
+    Q_UNUSED(ownerBit);
+#endif
+    return info.permissions().testFlag(userBit);
 }
 
 } // namespace

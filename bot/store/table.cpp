@@ -1,5 +1,6 @@
 #include "bot/store/table.h"
 
+#include "bot/store/names.h"
 #include "bot/store/rows.h"
 
 #include <QDate>
@@ -171,6 +172,8 @@ int Table::recordCount()
 {
     if (!m_open)
         return 0;
+    if (m_rowIds && m_writes && *m_writes != m_idsAt)
+        m_rowIds.reset(); // rows added or deleted by key since
     if (m_rowIds)
         return int(m_rowIds->size());
     QSqlQuery *q = prepared(QStringLiteral("SELECT COUNT(*) FROM %1%2").arg(m_quotedName, viewWhere()));
@@ -336,7 +339,13 @@ bool Table::loadRow()
 QVariant Table::value(const QString &column)
 {
     const auto it = m_columnIndex.constFind(column.toLower());
-    if (it == m_columnIndex.cend() || !loadRow())
+    if (it == m_columnIndex.cend()) {
+        // The window names columns in its code: a typo must not read as an empty field.
+        if (m_open)
+            reportUnknownName(QStringLiteral("column \"%1\" of table %2").arg(column, m_name));
+        return QVariant();
+    }
+    if (!loadRow())
         return QVariant();
     return m_row.value(*it);
 }
@@ -366,6 +375,8 @@ bool Table::boolean(const QString &column)
 bool Table::setValue(const QString &column, const QVariant &value)
 {
     const auto it = m_columnIndex.constFind(column.toLower());
+    if (m_open && it == m_columnIndex.cend())
+        reportUnknownName(QStringLiteral("column \"%1\" of table %2").arg(column, m_name));
     if (!m_open || it == m_columnIndex.cend() || m_current == 0) {
         m_lastError = QStringLiteral("нет столбца %1 или текущей строки").arg(column);
         return false;

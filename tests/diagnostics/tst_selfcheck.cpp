@@ -41,6 +41,7 @@ private slots:
     void emptyCommandIsAutoFilled();
     void emptyUserFieldIsFilled_data();
     void emptyUserFieldIsFilled();
+    void manyUsersWithAnEmptyFieldMakeOneEntry();
     void roomsWithoutRoomOne();
     void closedTablesAndTheirRepairs();
     void repeatWordThatIsARoomNumber();
@@ -183,6 +184,31 @@ void TestSelfCheck::emptyUserFieldIsFilled()
     QCOMPARE(lines(), QStringList());
     QVERIFY(m_fx->engine->database().table("Users")->locate("UIN", qlonglong(1002)));
     QCOMPARE(m_fx->users().value(field).toString(), filled.toString());
+}
+
+// However many users lack a field, the check makes one entry for it: the count, the first ten,
+// and a repair of those ten; the rest shows again in the next run.
+void TestSelfCheck::manyUsersWithAnEmptyFieldMakeOneEntry()
+{
+    for (int i = 1; i <= 15; ++i)
+        addFullUser(1000 + i, i, QStringLiteral("u%1").arg(i), {{"City", QString()}, {"Sex", i % 2 ? QVariant() : "-"}});
+    QCOMPARE(m_diag->runSelfCheck(), 2);
+    QStringList firstTen;
+    for (int i = 1; i <= 10; ++i)
+        firstTen.append(QStringLiteral("<b>u%1 [%1]</b>").arg(i));
+    QCOMPARE(lines().at(0), conflict(QStringLiteral("Пустое поле \"<b>Sex</b>\" у 8 пользователей: <b>u1 [1]</b>, "
+                                                    "<b>u3 [3]</b>, <b>u5 [5]</b>, <b>u7 [7]</b>, <b>u9 [9]</b>, "
+                                                    "<b>u11 [11]</b>, <b>u13 [13]</b>, <b>u15 [15]</b>   ")
+                                     + kFix.arg("ef1,3,5,7,9,11,13,15:Sex")));
+    QCOMPARE(lines().at(1), conflict(QStringLiteral("Пустое поле \"<b>City</b>\" у 15 пользователей: ")
+                                     + firstTen.join(QStringLiteral(", ")) + QStringLiteral(" и еще 5   ")
+                                     + kFix.arg("ef1,2,3,4,5,6,7,8,9,10:City")));
+
+    QVERIFY(m_diag->repair(QStringLiteral("ef1,2,3,4,5,6,7,8,9,10:City")));
+    QCOMPARE(lines().size(), 2);
+    QVERIFY(lines().at(1).contains(QStringLiteral("у 5 пользователей: <b>u11 [11]</b>")));
+    QVERIFY(lines().at(1).endsWith(kFix.arg("ef11,12,13,14,15:City")));
+    QVERIFY(!m_diag->repair(QStringLiteral("ef1,x:City")));
 }
 
 void TestSelfCheck::roomsWithoutRoomOne()

@@ -61,6 +61,18 @@ private slots:
                      & (QFileDevice::ReadGroup | QFileDevice::ReadOther),
                  QFileDevice::Permissions());
         f.engine.reset();
+
+        // An existing database keeps the mode its operator gave it.
+        const QString db = f.dir.filePath(QStringLiteral("DB1.sqlite"));
+        const QFileDevice::Permissions chosen =
+            QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup | QFileDevice::ReadUser
+            | QFileDevice::WriteUser;
+        QVERIFY(QFile::setPermissions(db, chosen));
+        const QFileDevice::Permissions before = QFile::permissions(db);
+        f.start();
+        QCOMPARE(QFile::permissions(db), before);
+        f.engine->shutdown();
+        QCOMPARE(QFile::permissions(db), before);
     }
 
     void fileLoadsInOrderAndSurvivesARestart()
