@@ -104,7 +104,8 @@ void CommandService::executeCommand(int number, quint32 uin, const QString &para
     const CommandRegistration *registration = m_registry.find(number);
     const bool checkSwitch = !registration || registration->checkSwitch;
     const bool checkRight = !registration || registration->checkRight;
-    if (checkSwitch && !info->enableSwitch.isEmpty() && !m_engine.profileBool(store::Schema::column(store::TableId::Settings, info->enableSwitch))) {
+    if (checkSwitch && !info->enableSwitch.isEmpty()
+        && !m_engine.profileBool(store::Schema::column(store::TableId::Settings, info->enableSwitch))) {
         warnCommandNotAvailable(uin);
         return;
     }
