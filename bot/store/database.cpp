@@ -245,9 +245,10 @@ Rows *Database::rows(const QString &name)
 
 QString Database::missingColumnsText(const QString &table, const QStringList &columns)
 {
-    return QStringLiteral("В таблице %1 нет %2 %3, без которых бот не может работать")
-        .arg(table, columns.size() == 1 ? QStringLiteral("столбца") : QStringLiteral("столбцов"),
-             columns.join(QStringLiteral(", ")));
+    if (columns.size() == 1)
+        return QStringLiteral("В таблице %1 нет столбца %2, без которого бот не может работать").arg(table, columns.first());
+    return QStringLiteral("В таблице %1 нет столбцов %2, без которых бот не может работать")
+        .arg(table, columns.join(QStringLiteral(", ")));
 }
 
 void Database::closeTable(TableId id)
