@@ -146,6 +146,8 @@ int SettingsIni::intValue(const QString &section, const QString &key) const
 
 void SettingsIni::setValue(const QString &section, const QString &key, const QString &value)
 {
+    if (!isKnown(section, key))
+        reportUnknownName(QStringLiteral("settings key [%1] %2").arg(section, key));
     m_values.setValue(section, key, value);
 }
 
