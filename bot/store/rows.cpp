@@ -693,11 +693,12 @@ void Rows::forEach(const Selection &selection, const std::function<bool(const Ro
     Row row;
     row.m_names = names;
     row.m_index = indexFor(names);
+    row.m_values.resize(names.size());
     while (q.next()) {
         row.m_id = RowId(q.value(0).toLongLong());
-        row.m_values.clear();
+        // Filled in place: a walk over every user allocates nothing per row.
         for (int i = 0; i < names.size(); ++i)
-            row.m_values.append(q.value(1 + i));
+            row.m_values[i] = q.value(1 + i);
         if (!fn(row))
             break;
     }
