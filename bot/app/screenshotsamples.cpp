@@ -5,6 +5,7 @@
 
 #include "bot/engine/clock.h"
 #include "bot/engine/engine.h"
+#include "bot/store/database.h"
 #include "bot/store/table.h"
 #include "bot/groups/groupservice.h"
 
@@ -12,9 +13,14 @@ namespace mervok::app {
 
 void ScreenshotSamples::fill(engine::Engine &engine, groups::GroupService *service)
 {
-    store::Table *groups = engine.table(QStringLiteral("Groups"));
-    store::Table *rooms = engine.table(QStringLiteral("Rooms"));
-    store::Table *users = engine.table(QStringLiteral("Users"));
+    // The sample rows go in as the window's table pages add rows.
+    auto openTable = [&engine](const QString &name) {
+        store::Table *t = engine.database().table(name);
+        return t && t->isOpen() ? t : nullptr;
+    };
+    store::Table *groups = openTable(QStringLiteral("Groups"));
+    store::Table *rooms = openTable(QStringLiteral("Rooms"));
+    store::Table *users = openTable(QStringLiteral("Users"));
     if (!groups || !rooms || !users)
         return;
 

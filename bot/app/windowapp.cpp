@@ -116,8 +116,8 @@ int runWindow(int argc, char **argv)
     window.restorePlacement();
     AppearancePage::applySkin(context);
     context.reloadAll();
-    if (store::Table *s = engine.table(QStringLiteral("Settings")); s && s->isOpen())
-        window.setStatusText(s->text(QStringLiteral("Bot Name")));
+    if (engine.isOpen(store::TableId::Settings))
+        window.setStatusText(engine.profileText(store::Settings::BotName));
     splash.setStage(QStringLiteral("Запуск..."), 100);
     splash.hide();
 

@@ -1,31 +1,24 @@
 #include "bot/engine/broadcast.h"
 
-#include <QSqlQuery>
-
 #include "bot/engine/engine.h"
 #include "bot/engine/smileys.h"
 #include "bot/engine/statistics.h"
-#include "bot/store/database.h"
+#include "bot/store/rows.h"
 
 namespace mervok::engine {
 
 int Broadcast::send(Engine &engine, const QString &text, int room)
 {
-    const QString adminNick = engine.profileText(QStringLiteral("Admin Nick"));
-    const QString line = adminNick + engine.profileText(QStringLiteral("SymbolInMsg")) + u' ' + text;
+    const QString adminNick = engine.profileText(store::Settings::AdminNick);
+    const QString line = adminNick + engine.profileText(store::Settings::SymbolInMsg) + u' ' + text;
     QList<quint32> targets;
     if (room > 0) {
-        if (engine.table(QStringLiteral("Users"))) {
-            QSqlQuery q(engine.database().connection());
-            q.prepare(QStringLiteral("SELECT \"UIN\" FROM \"Users\" WHERE \"Room\" = ? ORDER BY rowid"));
-            q.addBindValue(room);
-            if (q.exec()) {
-                while (q.next()) {
-                    const quint32 u = q.value(0).toUInt();
-                    if (u && !targets.contains(u))
-                        targets.append(u);
-                }
-            }
+        const QVariantList inRoom =
+            engine.rows(store::TableId::Users).list(store::Users::UIN, store::Condition::equals(store::Users::Room, room));
+        for (const QVariant &v : inRoom) {
+            const quint32 u = v.toUInt();
+            if (u && !targets.contains(u))
+                targets.append(u);
         }
     } else {
         targets = engine.onlineList();
@@ -36,7 +29,7 @@ int Broadcast::send(Engine &engine, const QString &text, int room)
     }
     if (!text.isEmpty() && engine.anyAccountOnline()) {
         emit engine.chatLine(QStringLiteral("<b>") + adminNick + QStringLiteral("</b>")
-                             + engine.profileText(QStringLiteral("SymbolInMsg")) + u' ' + Smileys::convert(text));
+                             + engine.profileText(store::Settings::SymbolInMsg) + u' ' + Smileys::convert(text));
     }
     engine.statistics().redraw();
     return int(targets.size());

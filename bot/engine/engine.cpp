@@ -23,7 +23,8 @@
 #include "bot/store/listfiles.h"
 #include "bot/store/packfolder.h"
 #include "bot/store/profiles.h"
-#include "bot/store/table.h"
+#include "bot/store/rows.h"
+#include "bot/store/schema.h"
 
 namespace mervok::engine {
 
@@ -53,7 +54,7 @@ Engine::Engine(const QString &dataDir, std::unique_ptr<Clock> clock, QObject *pa
     , m_clock(clock ? std::move(clock) : std::make_unique<SystemClock>())
     , m_database(std::make_unique<store::Database>())
     , m_profiles(std::make_unique<store::Profiles>(*m_database))
-    , m_users(std::make_unique<users::UserDirectory>(*m_database))
+    , m_users(std::make_unique<users::UserDirectory>(*m_database, *m_profiles))
     , m_eventLog(std::make_unique<EventLog>(*m_clock))
     , m_statistics(std::make_unique<Statistics>())
     , m_records(std::make_unique<Records>(*m_clock))
@@ -91,11 +92,9 @@ bool Engine::saveAll(QString *errorClass, QString *errorText)
         return false;
     };
     const QString commandsName = QStringLiteral("Commands");
-    store::Table *commands = table(commandsName);
-    if (!commands)
+    // Rows are written as they change; what is left to check is that the table is there.
+    if (!isOpen(store::TableId::Commands))
         return fail(commandsName, QStringLiteral("Таблица не открыта"));
-    if (!commands->post())
-        return fail(commandsName, commands->lastError());
     if (!m_configFile->save())
         return fail(QStringLiteral("Settings.ini"), QStringLiteral("Не удалось записать файл ") + m_configFile->path());
     if (!m_listFiles->saveListFiles())
@@ -162,40 +161,53 @@ QString Engine::dataPath(const QString &relative) const
     return QDir(m_dataDir).filePath(relative);
 }
 
-store::Table *Engine::table(const QString &name)
+store::Rows &Engine::rows(store::TableId table)
 {
-    store::Table *t = m_database->table(name);
-    return t && t->isOpen() ? t : nullptr;
+    return m_database->rows(table);
 }
 
-QVariant Engine::profileValue(const QString &column)
+bool Engine::isOpen(store::TableId table)
 {
-    store::Table *settings = table(QStringLiteral("Settings"));
-    return settings ? settings->value(column) : QVariant();
+    return m_database->rows(table).isOpen();
 }
 
-QString Engine::profileText(const QString &column)
+QVariant Engine::profileValue(const store::Column &column)
+{
+    return m_profiles->value(column);
+}
+
+QString Engine::profileText(const store::Column &column)
 {
     return profileValue(column).toString();
 }
 
-qlonglong Engine::profileInt(const QString &column, qlonglong fallback)
+qlonglong Engine::profileInt(const store::Column &column, qlonglong fallback)
 {
     bool ok = false;
     const qlonglong n = profileValue(column).toLongLong(&ok);
     return ok ? n : fallback;
 }
 
-bool Engine::profileBool(const QString &column)
+bool Engine::profileBool(const store::Column &column)
 {
-    store::Table *settings = table(QStringLiteral("Settings"));
-    return settings && settings->boolean(column);
+    const store::Row &row = m_profiles->row(column.table);
+    return row.exists() && row.boolean(column);
+}
+
+bool Engine::setProfileValue(const store::Column &column, const QVariant &value)
+{
+    return m_profiles->setValue(column, value);
+}
+
+QString Engine::commandWord(const store::Column &column)
+{
+    return profileText(column);
 }
 
 QString Engine::commandWord(const QString &column)
 {
-    store::Table *commands = table(QStringLiteral("Commands"));
-    return commands ? commands->text(column) : QString();
+    const store::Column c = store::Schema::column(store::TableId::Commands, column);
+    return c.isValid() ? profileText(c) : QString();
 }
 
 void Engine::setWatch(int watchedId, quint32 watcherUin)
@@ -300,10 +312,6 @@ void Engine::runGuarded(icq::IcqClient *account, const QString &text, const QStr
     bool ok = false;
     const qulonglong uin = uinText.toULongLong(&ok);
     message.uin = ok && uin <= 0xFFFFFFFFull ? quint32(uin) : 0;
-    // The rows may have been edited between messages (the console, a timer): each message starts
-    // from what the file holds.
-    if (store::Table *users = table(QStringLiteral("Users")))
-        users->forgetRow();
     try {
         if (!ok || uin > 0xFFFFFFFFull)
             throw std::invalid_argument("sender UIN is not a 32-bit number");
@@ -346,9 +354,6 @@ bool Engine::runStage(Stage stage, Message &message)
             break;
         }
     }
-    // A handler may have changed rows by its own SQL: the next read of a row goes to the file.
-    if (store::Table *users = table(QStringLiteral("Users")))
-        users->forgetRow();
     return taken;
 }
 

@@ -24,11 +24,13 @@
 #include "bot/engine/service.h"
 #include "bot/users/userdirectory.h"
 
+#include "bot/store/columns.h"
+
 namespace mervok::store {
 class Database;
 class ListFiles;
 class Profiles;
-class Table;
+class Rows;
 } // namespace mervok::store
 
 namespace mervok::icq {
@@ -100,14 +102,17 @@ public:
     // --- The database and the profile -------------------------------------------------------
     store::Database &database() { return *m_database; }
     store::Profiles &profiles() { return *m_profiles; }
-    // One of the seven tables, or null when it is not open.
-    store::Table *table(const QString &name);
-    // Columns of the active Settings row, by name in any letter case.
-    QVariant profileValue(const QString &column);
-    QString profileText(const QString &column);
-    qlonglong profileInt(const QString &column, qlonglong fallback = 0);
-    bool profileBool(const QString &column);
-    // The Commands cell of the active profile.
+    // One of the seven tables, by key (closed when it did not open: every call then fails softly).
+    store::Rows &rows(store::TableId table);
+    bool isOpen(store::TableId table);
+    // Columns of the active profile's Settings, Commands or Shop row.
+    QVariant profileValue(const store::Column &column);
+    QString profileText(const store::Column &column);
+    qlonglong profileInt(const store::Column &column, qlonglong fallback = 0);
+    bool profileBool(const store::Column &column);
+    bool setProfileValue(const store::Column &column, const QVariant &value);
+    // The Commands cell of the active profile; a column named at run time must be a declared one.
+    QString commandWord(const store::Column &column);
     QString commandWord(const QString &column);
 
     // --- The files beside the database ---------------------------------------------------------

@@ -34,8 +34,7 @@ void Restart::perform()
 {
     if (!m_requested)
         return;
-    store::Table *settings = m_engine.table(QStringLiteral("Settings"));
-    const bool written = settings && settings->setValue(QStringLiteral("SafeEnter"), false) && settings->post();
+    const bool written = m_engine.setProfileValue(store::Settings::SafeEnter, false);
     if (!written)
         logOrShow(QStringLiteral("Не удалось изменить настройки программы, бот будет запущен с предыдущими настройками."));
 

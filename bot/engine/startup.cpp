@@ -1,7 +1,6 @@
 #include "bot/engine/startup.h"
 
 #include <QDir>
-#include <QSqlQuery>
 
 #include "bot/engine/engine.h"
 #include "bot/engine/eventlog.h"
@@ -13,27 +12,28 @@
 #include "bot/store/listfiles.h"
 #include "bot/store/listviewfile.h"
 #include "bot/store/profiles.h"
-#include "bot/store/table.h"
+#include "bot/store/rows.h"
 
 namespace mervok::engine {
 
 void Startup::resetUsers(Engine &engine)
 {
-    store::Table *users = engine.table(QStringLiteral("Users"));
-    if (!users)
+    using store::Users;
+    store::Rows &users = engine.rows(store::TableId::Users);
+    if (!users.isOpen())
         return;
     // One statement per rule over all rows, in one transaction: this runs on every start, also
     // with a hundred thousand users.
     store::Database &db = engine.database();
     db.transaction();
-    QSqlQuery q(db.connection());
-    q.exec(QStringLiteral("UPDATE \"Users\" SET \"step\" = 'nil'"));
-    if (!engine.fileOptions().saveLastUserRoom)
-        q.exec(QStringLiteral("UPDATE \"Users\" SET \"lastRoom\" = \"Room\", \"Room\" = -1"));
+    users.updateAll({}, {{Users::step, QStringLiteral("nil")}});
+    if (!engine.fileOptions().saveLastUserRoom) {
+        users.copyColumn(Users::Room, Users::lastRoom);
+        users.updateAll({}, {{Users::Room, -1}});
+    }
     if (engine.fileOptions().resetParentIcq)
-        q.exec(QStringLiteral("UPDATE \"Users\" SET \"ParentICQ\" = 0"));
+        users.updateAll({}, {{Users::ParentICQ, 0}});
     db.commit();
-    users->refresh();
 }
 
 void Startup::registerEngineListFiles(Engine &engine)
@@ -102,20 +102,26 @@ bool Startup::run(Engine &engine, QString *error)
 
     engine.reportProgress(35, QStringLiteral("Загрузка базы данных..."));
     db.openTables([&engine](const QString &, const QString &text) { engine.addError(0, text, QString()); });
+    // A table without a column the bot reads would make every user a stranger or every text
+    // empty, silently: such a file is not served.
+    if (!db.schemaProblems().isEmpty()) {
+        if (error)
+            *error = db.schemaProblems().join(u'\n')
+                     + QStringLiteral(". Файл базы данных оставлен без изменений, дальнейшая работа не возможна.");
+        return false;
+    }
 
-    if (store::Table *users = engine.table(QStringLiteral("Users"))) {
+    if (engine.isOpen(store::TableId::Users)) {
         resetUsers(engine);
-        users->setSort(QStringLiteral("ID"));
         engine.users().setLastAssignedId(engine.users().nextId() - 1);
-        users->setSort(QString());
     }
     engine.profiles().chooseAtStartup(engine.dataPath(store::Profiles::choiceFileName()));
-    if (engine.table(QStringLiteral("Settings"))) {
+    if (engine.isOpen(store::TableId::Settings)) {
         EventLog &log = engine.eventLog();
         log.setSettingsOpen(true);
-        log.setAddDate(engine.profileBool(QStringLiteral("AddDateInReport")));
-        log.setHtmlView(engine.profileInt(QStringLiteral("TypeReport")) == 1);
-        log.setMaxLines(int(engine.profileInt(QStringLiteral("MaxEvents"))));
+        log.setAddDate(engine.profileBool(store::Settings::AddDateInReport));
+        log.setHtmlView(engine.profileInt(store::Settings::TypeReport) == 1);
+        log.setMaxLines(int(engine.profileInt(store::Settings::MaxEvents)));
         engine.consoleOptions().eventLogHtml = log.htmlView();
     }
     engine.users().setRoomListTemplate(engine.fileOptions().userInRoom);

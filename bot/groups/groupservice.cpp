@@ -3,9 +3,12 @@
 #include "bot/engine/clock.h"
 #include "bot/engine/engine.h"
 #include "bot/store/listfiles.h"
-#include "bot/store/table.h"
+#include "bot/store/rows.h"
+#include "bot/store/schema.h"
 
 namespace mervok::groups {
+
+using store::Users;
 
 namespace {
 
@@ -50,28 +53,29 @@ bool GroupService::applyAutoGroupRules(quint32 uin)
 {
     if (!m_engine || !m_autoChange)
         return false;
-    store::Table *users = m_engine->table(QStringLiteral("Users"));
-    store::Table *groups = m_engine->table(QStringLiteral("Groups"));
-    if (!users || !groups || !m_engine->users().locate(uin))
+    UserDirectory &users = m_engine->users();
+    store::Rows &groups = m_engine->rows(store::TableId::Groups);
+    const store::Row user =
+        users.row(uin, {Users::Group, Users::MsgCount, Users::RegDate, Users::Rate, Users::points});
+    if (!user || !groups.isOpen())
         return false;
 
-    const int groupId = m_engine->users().groupIdOf(users->text(QStringLiteral("Group")));
-    m_engine->users().locate(uin);
+    const int groupId = users.groupIdOf(user.text(Users::Group));
     GroupChangeFigures figures;
-    figures.msgCount = users->integer(QStringLiteral("MsgCount"));
-    figures.regDate = users->value(QStringLiteral("RegDate")).toDate();
-    figures.rate = users->integer(QStringLiteral("Rate"));
-    figures.points = users->integer(QStringLiteral("points"));
+    figures.msgCount = user.integer(Users::MsgCount);
+    figures.regDate = user.value(Users::RegDate).toDate();
+    figures.rate = user.integer(Users::Rate);
+    figures.points = user.integer(Users::points);
     const QDate today = m_engine->clock().now().date();
 
     for (int i = m_rules->firstApplying(groupId, figures, today); i >= 0;
          i = m_rules->firstApplying(groupId, figures, today, i + 1)) {
         const GroupChangeRule &rule = m_rules->rules().at(i);
-        const QVariant target = groups->lookup(QStringLiteral("ID"), rule.targetGroupId, QStringLiteral("GName"));
+        const QString target = groups.value({store::Groups::ID, rule.targetGroupId}, store::Groups::GName).toString();
         // A rule that names no existing group would leave the user in none; it is passed over.
-        if (!target.isValid() || target.toString().isEmpty())
+        if (target.isEmpty())
             continue;
-        if (!m_engine->users().locate(uin) || !users->setValue(QStringLiteral("Group"), target.toString()))
+        if (!users.update(uin, {{Users::Group, target}}))
             return false;
         if (!rule.message.isEmpty())
             m_engine->sendToUser(uin, rule.message);
@@ -84,37 +88,39 @@ QString GroupService::applyGroupRights(const QString &groupName, quint32 uin)
 {
     if (!m_engine)
         return kNotLoaded;
-    store::Table *users = m_engine->table(QStringLiteral("Users"));
-    store::Table *groups = m_engine->table(QStringLiteral("Groups"));
-    if (!users || !groups)
+    UserDirectory &users = m_engine->users();
+    store::Rows &groups = m_engine->rows(store::TableId::Groups);
+    if (!users.isOpen() || !groups.isOpen())
         return kNotLoaded;
-    if (!m_engine->users().locate(uin))
+    if (!users.exists(uin))
         return kNotLoaded;
-    if (!groups->locate(QStringLiteral("GName"), groupName))
+    const store::Row group = groups.read({store::Groups::GName, groupName});
+    if (!group)
         return {}; // a group without a row has no rights to hand on
-    m_engine->users().locate(uin);
-    QVariantList values;
+    // Every right in one statement.
+    store::Values values;
     for (const QString &column : copiedRights())
-        values.append(groups->boolean(column));
-    for (int i = 0; i < copiedRights().size(); ++i) {
-        if (!users->setValue(copiedRights().at(i), values.at(i)))
-            return kNotLoaded;
-    }
+        values.append({store::Schema::column(store::TableId::Users, column), group.boolean(store::Field::named(column))});
+    if (!users.update(uin, values))
+        return kNotLoaded;
     return {};
 }
 
 QString GroupService::chooseGroupInEditor(quint32 uin, const QString &groupName)
 {
-    if (!m_engine || !m_engine->table(QStringLiteral("Users")) || !m_engine->users().locate(uin))
+    if (!m_engine)
         return kNotLoaded;
-    store::Table *users = m_engine->table(QStringLiteral("Users"));
-    const bool changed = users->text(QStringLiteral("Group")) != groupName;
-    if (!users->setValue(QStringLiteral("Group"), groupName))
+    UserDirectory &users = m_engine->users();
+    const store::Row user = users.row(uin, {Users::Group});
+    if (!user)
+        return kNotLoaded;
+    const bool changed = user.text(Users::Group) != groupName;
+    if (!users.update(uin, {{Users::Group, groupName}}))
         return kNotLoaded;
     const QString failed = applyGroupRights(groupName, uin);
     if (!failed.isEmpty())
         return failed;
-    if (changed && m_engine->profileBool(QStringLiteral("SendMsgChangeGroup")))
+    if (changed && m_engine->profileBool(store::Settings::SendMsgChangeGroup))
         m_engine->sendToUser(uin, QStringLiteral("Администратор изменил Вашу группу на \"") + groupName + u'"');
     return {};
 }

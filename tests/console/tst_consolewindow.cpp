@@ -21,6 +21,7 @@
 #include <QTest>
 #include <QTreeWidget>
 
+#include "bot/store/database.h"
 #include "bot/console/markup.h"
 #include "bot/console/listeditor.h"
 #include "bot/console/pages/autogroupchangepage.h"
@@ -78,7 +79,7 @@ struct Session : WindowParts
         engine.shutdown();
     }
     UsersPage *users() const { return qobject_cast<UsersPage *>(window->page(QStringLiteral("users"))); }
-    store::Table &table(const QString &name) { return *engine.table(name); }
+    store::Table &table(const QString &name) { return *engine.database().table(name); }
     void addUsers(const QList<int> &rooms)
     {
         store::Table &t = table(QStringLiteral("Users"));
@@ -244,10 +245,10 @@ void TestConsoleWindow::profileEditSurvivesRestart()
         edit->clear();
         QTest::keyClicks(edit, QStringLiteral("Hi, %user%!"));
         // A change goes into the row at once.
-        QCOMPARE(s.engine.profileText(QStringLiteral("sEnter")), QStringLiteral("Hi, %user%!"));
+        QCOMPARE(s.engine.profileText(store::Settings::sEnter), QStringLiteral("Hi, %user%!"));
     }
     Session again(dir.path());
-    QCOMPARE(again.engine.profileText(QStringLiteral("sEnter")), QStringLiteral("Hi, %user%!"));
+    QCOMPARE(again.engine.profileText(store::Settings::sEnter), QStringLiteral("Hi, %user%!"));
     auto *edit = again.window->findChild<QLineEdit *>(QStringLiteral("dbsEnter"));
     QCOMPARE(edit->text(), QStringLiteral("Hi, %user%!"));
 }

@@ -529,7 +529,7 @@ void TestPipeline::badInput()
     // The same text from a stranger is answered with the registration notice only.
     f.engine->processMessage(nullptr, text, "501");
     QCOMPARE(f.take().size(), 1);
-    QCOMPARE(f.engine->table("Users")->recordCount(), 1);
+    QCOMPARE(f.engine->database().table("Users")->recordCount(), 1);
 }
 
 QTEST_GUILESS_MAIN(TestPipeline)

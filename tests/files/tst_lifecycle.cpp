@@ -139,7 +139,7 @@ void TestLifecycle::saveAllReportsWhatFailed()
     if (!blocked.isEmpty())
         QVERIFY(QDir(tmp.path()).mkpath(blocked));
     if (closeCommands)
-        bot.engine->database().table("Commands")->close();
+        bot.engine->database().closeTable("Commands");
     QString failedClass, failedText;
     QVERIFY(!bot.engine->saveAll(&failedClass, &failedText));
     QCOMPARE(failedClass, errorClass);
@@ -419,12 +419,12 @@ void TestLifecycle::broadcastToRoom()
     QTemporaryDir tmp;
     Bot bot(tmp.path());
     QVERIFY(bot.start());
-    mervok::store::Table &users = *bot.engine->table("Users");
+    mervok::store::Table &users = *bot.engine->database().table("Users");
     int id = 1;
     for (const auto &[uin, room] : QList<QPair<int, int>>{{101, 2}, {102, 2}, {103, 3}, {104, -1}})
         QVERIFY(users.append({{"ID", id++}, {"UIN", uin}, {"Nick", QString::number(uin)}, {"Room", room}, {"step", "nil"}}));
-    bot.engine->table("Settings")->setValue("Admin Nick", "Админ");
-    bot.engine->table("Settings")->setValue("SymbolInMsg", ":");
+    bot.engine->database().table("Settings")->setValue("Admin Nick", "Админ");
+    bot.engine->database().table("Settings")->setValue("SymbolInMsg", ":");
     bot.transport.setLoggedIn(true);
     QSignalSpy chat(bot.engine.get(), &Engine::chatLine);
 
@@ -445,7 +445,7 @@ void TestLifecycle::restartLeavesSafeEnterOffAndScriptRuns()
     QTemporaryDir tmp;
     Bot bot(tmp.path());
     QVERIFY(bot.start());
-    bot.engine->table("Settings")->setValue("SafeEnter", true);
+    bot.engine->database().table("Settings")->setValue("SafeEnter", true);
     QString launched;
     bot.restart->setLauncher([&launched](const QString &script) {
         launched = script;
@@ -458,7 +458,7 @@ void TestLifecycle::restartLeavesSafeEnterOffAndScriptRuns()
 
     Bot again(tmp.path());
     QVERIFY(again.start());
-    QVERIFY(!again.engine->table("Settings")->boolean("SafeEnter"));
+    QVERIFY(!again.engine->database().table("Settings")->boolean("SafeEnter"));
     again.engine->shutdown();
 
     // The script waits for a finished process and passes every word through unchanged.

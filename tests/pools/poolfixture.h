@@ -6,6 +6,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include "bot/store/database.h"
 #include "bot/engine/engine.h"
 #include "bot/engine/eventlog.h"
 #include "bot/engine/fakeclock.h"
@@ -102,10 +103,10 @@ struct PoolFixture
         return n;
     }
 
-    mervok::store::Table &users() { return *engine->table(QStringLiteral("Users")); }
+    mervok::store::Table &users() { return *engine->database().table(QStringLiteral("Users")); }
     void setProfile(const QString &column, const QVariant &value)
     {
-        QVERIFY(engine->table(QStringLiteral("Settings"))->setValue(column, value));
+        QVERIFY(engine->database().table(QStringLiteral("Settings"))->setValue(column, value));
     }
 
     void addUser(quint32 uin, int id, int room, quint32 parentIcq)

@@ -46,7 +46,7 @@ void TestGroups::init()
     m_groups->start(*m_fx->engine);
     m_fx->clock->setNow(QDateTime(QDate(2024, 6, 10), QTime(12, 0)));
     // Group 3 for the tests of two rules.
-    QVERIFY(m_fx->engine->table("Groups")->append({{"GName", "Старожилы"}, {"GSymbol", "*"}}));
+    QVERIFY(m_fx->engine->database().table("Groups")->append({{"GName", "Старожилы"}, {"GSymbol", "*"}}));
     m_fx->addUser(1001, 1, QStringLiteral("Вася"), 1,
                   {{"MsgCount", 250}, {"RegDate", "2024-06-01"}, {"Rate", 3}, {"points", 10}});
 }
@@ -128,7 +128,7 @@ void TestGroups::firstRuleThatHoldsApplies()
     QVERIFY(m_fx->engine->users().inGroupList(1001, QStringLiteral("Старожилы")));
     QCOMPARE(m_fx->take(), (QList<QPair<quint32, QString>>{{1001u, QStringLiteral("Теперь Вы старожил")}}));
     // The rights stay as they were: only the group name changes.
-    QVERIFY(m_fx->engine->users().locate(1001));
+    QVERIFY(m_fx->engine->database().table("Users")->locate("UIN", qlonglong(1001)));
     QVERIFY(!usersTable().boolean(QStringLiteral("canBan")));
 }
 
@@ -155,7 +155,7 @@ void TestGroups::switchedOffOrNoRow()
     QVERIFY(!groups().applyAutoGroupRules(1001));
     groups().setAutoChangeEnabled(true);
     QVERIFY(!groups().applyAutoGroupRules(777)); // no row
-    m_fx->engine->database().table(QStringLiteral("Groups"))->close();
+    m_fx->engine->database().closeTable(QStringLiteral("Groups"));
     QVERIFY(!groups().applyAutoGroupRules(1001));
     QVERIFY(m_fx->take().isEmpty());
 }
@@ -196,12 +196,12 @@ void TestGroups::rulesFileIsAListFile()
 
 void TestGroups::groupRightsReachTheUser()
 {
-    QVERIFY(m_fx->engine->table("Groups")->locate("GName", "Администраторы"));
-    QVERIFY(m_fx->engine->table("Groups")->boolean("canWatchUsers"));
+    QVERIFY(m_fx->engine->database().table("Groups")->locate("GName", "Администраторы"));
+    QVERIFY(m_fx->engine->database().table("Groups")->boolean("canWatchUsers"));
 
     m_fx->setProfile(QStringLiteral("SendMsgChangeGroup"), true);
     QCOMPARE(groups().chooseGroupInEditor(1001, QStringLiteral("Администраторы")), QString());
-    QVERIFY(m_fx->engine->users().locate(1001));
+    QVERIFY(m_fx->engine->database().table("Users")->locate("UIN", qlonglong(1001)));
     for (const QString &right : groups::GroupService::copiedRights())
         QVERIFY2(usersTable().boolean(right), qPrintable(right));
     QVERIFY(!usersTable().boolean(QStringLiteral("canWatchUsers")));
@@ -217,12 +217,12 @@ void TestGroups::groupRightsReachTheUser()
     // Back to the users' group: the rights go with it.
     m_fx->setProfile(QStringLiteral("SendMsgChangeGroup"), false);
     QCOMPARE(groups().chooseGroupInEditor(1001, QStringLiteral("Пользователи")), QString());
-    QVERIFY(m_fx->engine->users().locate(1001));
+    QVERIFY(m_fx->engine->database().table("Users")->locate("UIN", qlonglong(1001)));
     QVERIFY(!usersTable().boolean(QStringLiteral("canBan")));
     QVERIFY(usersTable().boolean(QStringLiteral("canAddJokes")));
     QVERIFY(m_fx->take().isEmpty());
 
-    m_fx->engine->database().table(QStringLiteral("Users"))->close();
+    m_fx->engine->database().closeTable(QStringLiteral("Users"));
     QCOMPARE(groups().applyGroupRights(QStringLiteral("Администраторы"), 1001),
              QStringLiteral("База данных не загружена, сохранение невозможно!"));
 }

@@ -13,6 +13,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include "bot/store/database.h"
 #include "bot/console/views/chatconsolepage.h"
 #include "bot/console/views/messagewindow.h"
 #include "bot/console/views/onlinelistmodel.h"
@@ -54,7 +55,7 @@ struct Session : WindowParts
     // A Users row as registration leaves it.
     void addUser(quint32 uin, int id, const QString &nick, int room)
     {
-        store::Table *users = engine.table(QStringLiteral("Users"));
+        store::Table *users = engine.database().table(QStringLiteral("Users"));
         QVERIFY(users);
         QVERIFY(users->append({{"UIN", uin}, {"ID", id}, {"Nick", nick}, {"Room", room}}));
     }
@@ -383,7 +384,7 @@ void TestChatViews::onlineListFollowsTheEngine()
 {
     Session s(m_folders.fresh());
     QVERIFY(s.started);
-    store::Table *rooms = s.engine.table(QStringLiteral("Rooms"));
+    store::Table *rooms = s.engine.database().table(QStringLiteral("Rooms"));
     QVERIFY(rooms && rooms->locate(QStringLiteral("ID"), 1));
     QVERIFY(rooms->setValue(QStringLiteral("icon"), 12));
     s.addUser(123456789, 7, QStringLiteral("Светлана"), 1);
@@ -412,7 +413,7 @@ void TestChatViews::onlineListFollowsTheEngine()
     QVERIFY(!model->index(0, 0).data(Qt::DecorationRole).isNull());
 
     // A nick changes and the middle user leaves.
-    store::Table *users = s.engine.table(QStringLiteral("Users"));
+    store::Table *users = s.engine.database().table(QStringLiteral("Users"));
     QVERIFY(users->locate(QStringLiteral("UIN"), 123456789));
     QVERIFY(users->setValue(QStringLiteral("Nick"), QStringLiteral("Света")));
     s.engine.onlineList().removeAll(234567890);

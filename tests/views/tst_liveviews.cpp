@@ -11,6 +11,7 @@
 #include <QTableView>
 #include <QTest>
 
+#include "bot/store/database.h"
 #include "bot/console/markupview.h"
 #include "bot/console/views/chatconsolepage.h"
 #include "bot/console/views/errorlistpage.h"
@@ -129,9 +130,9 @@ void TestLiveViews::testWindowAnswersInTheTabThatWrote()
     const QString notice = delivered.first().mid(2);
     QVERIFY(!notice.isEmpty());
     QCOMPARE(notice, [&] {
-        QString t = s.engine.profileText(QStringLiteral("sNeedReg"));
-        return t.replace(QStringLiteral("%reg%"), s.engine.commandWord(QStringLiteral("registration")));
-    }().replace(QStringLiteral("%bot%"), s.engine.profileText(QStringLiteral("Bot Name"))));
+        QString t = s.engine.profileText(store::Settings::sNeedReg);
+        return t.replace(QStringLiteral("%reg%"), s.engine.commandWord(store::Commands::registration));
+    }().replace(QStringLiteral("%bot%"), s.engine.profileText(store::Settings::BotName)));
     const QString shown = tab->messages()->toPlainText();
     QVERIFY(shown.contains(QStringLiteral("Иван Иванов (09:30:15 08.03.2024)")));
     QVERIFY(shown.contains(QStringLiteral("Mervok (09:30:15 08.03.2024)")));
@@ -232,7 +233,7 @@ void TestLiveViews::runtimeErrorAppearsWithItsDate()
 void TestLiveViews::repairLinkRemovesTheEntryAfterTheCheck()
 {
     Session s(m_folders.fresh());
-    store::Table *commands = s.engine.table(QStringLiteral("Commands"));
+    store::Table *commands = s.engine.database().table(QStringLiteral("Commands"));
     QVERIFY(commands && commands->first());
     QVERIFY(commands->setValue(QStringLiteral("rules"), QString()));
     auto *diagnostics = s.features.diagnostics;

@@ -17,6 +17,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include "bot/store/database.h"
 #include "bot/commands/commandservice.h"
 #include "bot/console/views/miniwindow.h"
 #include "bot/console/views/owndetailspage.h"
@@ -335,7 +336,7 @@ void TestPoolViews::ownDetailsWithoutPools()
 void TestPoolViews::repairDialogStoresTheCommand()
 {
     Session s(m_folders.fresh());
-    store::Table *commands = s.engine.table(QStringLiteral("Commands"));
+    store::Table *commands = s.engine.database().table(QStringLiteral("Commands"));
     QVERIFY(commands && !commands->columns().isEmpty());
     const QString field = commands->columns().last().name;
     const QString href = QStringLiteral("ec") + field;

@@ -65,8 +65,8 @@ void LiveViewShots::prepare(MainWindow &window, PageContext &context)
     test->setObjectName(QStringLiteral("TestFormShots"));
     engine.testUsers().setConnected(2, true);
     say(*test, 1, QStringLiteral("Привет! :-)"));
-    say(*test, 1, engine.commandWord(QStringLiteral("help")).isEmpty() ? QStringLiteral("!помощь")
-                                                                       : engine.commandWord(QStringLiteral("help")));
+    say(*test, 1, engine.commandWord(store::Commands::help).isEmpty() ? QStringLiteral("!помощь")
+                                                                       : engine.commandWord(store::Commands::help));
     say(*test, 2, QStringLiteral("Как зарегистрироваться? <b>не жирный</b>"));
     test->setTimingShown(true);
 
@@ -121,17 +121,16 @@ void LiveViewShots::prepare(MainWindow &window, PageContext &context)
     }
     // Those of the sample users who are in the chat, as entering would have listed them.
     if (engine.onlineList().isEmpty()) {
-        if (store::Table *users = engine.table(QStringLiteral("Users"))) {
-            for (bool more = users->first(); more && !users->eof(); more = users->next()) {
-                if (users->integer(QStringLiteral("Room"), -1) >= 0)
-                    engine.onlineList().append(quint32(users->integer(QStringLiteral("UIN"))));
-            }
-        }
+        const QVariantList inChat = engine.rows(store::TableId::Users)
+                                        .list(store::Users::UIN, store::Condition::greaterThan(store::Users::Room, -1));
+        for (const QVariant &uin : inChat)
+            engine.onlineList().append(quint32(uin.toLongLong()));
     }
     context.reloadAll();
     if (auto *d = context.services.diagnostics) {
-        if (auto *commands = engine.table(QStringLiteral("Commands")); commands && !commands->columns().isEmpty()) {
-            const QString field = commands->columns().last().name;
+        if (const store::Rows &commands = engine.rows(store::TableId::Commands);
+            commands.isOpen() && !commands.columns().isEmpty()) {
+            const QString field = commands.columns().last().name;
             if (d->errorList().rowOfLink(QStringLiteral("ec") + field) < 0)
                 d->errorList().addError(2, QStringLiteral("Пустая команда <b>") + field + QStringLiteral("</b>   <a href=\"ec")
                                            + field + QStringLiteral("\">[Исправить]</a>"));

@@ -181,7 +181,7 @@ QString TestChatTab::name() const
 
 bool TestChatTab::hasUsersRow()
 {
-    return m_engine.users().isOpen() && m_engine.users().locate(m_uin);
+    return m_engine.users().exists(m_uin);
 }
 
 void TestChatTab::refresh()
