@@ -19,6 +19,7 @@
 #include "bot/store/database.h"
 #include "bot/store/profiles.h"
 #include "bot/store/table.h"
+#include "bot/store/textfile.h"
 
 namespace mervok::engine {
 
@@ -74,6 +75,9 @@ bool Engine::start(QString *error)
     if (m_started) {
         for (const auto &s : m_services)
             s->start(*this);
+        // Files the start found but could not read are kept as they are; the operator learns why.
+        for (const QString &text : store::takeUnreadableReports(dataDir()))
+            addError(0, text, QString());
         m_delivery->updateIntervalTimer();
     }
     return m_started;
