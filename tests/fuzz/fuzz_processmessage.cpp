@@ -1,0 +1,66 @@
+// libFuzzer target: one message from a stranger and one from a registered user through the whole
+// pipeline (commands, registration steps, auto-replies, chat) of an engine on a scratch data folder
+// with the test transport. The first line of the input is the text; it must never crash the engine.
+
+#include <QCoreApplication>
+#include <QTemporaryDir>
+
+#include "bot/engine/engine.h"
+#include "bot/engine/fakeclock.h"
+#include "bot/engine/testtransport.h"
+#include "bot/store/table.h"
+
+using namespace mervok;
+
+namespace {
+
+struct Bot
+{
+    QTemporaryDir dir;
+    engine::TestTransport transport;
+    std::unique_ptr<engine::Engine> engine;
+
+    Bot()
+    {
+        engine = std::make_unique<engine::Engine>(dir.path(), std::make_unique<engine::FakeClock>());
+        engine->setDefaultClient(&transport);
+        QString why;
+        if (!engine->start(&why))
+            std::abort();
+        store::Table *users = engine->table(QStringLiteral("Users"));
+        users->append({{"ID", 1},
+                       {"UIN", qlonglong(700001)},
+                       {"Nick", QStringLiteral("Вася")},
+                       {"Room", 1},
+                       {"Group", QStringLiteral("Пользователи")},
+                       {"step", QStringLiteral("nil")},
+                       {"lastmsg", QStringLiteral("-")},
+                       {"MsgCount", 0},
+                       {"Ban", 0},
+                       {"Mute", 0},
+                       {"BanReason", QStringLiteral("Не указана")}});
+        engine->onlineList().append(700001);
+    }
+};
+
+} // namespace
+
+extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
+{
+    static QCoreApplication app(*argc, *argv);
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+{
+    if (size > 8 * 1024)
+        return 0;
+    static Bot bot;
+    const QString text = QString::fromUtf8(reinterpret_cast<const char *>(data), qsizetype(size));
+    // A stranger's UIN per input would grow the users table without end: a few are reused.
+    const quint32 stranger = 800000 + (size ? data[0] % 8 : 0);
+    bot.engine->processMessage(nullptr, text, QString::number(stranger));
+    bot.engine->processMessage(nullptr, text, QStringLiteral("700001"));
+    QCoreApplication::processEvents();
+    return 0;
+}
