@@ -129,6 +129,50 @@ ReadResult readText(const QString &path, qint64 maxBytes, CutUtf8 cut)
     return result;
 }
 
+namespace {
+
+bool isControl(char16_t u)
+{
+    return u < 0x20 || (u >= 0x7F && u <= 0x9F) || u == 0x2028 || u == 0x2029;
+}
+
+} // namespace
+
+QString escapeControls(const QString &text)
+{
+    qsizetype first = 0;
+    while (first < text.size() && !isControl(text.at(first).unicode()))
+        ++first;
+    if (first == text.size())
+        return text;
+    QString out = text.left(first);
+    out.reserve(text.size() + 8);
+    static const char hex[] = "0123456789abcdef";
+    for (qsizetype i = first; i < text.size(); ++i) {
+        const char16_t u = text.at(i).unicode();
+        if (!isControl(u)) {
+            out += QChar(u);
+            continue;
+        }
+        switch (u) {
+        case u'\n': out += QLatin1StringView("\\n"); break;
+        case u'\r': out += QLatin1StringView("\\r"); break;
+        case u'\t': out += QLatin1StringView("\\t"); break;
+        default:
+            if (u < 0x80) {
+                out += QLatin1StringView("\\x");
+            } else {
+                out += QLatin1StringView("\\u");
+                out += QLatin1Char(hex[(u >> 12) & 0xF]);
+                out += QLatin1Char(hex[(u >> 8) & 0xF]);
+            }
+            out += QLatin1Char(hex[(u >> 4) & 0xF]);
+            out += QLatin1Char(hex[u & 0xF]);
+        }
+    }
+    return out;
+}
+
 QStringList splitLines(const QString &text)
 {
     QStringList lines;

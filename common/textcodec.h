@@ -47,6 +47,11 @@ struct ReadResult
 
 ReadResult readText(const QString &path, qint64 maxBytes, CutUtf8 cut);
 
+// A text as one line of a log: control characters (C0, DEL, C1 and the line and paragraph
+// separators) are written as escapes ("\n", "\r", "\t", "\x1b", "\u0085", "\u2028"), so that what a
+// user sent can neither start a line of its own nor reach the operator's terminal.
+QString escapeControls(const QString &text);
+
 // CR LF, LF and a lone CR all end a line; a final line break adds no empty line.
 QStringList splitLines(const QString &text);
 

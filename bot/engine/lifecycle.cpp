@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QMetaMethod>
 #include <QSqlQuery>
 
@@ -17,6 +18,7 @@
 #include "bot/store/packfolder.h"
 #include "bot/store/table.h"
 #include "bot/store/textfile.h"
+#include "common/textcodec.h"
 
 namespace mervok::engine {
 
@@ -227,7 +229,8 @@ bool Lifecycle::saveChatView()
         m_engine.dataPath(QStringLiteral("Dialogs/") + m_engine.clock().dateText() + QStringLiteral(".txt"));
     QStringList lines = store::readTextLines(path);
     lines += m_chatView;
-    return store::writeTextLinesAtomic(path, lines);
+    mervok::text::makePrivateFolder(QFileInfo(path).absolutePath());
+    return store::writeTextLinesAtomic(path, lines, nullptr, true);
 }
 
 void Lifecycle::resetStatistics()

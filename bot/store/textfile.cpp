@@ -140,19 +140,19 @@ bool writeFileAtomic(const QString &path, const QByteArray &bytes, QString *erro
     return true;
 }
 
-bool writeTextFileAtomic(const QString &path, const QString &text, QString *error)
+bool writeTextFileAtomic(const QString &path, const QString &text, QString *error, bool ownerOnly)
 {
-    return writeFileAtomic(path, text.toUtf8(), error);
+    return writeFileAtomic(path, text.toUtf8(), error, ownerOnly);
 }
 
-bool writeTextLinesAtomic(const QString &path, const QStringList &lines, QString *error)
+bool writeTextLinesAtomic(const QString &path, const QStringList &lines, QString *error, bool ownerOnly)
 {
     QString text;
     for (const QString &line : lines) {
         text += line;
         text += QStringLiteral("\r\n");
     }
-    return writeTextFileAtomic(path, text, error);
+    return writeTextFileAtomic(path, text, error, ownerOnly);
 }
 
 QStringList keepUnderstoodPlaces(const QString &path, const QStringList &newLines,

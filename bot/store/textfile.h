@@ -40,10 +40,12 @@ QStringList readTextLines(const QString &path, qint64 maxBytes = kMaxTextFileByt
 QStringList splitLines(const QString &text);
 
 // Writes text as UTF-8 through a temporary file and a rename. Creates the folder when needed.
-bool writeTextFileAtomic(const QString &path, const QString &text, QString *error = nullptr);
+// ownerOnly: a new file is created readable by its owner only (text::makePrivateFolder for folders).
+bool writeTextFileAtomic(const QString &path, const QString &text, QString *error = nullptr, bool ownerOnly = false);
 
 // Joins lines with CR LF, each line ended, and writes them atomically.
-bool writeTextLinesAtomic(const QString &path, const QStringList &lines, QString *error = nullptr);
+bool writeTextLinesAtomic(const QString &path, const QStringList &lines, QString *error = nullptr,
+                          bool ownerOnly = false);
 
 // Writes bytes atomically; the building block of the two above. Refuses a file marked unreadable.
 // ownerOnly: a new file is created readable by its owner only.
