@@ -1,13 +1,14 @@
 // libFuzzer target: a chat script and the message that runs it, as a hostile author or user makes
-// them. The first line of the input is the message, the rest the script. It runs in a folder of
-// its own inside a scratch data folder; whatever it does, no file outside that folder changes and
-// the run ends within its limits.
+// them. The first line of the input is the message, the rest the script. It runs on a scratch data
+// folder; whatever it does, the bot's own files there stay as they were and the run ends within its
+// limits.
 
 #include <cstdlib>
 
 #include <QByteArray>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include "script/runscript.h"
@@ -30,20 +31,23 @@ public:
     qsizetype sent = 0;
 };
 
+// A data folder with the bot's own files beside the scripts' folder.
 struct Scratch
 {
     QTemporaryDir dir;
-    QString scripts;
-    QString secret;
+    QStringList own;
     Scratch()
     {
-        QDir(dir.path()).mkpath(QStringLiteral("Scripts"));
-        scripts = dir.filePath(QStringLiteral("Scripts"));
-        secret = dir.filePath(QStringLiteral("Settings.ini"));
-        QFile f(secret);
-        if (f.open(QIODevice::WriteOnly))
-            f.write("[Settings]\r\nKey=1\r\n");
+        for (const char *name : {"Settings.ini", "DB1.sqlite", "Resources/PoolList.dat", "Scripts/Settings.ini"}) {
+            const QString path = dir.filePath(QString::fromLatin1(name));
+            QDir().mkpath(QFileInfo(path).path());
+            QFile f(path);
+            if (f.open(QIODevice::WriteOnly))
+                f.write(kContent);
+            own.append(path);
+        }
     }
+    static constexpr const char *kContent = "70001=secret\r\n";
 };
 
 } // namespace
@@ -70,10 +74,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     limits.maxListLines = 5000;
     limits.maxTextChars = 256 * 1024;
     limits.maxFileBytes = 256 * 1024;
-    (void)runScript(777, message, scriptPath, runner, scratch.scripts, limits);
-    // The bot's own file beside the scripts' folder is out of the script's reach.
-    QFile secret(scratch.secret);
-    if (!secret.open(QIODevice::ReadOnly) || secret.readAll() != "[Settings]\r\nKey=1\r\n")
-        std::abort();
+    (void)runScript(777, message, scriptPath, runner, scratch.dir.path(), limits);
+    // The bot's own files are out of the script's reach, whatever path it built.
+    for (const QString &path : scratch.own) {
+        QFile secret(path);
+        if (!secret.open(QIODevice::ReadOnly) || secret.readAll() != Scratch::kContent)
+            std::abort();
+    }
     return 0;
 }
