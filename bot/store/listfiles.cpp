@@ -96,8 +96,11 @@ bool ListFiles::loadEntry(const Entry &entry)
         return true;
     }
     if (entry.load && !runGuarded(entry.load, path)) {
-        m_failed = entry.name;
         m_notLoaded.insert(pathOf(entry));
+        // A file that cannot be read is reported and kept as it is; the files after it still load.
+        if (isUnreadable(path))
+            return true;
+        m_failed = entry.name;
         return false;
     }
     m_notLoaded.remove(pathOf(entry));

@@ -47,7 +47,8 @@ public:
                    std::function<bool(const QString &)> save);
 
     // LoadListFiles: creates Resources, then reads every registered file in registration order.
-    // A file that fails to read stops the loading with what was read so far; returns false then.
+    // A file whose reader fails stops the loading with what was read so far; returns false then.
+    // A file that cannot be read at all (isUnreadable) does not stop it: it is skipped, and not saved.
     bool loadListFiles();
     // SaveListFiles: writes every file in registration order; the first failure ends it silently.
     // A file whose load failed (or that a failed load left unread), and a file found unreadable,

@@ -246,6 +246,17 @@ void TestListFiles::registryLoadsInOrderAndStopsAtFailure()
     QVERIFY(!files.loadListFiles());
     QCOMPARE(files.failedFile(), QStringLiteral("AdsList.dat"));
 
+    // A file that cannot be read at all is skipped, and the loading goes on.
+    QVERIFY(mervok::store::writeFileAtomic(dir.filePath("Services/AdsList.dat"), QByteArray(64, '\0')));
+    files.add({"AdsList.dat", "Services",
+               [](const QString &path) { return mervok::store::readTextFile(path).has_value(); }, none});
+    calls.clear();
+    saved.clear();
+    QVERIFY(files.loadListFiles());
+    QCOMPARE(calls, (QStringList{"load:VarList.txt", "missing:Missing.dat", "load:Quiz.txt"}));
+    QVERIFY(files.saveListFiles());
+    QCOMPARE(saved, (QStringList{"VarList.txt", "Missing.dat", "Quiz.txt"}));
+
     QVERIFY(QDir(dir.path()).exists("Resources"));
 }
 
