@@ -6,6 +6,7 @@
 #include <QTemporaryDir>
 
 #include "bot/engine/engine.h"
+#include "bot/engine/eventlog.h"
 #include "bot/engine/fakeclock.h"
 #include "bot/engine/testtransport.h"
 #include "bot/engine/wiring.h"
@@ -74,5 +75,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     bot.engine->processMessage(nullptr, text, QStringLiteral("700001"));
     bot.engine->processMessage(nullptr, text, QStringLiteral("700002"));
     QCoreApplication::processEvents();
+    // What the log and the transport keep would only grow over a long run.
+    bot.engine->eventLog().clear();
+    (void)bot.transport.takeSent();
     return 0;
 }

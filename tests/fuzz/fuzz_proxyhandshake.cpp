@@ -2,6 +2,7 @@
 // picks the proxy kind and whether it asks for a login, the rest arrives in pieces whose sizes come
 // from the data; the handshake must end, fail or wait, never read past what it got.
 
+#include <algorithm>
 #include <cstdlib>
 
 #include <QByteArray>
