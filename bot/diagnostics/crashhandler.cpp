@@ -188,7 +188,8 @@ void onTerminate()
     if (g_enabled.load() && !g_crashing.test_and_set()) {
         const QDateTime now = QDateTime::currentDateTime();
         const QString text = u'[' + now.toString(QStringLiteral("dd.MM.yyyy HH:mm:ss"))
-                             + QStringLiteral("] Uncaught exception: ") + currentExceptionText() + u'\n';
+                             + QStringLiteral("] Uncaught exception: ")
+                             + mervok::text::escapeControls(currentExceptionText()) + u'\n';
         QFile file(g_pathText);
         if (mervok::text::openPrivateAppend(file)) {
             file.write(text.toUtf8());
@@ -273,7 +274,7 @@ bool CrashHandler::writeException(const QString &exceptionClass, const QString &
     if (!mervok::text::openPrivateAppend(file))
         return false;
     QString text = u'[' + when.toString(QStringLiteral("dd.MM.yyyy HH:mm:ss")) + QStringLiteral("] ") + exceptionClass
-                   + QStringLiteral(": ") + message + u'\n';
+                   + QStringLiteral(": ") + mervok::text::escapeControls(message) + u'\n';
 #if MERVOK_HAVE_BACKTRACE
     void *frames[kMaxFrames];
     const int n = ::backtrace(frames, kMaxFrames);

@@ -294,11 +294,12 @@ void TestErrorList::nothingWrittenOutsideDebugMode()
     CrashHandler::install(dir.path());
     QVERIFY(!CrashHandler::writeException("EAccessViolation", "m", kNow));
     CrashHandler::setEnabled(true);
-    QVERIFY(CrashHandler::writeException("EAccessViolation", "m", kNow));
+    QVERIFY(CrashHandler::writeException("EAccessViolation", "m\n[05.03.2024 07:08:10] forged", kNow));
     CrashHandler::setEnabled(false);
     CrashHandler::uninstall();
     const QString text = mervok::store::readTextFile(dir.filePath("errors.log")).value_or(QString());
-    QVERIFY(text.startsWith(QStringLiteral("[05.03.2024 07:08:09] EAccessViolation: m\n")));
+    QVERIFY(text.startsWith(QStringLiteral("[05.03.2024 07:08:09] EAccessViolation: m\\n[05.03.2024 07:08:10] forged\n")));
+    QCOMPARE(QFileInfo(dir.filePath("errors.log")).permissions() & 0x0077, QFileDevice::Permissions());
 }
 
 QTEST_GUILESS_MAIN(TestErrorList)
