@@ -28,9 +28,10 @@ function(mervok_add_subfolders)
     endforeach()
 endfunction()
 
-# mervok_add_fuzzer(NAME SOURCES ... [LIBS ...] [SECONDS n])
+# mervok_add_fuzzer(NAME SOURCES ... [LIBS ...] [SECONDS n] [CORPUS dir] [ARGS libFuzzer options...])
 # A libFuzzer target, built only in the Clang fuzz build (-DMERVOK_FUZZ=ON), registered with
-# CTest under the label "fuzz" and run for a bounded time.
+# CTest under the label "fuzz" and run for a bounded time. CORPUS is the seed inputs kept in the
+# tree; what the run finds goes to a corpus in the build folder, the seeds are only read.
 if(MERVOK_FUZZ AND NOT TARGET mervok_fuzzers)
     add_custom_target(mervok_fuzzers)
 endif()
@@ -38,7 +39,7 @@ function(mervok_add_fuzzer name)
     if(NOT MERVOK_FUZZ)
         return()
     endif()
-    cmake_parse_arguments(ARG "" "SECONDS" "SOURCES;LIBS" ${ARGN})
+    cmake_parse_arguments(ARG "" "SECONDS;CORPUS" "SOURCES;LIBS;ARGS" ${ARGN})
     if(NOT ARG_SECONDS)
         set(ARG_SECONDS 20)
     endif()
@@ -50,7 +51,7 @@ function(mervok_add_fuzzer name)
     add_dependencies(mervok_fuzzers ${name})
     set(corpus ${CMAKE_CURRENT_BINARY_DIR}/${name}-corpus)
     file(MAKE_DIRECTORY ${corpus})
-    add_test(NAME ${name} COMMAND ${name} -max_total_time=${ARG_SECONDS} -rss_limit_mb=2048 ${corpus})
+    add_test(NAME ${name} COMMAND ${name} -max_total_time=${ARG_SECONDS} -rss_limit_mb=2048 ${ARG_ARGS} ${corpus} ${ARG_CORPUS})
     set_tests_properties(${name} PROPERTIES LABELS fuzz TIMEOUT 600)
 endfunction()
 

@@ -10,6 +10,8 @@
 #include <QDir>
 #include <QFile>
 
+#include "common/textcodec.h"
+
 #if defined(Q_OS_UNIX)
 #include <csignal>
 #include <fcntl.h>
@@ -134,7 +136,7 @@ void writeStack(int fd)
 void onSignal(int sig, siginfo_t *info, void *)
 {
     if (g_enabled.load() && !g_crashing.test_and_set()) {
-        const int fd = ::open(g_path, O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
+        const int fd = ::open(g_path, O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600);
         if (fd >= 0) {
             writeStampUtc(fd);
             writeText(fd, "Crash: ");
@@ -187,9 +189,10 @@ void onTerminate()
         // The program is ending: the engine cannot be asked, and a crash is dated by the wall clock.
         const QDateTime now = QDateTime::currentDateTime();
         const QString text = u'[' + now.toString(QStringLiteral("dd.MM.yyyy HH:mm:ss"))
-                             + QStringLiteral("] Uncaught exception: ") + currentExceptionText() + u'\n';
+                             + QStringLiteral("] Uncaught exception: ")
+                             + mervok::text::escapeControls(currentExceptionText()) + u'\n';
         QFile file(g_pathText);
-        if (file.open(QIODevice::WriteOnly | QIODevice::Append)) {
+        if (mervok::text::openPrivateAppend(file)) {
             file.write(text.toUtf8());
             file.flush();
 #if MERVOK_CRASH_SIGNALS
@@ -269,10 +272,10 @@ bool CrashHandler::writeException(const QString &exceptionClass, const QString &
     if (!g_enabled.load() || g_pathText.isEmpty())
         return false;
     QFile file(g_pathText);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Append))
+    if (!mervok::text::openPrivateAppend(file))
         return false;
     QString text = u'[' + when.toString(QStringLiteral("dd.MM.yyyy HH:mm:ss")) + QStringLiteral("] ") + exceptionClass
-                   + QStringLiteral(": ") + message + u'\n';
+                   + QStringLiteral(": ") + mervok::text::escapeControls(message) + u'\n';
 #if MERVOK_HAVE_BACKTRACE
     void *frames[kMaxFrames];
     const int n = ::backtrace(frames, kMaxFrames);

@@ -1,8 +1,11 @@
 #include "bot/engine/chatview.h"
 
+#include <QFileInfo>
+
 #include "bot/engine/clock.h"
 #include "bot/engine/engine.h"
 #include "bot/store/textfile.h"
+#include "common/textcodec.h"
 
 namespace mervok::engine {
 
@@ -20,7 +23,9 @@ bool ChatView::save()
         m_engine.dataPath(QStringLiteral("Dialogs/") + m_engine.clock().dateText() + QStringLiteral(".txt"));
     QStringList lines = store::readTextLines(path);
     lines += m_lines;
-    return store::writeTextLinesAtomic(path, lines);
+    // The chat view holds users' messages: owner-only, like the history.
+    mervok::text::makePrivateFolder(QFileInfo(path).absolutePath());
+    return store::writeTextLinesAtomic(path, lines, nullptr, true);
 }
 
 } // namespace mervok::engine

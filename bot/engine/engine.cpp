@@ -25,6 +25,7 @@
 #include "bot/store/profiles.h"
 #include "bot/store/rows.h"
 #include "bot/store/schema.h"
+#include "bot/store/textfile.h"
 
 namespace mervok::engine {
 
@@ -141,6 +142,9 @@ bool Engine::start(QString *error)
     if (m_started) {
         for (const auto &s : m_services)
             s->start(*this);
+        // Files the start found but could not read are kept as they are; the operator learns why.
+        for (const QString &text : store::takeUnreadableReports(dataDir()))
+            addError(0, text, QString());
         m_delivery->updateIntervalTimer();
     }
     return m_started;

@@ -13,6 +13,7 @@
 #include "bot/store/listviewfile.h"
 #include "bot/store/profiles.h"
 #include "bot/store/rows.h"
+#include "common/textcodec.h"
 
 namespace mervok::engine {
 
@@ -82,8 +83,9 @@ bool Startup::run(Engine &engine, QString *error)
         return false;
     }
     engine.reportProgress(20, QStringLiteral("Загрузка..."));
-    for (const char *folder : {"Resources", "Resources/Mail", "Services/Shops"})
+    for (const char *folder : {"Resources", "Services/Shops"})
         data.mkpath(QString::fromLatin1(folder));
+    mervok::text::makePrivateFolder(data.filePath(QStringLiteral("Resources/Mail"))); // users' mail
     engine.statistics().reset();
 
     engine.reportProgress(30, QStringLiteral("Загрузка скинов..."));

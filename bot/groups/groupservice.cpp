@@ -53,7 +53,7 @@ bool GroupService::applyAutoGroupRules(quint32 uin)
 {
     if (!m_engine || !m_autoChange)
         return false;
-    UserDirectory &users = m_engine->users();
+    users::UserDirectory &users = m_engine->users();
     store::Rows &groups = m_engine->rows(store::TableId::Groups);
     const store::Row user =
         users.row(uin, {Users::Group, Users::MsgCount, Users::RegDate, Users::Rate, Users::points});
@@ -88,7 +88,7 @@ QString GroupService::applyGroupRights(const QString &groupName, quint32 uin)
 {
     if (!m_engine)
         return kNotLoaded;
-    UserDirectory &users = m_engine->users();
+    users::UserDirectory &users = m_engine->users();
     store::Rows &groups = m_engine->rows(store::TableId::Groups);
     if (!users.isOpen() || !groups.isOpen())
         return kNotLoaded;
@@ -110,7 +110,7 @@ QString GroupService::chooseGroupInEditor(quint32 uin, const QString &groupName)
 {
     if (!m_engine)
         return kNotLoaded;
-    UserDirectory &users = m_engine->users();
+    users::UserDirectory &users = m_engine->users();
     const store::Row user = users.row(uin, {Users::Group});
     if (!user)
         return kNotLoaded;

@@ -1,5 +1,7 @@
 #include "bot/store/settingsini.h"
 
+#include "bot/store/textfile.h"
+
 #include <QHash>
 
 #include "bot/store/names.h"
@@ -178,6 +180,10 @@ void SettingsIni::loadText(const QString &text)
 
 bool SettingsIni::save(const QString &path, QString *error) const
 {
+    // A file that could not be read is the operator's, not defaults: it is reported at start and
+    // left as it is; the run goes on without writing it.
+    if (isUnreadable(path))
+        return true;
     return mergedDocument().save(path, error);
 }
 
@@ -188,18 +194,14 @@ QString SettingsIni::toText() const
 
 IniFile SettingsIni::mergedDocument() const
 {
-    IniFile out;
+    // The file as read, in its order with its comments and the keys other parts of the program or
+    // older versions wrote; every known key that is missing is added with its value.
+    IniFile out = m_values;
     for (const Key &k : table()) {
         const QString section = QString::fromUtf8(k.section);
         const QString key = QString::fromUtf8(k.key);
-        out.setValue(section, key, value(section, key));
-    }
-    // Keys other parts of the program or older versions wrote are kept, not dropped.
-    for (const QString &section : m_values.sections()) {
-        for (const QString &key : m_values.keys(section)) {
-            if (!out.contains(section, key))
-                out.setValue(section, key, m_values.value(section, key));
-        }
+        if (!out.contains(section, key))
+            out.setValue(section, key, value(section, key));
     }
     return out;
 }

@@ -51,6 +51,7 @@ private slots:
     void emptyDataFolderIsRefused();
     void secondBotOnOneFolderIsRefused();
     void lockOfAKilledBotIsTakenOver();
+    void unreadableSettingsAreReportedAndKept();
 
 private:
     void startBot(QProcess &bot, const QString &dataDir, const QStringList &extra = {});
@@ -150,6 +151,30 @@ void TestHeadless::errorEntriesReachStandardOutput()
     }
     QVERIFY(!text.contains(QStringLiteral("Pw-of-the-pool")));
     QVERIFY(!text.contains(QStringLiteral("111001: Подключение...")));
+}
+
+void TestHeadless::unreadableSettingsAreReportedAndKept()
+{
+    QTemporaryDir dir;
+    // Settings.ini as UTF-16 without its byte-order mark: no key can be read from it.
+    QByteArray settings;
+    for (const char c : QByteArray("[Settings]\r\nAutoSaveSettings=0\r\n"))
+        settings.append(c).append('\0');
+    QFile file(dir.filePath(QStringLiteral("Settings.ini")));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(settings);
+    file.close();
+
+    QProcess bot;
+    startBot(bot, dir.path(), {QStringLiteral("--icq-server"), kNoServer});
+    QByteArray out;
+    QVERIFY2(readUntil(bot, out, QStringLiteral("Бот запущен без окна")), out.constData());
+    ::kill(pid_t(bot.processId()), SIGTERM);
+    QVERIFY(bot.waitForFinished(30000));
+    out += bot.readAllStandardOutput();
+    QVERIFY2(out.contains(QStringLiteral("Не удалось прочитать файл").toUtf8()), out.constData());
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), settings);
 }
 
 void TestHeadless::badServerOptionIsRefused()
