@@ -127,6 +127,10 @@ void TestHeadlessPools::initTestCase()
     }
 
     m_bot.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    // Reconnect delays of 0.2 s doubling to 0.8 s instead of 5 s to 5 minutes.
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("MERVOK_TEST_RECONNECT_DELAYS_MS"), QStringLiteral("200,800"));
+    m_bot.setProcessEnvironment(env);
     connect(&m_bot, &QProcess::readyReadStandardOutput, this, [this] { m_botOut += m_bot.readAllStandardOutput(); });
     m_bot.start(qEnvironmentVariable("MERVOK_BIN_DIR") + QStringLiteral("/mervok"),
                 {QStringLiteral("--headless"), QStringLiteral("--data-dir"), m_dir.path(), QStringLiteral("--icq-server"),
@@ -191,7 +195,7 @@ void TestHeadlessPools::droppedConnectionComesBack()
     const int logins = m_server->loginCount(kPoolA);
     m_server->dropConnections(kPoolA);
     QTRY_VERIFY_WITH_TIMEOUT(m_server->loginCount(kPoolA) > logins && m_server->isOnline(kPoolA), 15000);
-    QTRY_VERIFY(logCount(QStringLiteral("%1: Соединение разорвано. Переподключение (1)...").arg(kPoolA)) == 1);
+    QTRY_VERIFY(logCount(QStringLiteral("%1: Соединение разорвано. Переподключение (1) через 1 с...").arg(kPoolA)) == 1);
     m_routed.clear();
     m_server->injectMessage(5003, kPoolA, QStringLiteral("снова"));
     QVERIFY(waitForReply(kPoolA, 5003, kNeedReg));
