@@ -137,6 +137,8 @@ void PoolManager::start(engine::Engine &engine)
 
 void PoolManager::shutdown(engine::Engine &engine)
 {
+    // No reconnect starts while the bot is going down.
+    m_retries.cancelAll();
     savePools();
     QString error;
     if (!m_choice.save(engine.dataPath(StatusChoice::relativePath()), &error))
@@ -698,7 +700,7 @@ void PoolManager::retryNow(quint32 poolUin)
     if (i < 0 || m_manualDisconnect)
         return;
     QPointer<icq::IcqClient> c = m_pools[size_t(i)]->client;
-    if (!c || c->loggedIn())
+    if (!c || c->loggedIn() || m_pools[size_t(i)]->row.password.isEmpty())
         return;
     copyConnectionSettings(c);
     c->disconnect();
