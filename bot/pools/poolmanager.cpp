@@ -385,6 +385,8 @@ QString PoolManager::importFromTextFile(const QString &path, int *added)
 {
     int n = 0;
     const QStringList lines = store::readTextLines(path);
+    // Like loading the list: the settings and the announcement once, after the last line.
+    m_loading = true;
     for (const QString &line : lines) {
         const qsizetype semicolon = line.indexOf(u';');
         if (semicolon <= 0)
@@ -395,6 +397,11 @@ QString PoolManager::importFromTextFile(const QString &path, int *added)
             continue;
         if (addPool(quint32(uin), line.mid(semicolon + 1), PoolFile::kDefaultLimit) == AddResult::Added)
             ++n;
+    }
+    m_loading = false;
+    if (n > 0) {
+        applyClientSettings();
+        emit poolsChanged();
     }
     if (added)
         *added = n;

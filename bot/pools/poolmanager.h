@@ -212,7 +212,7 @@ private:
     std::vector<std::unique_ptr<Pool>> m_pools;
     QHash<quint32, int> m_indexByUin;
     QHash<const icq::IcqClient *, int> m_indexByClient;
-    bool m_loading = false; // loadPools applies the settings and announces the list once, at its end
+    bool m_loading = false; // loading or importing a list: settings and announcement once, at its end
     PendingPoolMap m_pending;
     RetrySchedule m_retries;
     std::unique_ptr<AutoStatusChanger> m_autoStatus;
