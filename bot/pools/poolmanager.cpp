@@ -910,6 +910,14 @@ void PoolManager::onAddedYou(icq::IcqClient *, quint32 uin)
 
 void PoolManager::onAuthRequest(icq::IcqClient *client, quint32 uin)
 {
+    // Answered with a request of the bot's own, two of its accounts would ask each other for ever.
+    if (hasPool(uin)) {
+        const Pool *pool = poolOf(client);
+        log(QStringLiteral("Запрос авторизации от собственного номера ") + QString::number(uin)
+            + QStringLiteral(" пулу ") + QString::number(pool ? pool->row.uin : client->uin())
+            + QStringLiteral(" пропущен"));
+        return;
+    }
     if (m_engine.profileBool(QStringLiteral("Autorization")))
         client->sendAuthRequest(uin, m_engine.profileText(QStringLiteral("sAutorize")));
 }

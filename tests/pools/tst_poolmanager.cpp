@@ -748,6 +748,14 @@ private slots:
         QCOMPARE(f.logged(QStringLiteral("Сообщение от собственного номера 111 пулу 222 пропущено")), 1);
         emit f.fake(222)->messageReceived(QStringLiteral("привет"), 6000);
         QCOMPARE(f.fake(222)->sent.size(), 1); // anyone else is answered
+
+        // Nor do they answer each other's authorization requests with requests of their own.
+        f.setProfile(QStringLiteral("Autorization"), true);
+        emit f.fake(111)->authRequest(222, QStringLiteral("пусти"));
+        QVERIFY(f.fake(111)->authRequests.isEmpty());
+        QCOMPARE(f.logged(QStringLiteral("Запрос авторизации от собственного номера 222 пулу 111 пропущен")), 1);
+        emit f.fake(111)->authRequest(6000, QStringLiteral("пусти"));
+        QCOMPARE(f.fake(111)->authRequests.size(), 1);
     }
 
     // A large pool list gets the settings once, after the last line, and is announced once.
