@@ -41,7 +41,7 @@ struct ConnectionSettings
     bool proxyAuth = false;
     QString proxyUserId;
     QString proxyPass;
-    int connectionTimeoutSeconds = 0; // 0: no timeout of our own
+    int connectionTimeoutSeconds = 0; // the login's limit; 0: the client's own (a login always ends)
     bool secureLogin = true;          // MD5 login instead of the roasted password
     bool typingNotifications = false;
     bool convertToPlaintext = false;  // strip the console mark-up from outgoing texts

@@ -140,6 +140,7 @@ void OscarClient::openSocket()
     m_inbound.clear();
     m_decoder.clear();
     m_snacsSent = 0;
+    m_bytesReceived = 0;
     m_socket = new QTcpSocket(this);
     connect(m_socket, &QTcpSocket::connected, this, &OscarClient::onConnected);
     connect(m_socket, &QTcpSocket::readyRead, this, &OscarClient::onReadyRead);
@@ -250,7 +251,8 @@ void OscarClient::checkDeadlines()
         next = qMin(next, m_nextKeepAliveMs);
         next = qMin(next, m_probeSent ? m_lastDataMs + m_timings.silenceDropMs : m_lastDataMs + m_timings.silenceProbeMs);
     } else {
-        if (m_md5KeyDeadlineMs > 0 && now >= m_md5KeyDeadlineMs && awaitingMd5Key()) {
+        // A login deadline that comes while the key is awaited ends the MD5 attempt only.
+        if (awaitingMd5Key() && (now >= m_md5KeyDeadlineMs || (m_loginDeadlineMs > 0 && now >= m_loginDeadlineMs))) {
             fallBackToRoasted();
             return;
         }
@@ -277,7 +279,9 @@ void OscarClient::onReadyRead()
     // meanwhile, so read until the socket is empty.
     const quint64 generation = m_generation;
     while (m_socket && generation == m_generation && m_socket->bytesAvailable() > 0) {
-        m_inbound.append(m_socket->readAll());
+        const QByteArray data = m_socket->readAll();
+        m_bytesReceived += data.size();
+        m_inbound.append(data);
         if (m_phase == Phase::Proxy) {
             QByteArray out;
             const ProxyHandshake::Step step = m_proxy->feed(m_inbound, out);

@@ -47,6 +47,10 @@ public:
         qint64 silenceDropMs = 180 * 1000;
     };
 
+    // Where a login stands: connecting, the proxy's handshake, the authorization server, the BOS
+    // server, online.
+    enum class Phase { Offline, Connecting, Proxy, Auth, Bos, Online };
+
     explicit OscarClient(QObject *parent = nullptr);
     ~OscarClient() override;
 
@@ -94,8 +98,13 @@ public:
     // take X-status numbers.
     static QByteArray moodOfXStatus(int number);
 
+    Phase phase() const { return m_phase; }
+    // Waiting for the server's answer to the MD5 key request.
+    bool awaitingMd5Key() const { return m_md5KeyDeadlineMs > 0 && m_phase == Phase::Auth && !m_toBos; }
+    // Bytes read from the server on the current connection, whole frames or not.
+    qint64 bytesReceived() const { return m_bytesReceived; }
+
 private:
-    enum class Phase { Offline, Connecting, Proxy, Auth, Bos, Online };
     struct Outgoing
     {
         quint16 family;
@@ -121,7 +130,6 @@ private:
     // The MD5 login got no answer or "not supported": the roasted login on a new connection.
     // False when that was tried already for this login.
     bool fallBackToRoasted();
-    bool awaitingMd5Key() const { return m_md5KeyDeadlineMs > 0 && m_phase == Phase::Auth && !m_toBos; }
     // The login deadline, the MD5 key wait, the keep-alive and the silence of an established
     // connection, all on m_clock: run when its time may have come, and arms the timer for the next.
     void checkDeadlines();
@@ -174,7 +182,7 @@ private:
     bool m_loggedInOnce = false;
     LoginMethod m_loginMethod = LoginMethod::Md5;
     bool m_fellBack = false;           // this login already went over to the roasted one
-    QString m_roastedOnlyServer;      // "host:port" whose MD5 login never answered
+    QString m_roastedOnlyServer;      // "host:port" whose MD5 login went unanswered or unsupported
 
     quint32 m_status = status::Online;
     bool m_birthday = false;
@@ -190,6 +198,7 @@ private:
     qint64 m_loginDeadlineMs = 0; // 0: none
     qint64 m_md5KeyDeadlineMs = 0;
     qint64 m_lastDataMs = 0;
+    qint64 m_bytesReceived = 0;
     qint64 m_nextKeepAliveMs = 0;
     bool m_probeSent = false;
     SteadyClock m_ownClock;
