@@ -56,4 +56,21 @@ bool PoolOptions::setServerAddress(const QString &address)
     return true;
 }
 
+bool PoolOptions::setReconnectDelays(const QString &firstAndLongest)
+{
+    const QStringList parts = firstAndLongest.split(u',');
+    if (parts.size() != 2)
+        return false;
+    bool ok1 = false, ok2 = false;
+    const qint64 first = parts[0].trimmed().toLongLong(&ok1);
+    const qint64 longest = parts[1].trimmed().toLongLong(&ok2);
+    const PoolOptions defaults;
+    if (!ok1 || !ok2 || first < 100 || longest < first || first > defaults.reconnectFirstDelayMs
+        || longest > defaults.reconnectLongestDelayMs)
+        return false;
+    reconnectFirstDelayMs = first;
+    reconnectLongestDelayMs = longest;
+    return true;
+}
+
 } // namespace mervok::pools

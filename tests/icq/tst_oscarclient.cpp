@@ -52,6 +52,12 @@ private slots:
     void dropAfterLogin();
     void garbageEndsConnection();
     void stalledServerTimesOut();
+    void unansweredLoginEndsInBoundedTime_data();
+    void unansweredLoginEndsInBoundedTime();
+    void roastedLoginAfterUnansweredMd5_data();
+    void roastedLoginAfterUnansweredMd5();
+    void silentServerCountsAsDropped_data();
+    void silentServerCountsAsDropped();
     void messagesBothWays_data();
     void messagesBothWays();
     void eventsOneAtATime();
@@ -179,6 +185,7 @@ void TestOscarClient::rejectedPassword_data()
     QTest::newRow("roasted wrong password") << false << kUser << "wrong" << false;
     QTest::newRow("md5 unknown account") << true << 999999u << "x" << false;
     QTest::newRow("md5 refused by the server") << true << kUser << QStringLiteral("пароль1") << true;
+    QTest::newRow("roasted refused by the server") << false << kUser << QStringLiteral("пароль1") << true;
 }
 
 void TestOscarClient::rejectedPassword()
@@ -198,6 +205,9 @@ void TestOscarClient::rejectedPassword()
     QCOMPARE(errors.size(), 1);
     QCOMPARE(errors[0][1].toString(), kErrorPasswordRejected);
     QTest::qWait(50);
+    // One login in the form asked for: a rejected password is never tried the other way.
+    QCOMPARE(m_server->authSnacLog(), (secure ? QList<int>{0x06, 0x02} : QList<int>{-1}));
+    QCOMPARE(m_server->connectionsAccepted(), 1);
     QVERIFY(done.isEmpty());
     QVERIFY(failed.isEmpty());
     QVERIFY(!c.loggedIn());
@@ -280,6 +290,169 @@ void TestOscarClient::stalledServerTimesOut()
     QVERIFY(errors.wait(5000));
     QCOMPARE(errors[0][0].toInt(), int(OscarClient::ErrorTimeout));
     QVERIFY(t.elapsed() >= 900);
+}
+
+// A server that takes the connection and then says nothing: the login ends with a time-out error
+// once its limit has passed on the client's clock, ConnectionTimeout set or not. With MD5 on, the
+// unanswered key request first gives way to one roasted attempt with a limit of its own.
+void TestOscarClient::unansweredLoginEndsInBoundedTime_data()
+{
+    QTest::addColumn<bool>("secure");
+    QTest::addColumn<int>("timeoutSeconds");
+    QTest::addColumn<int>("connections");
+    QTest::newRow("md5, no ConnectionTimeout") << true << 0 << 2;
+    QTest::newRow("roasted, no ConnectionTimeout") << false << 0 << 1;
+    QTest::newRow("md5, ConnectionTimeout 5 s") << true << 5 << 2;
+    QTest::newRow("roasted, ConnectionTimeout 300 s") << false << 300 << 1;
+}
+
+void TestOscarClient::unansweredLoginEndsInBoundedTime()
+{
+    QFETCH(bool, secure);
+    QFETCH(int, timeoutSeconds);
+    QFETCH(int, connections);
+    m_server->setStalled(true);
+    FakeClock clock;
+    OscarClient c;
+    c.setClock(&clock);
+    ConnectionSettings s = settingsFor(kUser, QStringLiteral("пароль1"), m_server->port(), secure);
+    s.connectionTimeoutSeconds = timeoutSeconds;
+    c.setSettings(s);
+    QSignalSpy errors(&c, &IcqClient::errorOccurred);
+    QSignalSpy fallbacks(&c, &IcqClient::md5LoginUnsupported);
+    const qint64 limit = timeoutSeconds > 0 ? timeoutSeconds * 1000 : c.timings().loginTimeoutMs;
+    const qint64 start = clock.nowMs();
+    c.login(status::Online, false);
+    for (int attempt = 1; attempt <= connections; ++attempt) {
+        // Connected and waiting for the server: only then does its time run.
+        QTRY_VERIFY(m_server->connectionsAccepted() == attempt && c.phase() == OscarClient::Phase::Auth);
+        const qint64 wait = attempt < connections ? qMin(limit, c.timings().md5KeyWaitMs) : limit;
+        clock.advance(wait - 1);
+        QVERIFY(errors.isEmpty() && c.phase() == OscarClient::Phase::Auth);
+        clock.advance(1);
+    }
+    QTRY_COMPARE(errors.size(), 1);
+    QCOMPARE(errors[0][0].toInt(), int(OscarClient::ErrorTimeout));
+    QCOMPARE(fallbacks.size(), connections - 1);
+    QVERIFY(!c.loggedIn());
+    QVERIFY(clock.nowMs() - start <= limit + c.timings().md5KeyWaitMs);
+    // Nothing more is tried.
+    clock.advance(10 * 60 * 1000);
+    QCOMPARE(m_server->connectionsAccepted(), connections);
+    QCOMPARE(errors.size(), 1);
+}
+
+// A server that knows only the roasted login: the MD5 key request gets no answer, or a SNAC error
+// "not supported". The client logs in once more with the roasted password, on a new connection,
+// says so, and uses that login straight away for this server from then on. A wrong password is
+// rejected once, in the roasted form only.
+void TestOscarClient::roastedLoginAfterUnansweredMd5_data()
+{
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<QString>("password");
+    QTest::newRow("no answer") << int(OscarServer::Md5Login::Ignore) << QStringLiteral("пароль1");
+    QTest::newRow("not supported") << int(OscarServer::Md5Login::NotSupported) << QStringLiteral("пароль1");
+    QTest::newRow("no answer, wrong password") << int(OscarServer::Md5Login::Ignore) << QStringLiteral("wrong");
+}
+
+void TestOscarClient::roastedLoginAfterUnansweredMd5()
+{
+    QFETCH(int, mode);
+    QFETCH(QString, password);
+    const bool right = password == u"пароль1";
+    m_server->setMd5Login(OscarServer::Md5Login(mode));
+    FakeClock clock;
+    OscarClient c;
+    c.setClock(&clock);
+    c.setSettings(settingsFor(kUser, password, m_server->port(), true));
+    QSignalSpy done(&c, &IcqClient::loginDone);
+    QSignalSpy errors(&c, &IcqClient::errorOccurred);
+    QSignalSpy fallbacks(&c, &IcqClient::md5LoginUnsupported);
+    c.login(status::Online, false);
+    QTRY_VERIFY(m_server->authSnacLog().contains(0x06));
+    if (OscarServer::Md5Login(mode) == OscarServer::Md5Login::Ignore) {
+        QTRY_VERIFY(c.awaitingMd5Key());
+        clock.advance(c.timings().md5KeyWaitMs);
+    }
+    QTRY_COMPARE(fallbacks.size(), 1);
+    if (right) {
+        QTRY_COMPARE(done.size(), 1);
+        QVERIFY(errors.isEmpty());
+        QCOMPARE(c.loginMethod(), LoginMethod::Roasted);
+        QTRY_VERIFY(m_server->isOnline(kUser));
+    } else {
+        QTRY_COMPARE(errors.size(), 1);
+        QCOMPARE(errors[0][1].toString(), kErrorPasswordRejected);
+        QVERIFY(done.isEmpty());
+    }
+    QCOMPARE(m_server->authSnacLog(), (QList<int>{0x06, -1}));
+    QCOMPARE(m_server->connectionsAccepted(), right ? 3 : 2); // key request, roasted login, BOS
+    if (!right) {
+        clock.advance(10 * 60 * 1000);
+        QCOMPARE(m_server->connectionsAccepted(), 2);
+        QCOMPARE(errors.size(), 1);
+        return;
+    }
+    // The next login goes to the roasted one at once.
+    c.logOff();
+    c.disconnect();
+    c.login(status::Online, false);
+    QTRY_COMPARE(done.size(), 2);
+    QCOMPARE(m_server->authSnacLog(), (QList<int>{0x06, -1, -1}));
+    QCOMPARE(fallbacks.size(), 1);
+}
+
+// After login only the server's frames show that it is there. A server that stops answering, or
+// sends half a frame and then nothing, is asked once for the account's own info and then counts
+// as a dropped connection; one that answers stays online however long it has nothing to say.
+void TestOscarClient::silentServerCountsAsDropped_data()
+{
+    QTest::addColumn<QString>("fault");
+    QTest::newRow("stops answering") << "stall";
+    QTest::newRow("half a frame, then nothing") << "half";
+    QTest::newRow("answers, idle") << "";
+}
+
+void TestOscarClient::silentServerCountsAsDropped()
+{
+    QFETCH(QString, fault);
+    FakeClock clock;
+    OscarClient c;
+    c.setClock(&clock);
+    QVERIFY(loginClient(c, kUser, QStringLiteral("пароль1")));
+    const OscarClient::Timings t = c.timings();
+    QVERIFY(t.silenceProbeMs > t.keepAliveMs && t.silenceDropMs > t.silenceProbeMs);
+    QSignalSpy failed(&c, &IcqClient::connectionFailed);
+    QSignalSpy errors(&c, &IcqClient::errorOccurred);
+    QTRY_COMPARE(c.lastDataMs(), clock.nowMs());
+    const qint64 last = c.lastDataMs();
+    if (!fault.isEmpty())
+        m_server->setStalled(true);
+    if (fault == u"half") {
+        const qint64 before = c.bytesReceived();
+        m_server->sendHalfFrame(kUser);
+        QTRY_VERIFY(c.bytesReceived() > before);
+    }
+    // The keep-alives of the first minutes draw no answer.
+    clock.advance(t.silenceProbeMs);
+    QTRY_VERIFY(m_server->snacLog(kUser).contains(0x0001000E) || fault.size() > 0);
+    if (fault.isEmpty()) {
+        // The probe was answered.
+        QTRY_COMPARE(c.lastDataMs(), clock.nowMs());
+        for (int i = 0; i < 5; ++i) {
+            clock.advance(t.silenceProbeMs);
+            QTRY_COMPARE(c.lastDataMs(), clock.nowMs());
+        }
+        QVERIFY(c.loggedIn());
+        QVERIFY(failed.isEmpty());
+        return;
+    }
+    clock.advance(last + t.silenceDropMs - clock.nowMs() - 1);
+    QVERIFY(c.loggedIn());
+    clock.advance(1);
+    QCOMPARE(failed.size(), 1);
+    QVERIFY(errors.isEmpty());
+    QVERIFY(!c.loggedIn());
 }
 
 void TestOscarClient::messagesBothWays_data()

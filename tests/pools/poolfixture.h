@@ -27,6 +27,9 @@ struct PoolFixture
     QStringList errorSources;
     QStringList sounds;
     std::function<void(FakeIcqClient &)> onLogin; // given to every client made from now on
+    bool headless = false;                        // runs as mervok --headless does
+    // Makes the pools' clients instead of the fakes (real OSCAR clients, for instance).
+    mervok::pools::PoolManager::ClientFactory clientFactory;
 
     // Files to place in the data folder before the start, relative path -> content.
     explicit PoolFixture(const QHash<QString, QByteArray> &files = {}, bool startNow = true)
@@ -62,6 +65,7 @@ struct PoolFixture
         auto c = std::make_unique<mervok::engine::FakeClock>();
         clock = c.get();
         engine = std::make_unique<mervok::engine::Engine>(dir.path(), std::move(c));
+        engine->runOptions().headless = headless;
         QObject::connect(&engine->eventLog(), &mervok::engine::EventLog::lineAdded, engine.get(),
                          [this](const QString &line) { log.append(line); });
         engine->setErrorSink([this](int kind, const QString &text, const QString &source) {
@@ -73,6 +77,8 @@ struct PoolFixture
         engine->addService(std::make_unique<mervok::engine::SaveTimers>(*engine, engine->configFile(), engine->records()));
         pools = engine->addService(std::make_unique<mervok::pools::PoolManager>(
             *engine, [this](QObject *parent) -> mervok::icq::IcqClient * {
+                if (clientFactory)
+                    return clientFactory(parent);
                 auto *c = new FakeIcqClient(parent);
                 c->onLogin = onLogin;
                 made.append(c);

@@ -244,6 +244,8 @@ void TestPoolViews::statusWindowOk()
     const QString dir = m_folders.fresh();
     {
     Session s(dir);
+    // The default pool has no password, and a pool without one is not connected.
+    QVERIFY(s.pools->editPool(1234567, 1234567, QStringLiteral("secret"), 25));
     s.pools->connectOne(1234567, 0, false);
     QVERIFY(s.pools->anyOnline());
     StatusWindow w(*s.pools, s.window.get());
@@ -272,6 +274,7 @@ void TestPoolViews::statusWindowOk()
 void TestPoolViews::statusWindowOfflineConnects()
 {
     Session s(m_folders.fresh());
+    QVERIFY(s.pools->editPool(1234567, 1234567, QStringLiteral("secret"), 25));
     StatusWindow w(*s.pools, s.window.get());
     QVERIFY(!w.disconnectButton()->isVisibleTo(&w));
     w.statusBox()->setCurrentIndex(7);
@@ -287,6 +290,7 @@ void TestPoolViews::statusWindowOfflineConnects()
 void TestPoolViews::ownDetailsFillOnlyFromTheOwnUin()
 {
     Session s(m_folders.fresh());
+    QVERIFY(s.pools->editPool(1234567, 1234567, QStringLiteral("secret"), 25));
     s.pools->connectOne(1234567, 0, false);
     auto *page = s.page<OwnDetailsPage>(QStringLiteral("settings.owndetails"));
     QVERIFY(page);
