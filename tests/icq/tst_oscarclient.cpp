@@ -70,6 +70,7 @@ private slots:
 
 private:
     bool loginClient(OscarClient &c, quint32 uin, const QString &password, bool secure = true);
+    bool serverHasAllFrom(OscarClient &c, quint32 uin);
 
     std::unique_ptr<OscarServer> m_server;
 };
@@ -102,6 +103,21 @@ bool TestOscarClient::loginClient(OscarClient &c, quint32 uin, const QString &pa
         return false;
     // Online on the server too: the client-ready SNAC has arrived.
     return QTest::qWaitFor([&] { return m_server->isOnline(uin); }, 5000);
+}
+
+// Everything the client sent before this call has reached the server: a details request goes
+// out behind it through the client's one queue, and the server reads a connection in order.
+bool TestOscarClient::serverHasAllFrom(OscarClient &c, quint32 uin)
+{
+    bool marker = false;
+    const auto watch = connect(m_server.get(), &OscarServer::snacReceived, this,
+                               [&](quint32 from, quint16 family, quint16 subtype) {
+                                   marker = marker || (from == uin && family == 0x0015 && subtype == 0x0002);
+                               });
+    c.requestInfo(kUser);
+    const bool arrived = QTest::qWaitFor([&] { return marker; }, 5000);
+    disconnect(watch);
+    return arrived;
 }
 
 void TestOscarClient::login_data()
@@ -151,7 +167,9 @@ void TestOscarClient::loginOrderFollowsTrace()
     }
     OscarClient c;
     QVERIFY(loginClient(c, kBot, QStringLiteral("botpass")));
-    QTest::qWait(100);
+    // Whatever the client sends right after "client ready" is in the log too; the marker's
+    // details request was already sent at login, so it does not count again.
+    QVERIFY(serverHasAllFrom(c, kBot));
     const QList<quint32> ours = m_server->snacLog(kBot);
     // Every SNAC we send that the reference also sends comes in the reference's order (first
     // occurrence of each), and the milestones are all there.
@@ -197,10 +215,16 @@ void TestOscarClient::rejectedPassword()
     QVERIFY(errors.wait(5000));
     QCOMPARE(errors.size(), 1);
     QCOMPARE(errors[0][1].toString(), kErrorPasswordRejected);
-    QTest::qWait(50);
     QVERIFY(done.isEmpty());
-    QVERIFY(failed.isEmpty());
     QVERIFY(!c.loggedIn());
+    // Nothing more comes of the refused attempt: the next thing the client reports is the
+    // login that follows, with the right password.
+    m_server->setRejectLogin(kUser, false);
+    c.setSettings(settingsFor(kUser, QStringLiteral("пароль1"), m_server->port(), secure));
+    c.login(status::Online, false);
+    QVERIFY(done.wait(5000));
+    QCOMPARE(errors.size(), 1);
+    QVERIFY(failed.isEmpty());
 }
 
 void TestOscarClient::unresolvableHost()
@@ -244,14 +268,13 @@ void TestOscarClient::dropAfterLogin()
     QSignalSpy errors(&c, &IcqClient::errorOccurred);
     m_server->dropConnections(kUser);
     QVERIFY(failed.wait(5000));
-    QTest::qWait(50);
-    QCOMPARE(failed.size(), 1);
-    QVERIFY(errors.isEmpty());
     QVERIFY(!c.loggedIn());
-    // And it can log in again.
+    // And it can log in again; the drop was reported once, and nothing else came before that.
     QSignalSpy done(&c, &IcqClient::loginDone);
     c.login(status::Online, false);
     QVERIFY(done.wait(5000));
+    QCOMPARE(failed.size(), 1);
+    QVERIFY(errors.isEmpty());
 }
 
 void TestOscarClient::garbageEndsConnection()
@@ -330,8 +353,10 @@ void TestOscarClient::eventsOneAtATime()
         maxDepth = qMax(maxDepth, depth);
         order << text;
         if (text == u"first") {
-            m_server->injectMessage(kUser, kBot, QStringLiteral("second"));
-            QTest::qWait(200);
+            // The second comes through the server relay, so the client acknowledges it as soon
+            // as it has read it: that acknowledgement arrives while this handler still runs.
+            m_server->injectRelayMessage(kUser, kBot, QStringLiteral("second"), QByteArray(8, 's'), 1);
+            QVERIFY(QTest::qWaitFor([&] { return !m_server->messageAcks().isEmpty(); }, 5000));
         }
         --depth;
     });
@@ -382,7 +407,7 @@ void TestOscarClient::relayMessageAcknowledged()
     // A channel-1 message wants none.
     m_server->injectMessage(kUser, kBot, QStringLiteral("plain"));
     QVERIFY(got.wait(5000));
-    QTest::qWait(50);
+    QVERIFY(serverHasAllFrom(bot, kBot));
     QCOMPARE(m_server->messageAcks().size(), 1);
 }
 
@@ -415,7 +440,7 @@ void TestOscarClient::typingNotifications()
     });
     bot.sendMessage(kUser, QStringLiteral("ответ"));
     QVERIFY(atUser.wait(5000));
-    QTest::qWait(100);
+    QVERIFY(serverHasAllFrom(bot, kBot));
     if (on)
         QCOMPARE(seen, (QList<quint16>{0x0014, 0x0006, 0x0014}));
     else
@@ -484,8 +509,8 @@ void TestOscarClient::authorization()
     // Adding the same contact twice sends nothing new.
     const int before = int(m_server->snacLog(kBot).size());
     bot.addContact(kUser);
-    QTest::qWait(100);
-    QCOMPARE(int(m_server->snacLog(kBot).size()), before);
+    QVERIFY(serverHasAllFrom(bot, kBot));
+    QCOMPARE(m_server->snacLog(kBot).mid(before), QList<quint32>{0x00150002}); // the marker alone
 }
 
 void TestOscarClient::ownDetails()
@@ -626,13 +651,16 @@ void TestOscarClient::logOffAndDisconnect()
     QCOMPARE(off.size(), 1);
     QVERIFY(!bot.loggedIn());
     QVERIFY(QTest::qWaitFor([&] { return !m_server->isOnline(kBot); }, 5000));
-    QTest::qWait(50);
-    QVERIFY(failed.isEmpty());
-    QVERIFY(errors.isEmpty());
     // Disconnecting again, or while offline, is harmless and silent.
     bot.logOff();
     bot.disconnect();
     QCOMPARE(off.size(), 1);
+    // Up to the next login nothing else was reported: no drop, no error.
+    QSignalSpy done(&bot, &IcqClient::loginDone);
+    bot.login(status::Online, false);
+    QVERIFY(done.wait(5000));
+    QVERIFY(failed.isEmpty());
+    QVERIFY(errors.isEmpty());
 }
 
 // 100 messages queued at once with a real server's class-3 parameters: all arrive, in order,

@@ -179,7 +179,10 @@ void TestHeadlessPools::fullPoolRefusesWithItsNotice()
     // Pool B has the limit 1 and one user in a room; its other user is refused, with the notice.
     m_server->injectMessage(kUserOfFullPool, kPoolB, QStringLiteral("!помощь"));
     QVERIFY(waitForReply(kPoolB, kUserOfFullPool, kPoolFull));
-    QTest::qWait(300);
+    // The bot takes one message at a time and pool B sends in order: once the member's message
+    // that follows is answered through pool B, the refused one has had all its answers.
+    m_server->injectMessage(kUserInRoom, kPoolB, QStringLiteral("!помощь"));
+    QVERIFY(waitForReply(kPoolB, kUserInRoom, QString()));
     int toHim = 0;
     for (const Routed &r : std::as_const(m_routed))
         toHim += r.to == kUserOfFullPool ? 1 : 0;
