@@ -49,7 +49,10 @@ struct Session : WindowParts
         , engine(dir, std::unique_ptr<engine::Clock>(clock))
         , view((engine::wireServices(engine), engine))
     {
-        started = engine.start();
+        QString why;
+        started = engine.start(&why);
+        if (!started)
+            QTest::qFail(qPrintable(QStringLiteral("the engine did not start: ") + why), __FILE__, __LINE__);
         transport.setSettings([] {
             icq::ConnectionSettings s;
             s.uin = 700100200;

@@ -59,7 +59,10 @@ struct Session : WindowParts
             c->onLogin = [](FakeIcqClient &client) { client.goOnline(); };
             return static_cast<icq::IcqClient *>(c);
         }));
-        started = engine.start();
+        QString why;
+        started = engine.start(&why);
+        if (!started)
+            QTest::qFail(qPrintable(QStringLiteral("the engine did not start: ") + why), __FILE__, __LINE__);
         pools->setSelfCheck([] { return true; });
         view = std::make_unique<EngineView>(engine);
         build(*view);

@@ -27,8 +27,11 @@ std::unique_ptr<engine::Engine> startedEngine(const QString &dir)
     auto e = std::make_unique<engine::Engine>(
         dir, std::make_unique<engine::FakeClock>(QDateTime(QDate(2024, 3, 5), QTime(10, 0))));
     engine::wireServices(*e);
-    if (!e->start())
+    QString why;
+    if (!e->start(&why)) {
+        qWarning("the engine did not start: %s", qPrintable(why));
         return nullptr;
+    }
     return e;
 }
 
@@ -199,6 +202,7 @@ void TestTemplateList::readFromTheEarlierFolderWrittenToResources()
     QCOMPARE(store::readTextLines(QDir(dir).filePath("Resources/Templates.dat")),
              (QStringList{"Старый=из Services¦Да¦Нет¦", "Второй=изменён¦Нет¦Да¦"}));
     auto e = startedEngine(dir);
+    QVERIFY(e);
     QCOMPARE(e->service<TemplateList>()->rows().at(1).content, QStringLiteral("изменён"));
     e->shutdown();
 }
