@@ -13,6 +13,7 @@
 #include "bot/store/database.h"
 #include "bot/store/table.h"
 #include "tests/support/oscar/oscarserver.h"
+#include "tests/support/peerskip.h"
 
 using mervok::icq::testing::OscarServer;
 
@@ -215,8 +216,11 @@ void TestHeadlessPools::libpurpleIsServedByThePoolItWroteTo()
 {
     const QString libDir = qEnvironmentVariable("MERVOK_SOURCE_DIR") + QStringLiteral("/.cache/libpurple-oscar/usr/lib/purple-2");
     const QString peerProgram = qEnvironmentVariable("MERVOK_BIN_DIR") + QStringLiteral("/mervok-purple-peer");
+    // CTest runs this one on its own, so that it can say when the peer could not run.
+    if (qEnvironmentVariableIsSet("MERVOK_PEER_TESTS_APART"))
+        QSKIP("run on its own as tst_headlesspools_libpurple");
     if (!QFile::exists(libDir + QStringLiteral("/libicq.so")) || !QFile::exists(peerProgram))
-        QSKIP("libpurple's ICQ plug-in or the peer program is missing");
+        MERVOK_SKIP_PEER("libpurple's ICQ plug-in or the peer program is missing");
     QTemporaryDir pluginDir, userDir;
     QVERIFY(QFile::link(libDir + QStringLiteral("/libicq.so"), pluginDir.filePath(QStringLiteral("libicq.so"))));
     QProcess peer;
@@ -281,5 +285,5 @@ void TestHeadlessPools::sigtermLeavesTheFiles()
     QCOMPARE(rows, expected);
 }
 
-QTEST_GUILESS_MAIN(TestHeadlessPools)
+MERVOK_QTEST_GUILESS_MAIN_WITH_PEER(TestHeadlessPools)
 #include "tst_headlesspools.moc"
