@@ -1,3 +1,8 @@
+# The sanitizer build looks for leaks in every test and in the programs the tests start (they
+# inherit the environment); what Qt and the libraries below it leak is named in tests/lsan.supp.
+set(MERVOK_SANITIZER_TEST_ENV "ASAN_OPTIONS=detect_leaks=1"
+    "LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/lsan.supp:print_suppressions=0")
+
 # mervok_add_qtest(NAME SOURCES ... [LIBS ...] [ENV ...] [TIMEOUT s] [PEER])
 # One QtTest executable, registered with CTest and run offscreen. PEER: the program needs an
 # outside peer and ends with the code of tests/support/peerskip.h when the peer is missing, which
@@ -31,7 +36,7 @@ function(mervok_add_qtest_run name)
     endif()
     set_tests_properties(${name} PROPERTIES
         TIMEOUT ${ARG_TIMEOUT}
-        ENVIRONMENT "QT_QPA_PLATFORM=offscreen;MERVOK_SOURCE_DIR=${PROJECT_SOURCE_DIR};MERVOK_BIN_DIR=${CMAKE_BINARY_DIR}/bin;ASAN_OPTIONS=detect_leaks=0;${ARG_ENV}")
+        ENVIRONMENT "QT_QPA_PLATFORM=offscreen;MERVOK_SOURCE_DIR=${PROJECT_SOURCE_DIR};MERVOK_BIN_DIR=${CMAKE_BINARY_DIR}/bin;${MERVOK_SANITIZER_TEST_ENV};${ARG_ENV}")
     if(ARG_PEER)
         set_tests_properties(${name} PROPERTIES SKIP_RETURN_CODE 77)
     endif()

@@ -346,6 +346,7 @@ void TestOscarClient::eventsOneAtATime()
     OscarClient bot;
     QVERIFY(loginClient(bot, kBot, QStringLiteral("botpass")));
     QStringList order;
+    bool roundTrip = false;
     int depth = 0;
     int maxDepth = 0;
     connect(&bot, &IcqClient::messageReceived, this, [&](const QString &text, quint32) {
@@ -353,15 +354,17 @@ void TestOscarClient::eventsOneAtATime()
         maxDepth = qMax(maxDepth, depth);
         order << text;
         if (text == u"first") {
-            // The second comes through the server relay, so the client acknowledges it as soon
-            // as it has read it: that acknowledgement arrives while this handler still runs.
-            m_server->injectRelayMessage(kUser, kBot, QStringLiteral("second"), QByteArray(8, 's'), 1);
-            QVERIFY(QTest::qWaitFor([&] { return !m_server->messageAcks().isEmpty(); }, 5000));
+            // The server writes the second at once; the handler then waits until a request the
+            // client sends after that has made the round trip, so the second has long reached
+            // the client's socket while this handler still runs.
+            m_server->injectMessage(kUser, kBot, QStringLiteral("second"));
+            roundTrip = serverHasAllFrom(bot, kBot);
         }
         --depth;
     });
     m_server->injectMessage(kUser, kBot, QStringLiteral("first"));
     QVERIFY(QTest::qWaitFor([&] { return order.size() == 2; }, 5000));
+    QVERIFY(roundTrip);
     QCOMPARE(order, (QStringList{"first", "second"}));
     QCOMPARE(maxDepth, 1);
 }
