@@ -3,6 +3,7 @@
 // stays intact.
 
 #include <csignal>
+#include <functional>
 #include <limits>
 
 #include <QDate>
@@ -76,8 +77,8 @@ public:
     // shows as an unnamed file appearing (writing begins) and vanishing (it is in place). At
     // the given step of that sequence the program is killed; -1 kills it at once. Returns the
     // number of steps it went through (all of them when it ended by itself), or -1 when it did
-    // not end in time.
-    int terminateAndKillAt(int killAt)
+    // not end in time. With a condition, the kill comes as soon as that holds instead.
+    int terminateAndKillAt(int killAt, const std::function<bool()> &condition = {})
     {
         signal(SIGTERM);
         if (killAt < 0) {
@@ -93,7 +94,8 @@ public:
                 return steps;
             const int changes = int((now - writing).size() + (writing - now).size());
             writing = now;
-            if (changes > 0 && (steps += changes) > killAt) {
+            steps += changes;
+            if (condition ? condition() : steps > killAt) {
                 signal(SIGKILL);
                 return steps;
             }
@@ -164,15 +166,17 @@ void TestAtomicSave::killedWhileSavingLeavesOldOrNewFiles()
         QVERIFY2(!expected.value(name).isEmpty(), qPrintable(name));
     }
 
-    // A kill at once, then one at every step of the saving; a run that is quicker than the
-    // clean one may end by itself before its step.
     int killedBeforeLog = 0;
     int killedAfterLog = 0;
-    for (int run = -1; run < steps; ++run) {
+    // A kill at once, then one at every step of the saving, and one as soon as the day's log is
+    // in place (the clean run may have seen fewer steps than a later one, when a small file came
+    // and went between two looks); a run may end by itself before its step.
+    for (int run = -1; run <= steps; ++run) {
         const QByteArray logBefore = readAll(logPath);
         Bot bot(program, tmp.path());
         QVERIFY(bot.start());
-        QVERIFY(bot.terminateAndKillAt(run) >= 0);
+        const auto logReplaced = [&] { return QFileInfo(logPath).size() != logBefore.size(); };
+        QVERIFY(bot.terminateAndKillAt(run, run == steps ? std::function<bool()>(logReplaced) : nullptr) >= 0);
         QVERIFY(bot.waitForExit());
 
         for (const QString &name : stable)
