@@ -58,7 +58,7 @@ for dir in "${dirs[@]}"; do
         # The shared libraries the programs, plug-ins and tests load.
         find "$dir/bin" "$dir/lib" -maxdepth 1 -type f \( -perm -u+x -o -name '*.so*' \) 2>/dev/null |
             while read -r elf; do
-                ldd "$elf" 2>/dev/null | sed -n 's#.*=> \(/[^ ]*\) .*#\1#p'
+                ldd "$elf" 2>/dev/null | sed -n 's#.*=> \(/[^ ]*\) .*#\1#p' || true
             done
     } >> "$work/paths"
 done
