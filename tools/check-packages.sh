@@ -5,10 +5,10 @@
 #                                                build-release that exists)
 # Every file outside the checkout that a build read is mapped to its package with dpkg -S: the
 # headers of every object (ninja's dependency log), the CMake files, tools and libraries of the
-# configure step (build.ninja, CMakeCache.txt) and the shared libraries that the programs load
-# (ldd). Each package must be in the list, be pulled in by one in the list (Depends and
-# Pre-Depends, as apt-get --no-install-recommends installs them), or be part of every Debian
-# system (Essential or Priority required). The optional parts of the build must also have been
+# configure step (build.ninja, CMakeCache.txt) and the shared libraries that the programs and
+# the libpurple plug-ins of the peer tests load (ldd). Each package must be in the list, be
+# pulled in by one in the list (Depends and Pre-Depends, as apt-get --no-install-recommends
+# installs them), or be part of every Debian system (Essential or Priority required). The optional parts of the build must also have been
 # found, otherwise a machine would quietly build less than CI tests.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -62,6 +62,14 @@ for dir in "${dirs[@]}"; do
             done
     } >> "$work/paths"
 done
+
+# The libpurple plug-ins that the peer tests load (fetched by tools/install.d) need their
+# libraries from the list too.
+peer="$root/.cache/libpurple-oscar/usr/lib/purple-2"
+for so in "$peer"/lib*.so; do
+    [ -f "$so" ] || continue
+    LD_LIBRARY_PATH="$peer" ldd "$so" 2>/dev/null | sed -n 's#.*=> \(/[^ ]*\) .*#\1#p' || true
+done >> "$work/paths"
 
 sort -u "$work/paths" | while read -r path; do
     case "$path" in "$root"/* | /tmp/* | /proc/*) continue ;; esac
