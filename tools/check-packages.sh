@@ -5,7 +5,7 @@
 #                                                build-release that exists)
 # Every file outside the checkout that a build read is mapped to its package with dpkg -S: the
 # headers of every object (ninja's dependency log), the CMake files, tools and libraries of the
-# configure step (build.ninja, CMakeCache.txt) and the shared libraries that the programs and
+# configure step (build.ninja, rules.ninja, CMakeCache.txt) and the shared libraries that the programs and
 # the libpurple plug-ins of the peer tests load (ldd). Each package must be in the list, be
 # pulled in by one in the list (Depends and Pre-Depends, as apt-get --no-install-recommends
 # installs them), or be part of every Debian system (Essential or Priority required). The optional parts of the build must also have been
@@ -47,10 +47,12 @@ for dir in "${dirs[@]}"; do
     optional_found "$dir"
     {
         # Paths named by the configure step: the CMake files it read and the libraries to link
-        # (build.ninja), the compilers and tools (the cache; its other entries are only probes).
+        # (build.ninja), the tools the build runs (rules.ninja), the compilers, pkg-config and
+        # ctest (the cache; its other entries are only what CMake probed for).
         {
-            cat "$dir/build.ninja"
-            grep -E '^[A-Za-z_]*(_COMPILER|_PROGRAM|_COMMAND|_EXECUTABLE|_LINKER|_AR)(:|-)' "$dir/CMakeCache.txt"
+            cat "$dir/build.ninja" "$dir/CMakeFiles/rules.ninja"
+            grep -E '^(CMAKE_C_COMPILER|CMAKE_CXX_COMPILER|CMAKE_MAKE_PROGRAM|CMAKE_COMMAND|CMAKE_CTEST_COMMAND|PKG_CONFIG_EXECUTABLE):' \
+                "$dir/CMakeCache.txt"
         } | grep -oE "(^|[^][A-Za-z0-9_./-]|-I|-L|-isystem)/(usr|lib|lib64|bin|sbin|opt|etc)/[^][ :;\"'\$|,)=]+" |
             sed 's#^[^/]*##'
         # Every header each object was compiled from.
