@@ -1,20 +1,45 @@
-# mervok_add_qtest(NAME SOURCES ... [LIBS ...])
-# One QtTest executable, registered with CTest and run offscreen.
+# The sanitizer build looks for leaks in every test and in the programs the tests start (they
+# inherit the environment); what Qt and the libraries below it leak is named in tests/lsan.supp.
+set(MERVOK_SANITIZER_TEST_ENV "ASAN_OPTIONS=detect_leaks=1"
+    "LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/lsan.supp:print_suppressions=0")
+
+# mervok_add_qtest(NAME SOURCES ... [LIBS ...] [ENV ...] [TIMEOUT s] [PEER])
+# One QtTest executable, registered with CTest and run offscreen. PEER: the program needs an
+# outside peer and ends with the code of tests/support/peerskip.h when the peer is missing, which
+# CTest reports as not run.
 function(mervok_add_qtest name)
     if(MERVOK_FUZZ OR NOT MERVOK_BUILD_TESTS)
         return()
     endif()
-    cmake_parse_arguments(ARG "" "TIMEOUT" "SOURCES;LIBS;ENV" ${ARGN})
+    cmake_parse_arguments(ARG "PEER" "TIMEOUT" "SOURCES;LIBS;ENV" ${ARGN})
     add_executable(${name} ${ARG_SOURCES})
     target_link_libraries(${name} PRIVATE Qt6::Test ${ARG_LIBS})
     target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR} ${PROJECT_SOURCE_DIR}/tests)
-    add_test(NAME ${name} COMMAND ${name})
+    set(peer)
+    if(ARG_PEER)
+        set(peer PEER)
+    endif()
+    mervok_add_qtest_run(${name} TARGET ${name} TIMEOUT "${ARG_TIMEOUT}" ENV ${ARG_ENV} ${peer})
+endfunction()
+
+# mervok_add_qtest_run(NAME TARGET program [ARGS ...] [ENV ...] [TIMEOUT s] [PEER])
+# A CTest entry that runs a QtTest program of mervok_add_qtest, e.g. one of its test functions
+# on its own, with the same environment.
+function(mervok_add_qtest_run name)
+    if(MERVOK_FUZZ OR NOT MERVOK_BUILD_TESTS)
+        return()
+    endif()
+    cmake_parse_arguments(ARG "PEER" "TARGET;TIMEOUT" "ARGS;ENV" ${ARGN})
+    add_test(NAME ${name} COMMAND ${ARG_TARGET} ${ARG_ARGS})
     if(NOT ARG_TIMEOUT)
         set(ARG_TIMEOUT 300)
     endif()
     set_tests_properties(${name} PROPERTIES
         TIMEOUT ${ARG_TIMEOUT}
-        ENVIRONMENT "QT_QPA_PLATFORM=offscreen;MERVOK_STRICT_NAMES=1;MERVOK_SOURCE_DIR=${PROJECT_SOURCE_DIR};MERVOK_BIN_DIR=${CMAKE_BINARY_DIR}/bin;ASAN_OPTIONS=detect_leaks=0;${ARG_ENV}")
+        ENVIRONMENT "QT_QPA_PLATFORM=offscreen;MERVOK_STRICT_NAMES=1;MERVOK_SOURCE_DIR=${PROJECT_SOURCE_DIR};MERVOK_BIN_DIR=${CMAKE_BINARY_DIR}/bin;${MERVOK_SANITIZER_TEST_ENV};${ARG_ENV}")
+    if(ARG_PEER)
+        set_tests_properties(${name} PROPERTIES SKIP_RETURN_CODE 77)
+    endif()
 endfunction()
 
 # Adds every subfolder of the current folder that has a CMakeLists.txt.

@@ -70,6 +70,8 @@ struct Session : WindowParts
             view.showProgressOn(*splash);
         QString why;
         started = engine.start(&why);
+        if (!started)
+            QTest::qFail(qPrintable(QStringLiteral("the engine did not start: ") + why), __FILE__, __LINE__);
         build(view);
         view.keepPlacementOf(*window);
     }

@@ -42,11 +42,14 @@ TestTestChat::Run TestTestChat::run(const QString &dataDir, const QByteArray &in
     p.setArguments(QStringList{"--test-chat", "--data-dir", dataDir} + extra);
     p.start();
     Run r;
-    if (!p.waitForStarted(10000))
+    if (!p.waitForStarted(10000)) {
+        QTest::qFail(qPrintable("the program did not start: " + p.errorString()), __FILE__, __LINE__);
         return r;
+    }
     p.write(input);
     p.closeWriteChannel();
     if (!p.waitForFinished(60000)) {
+        QTest::qFail("the program did not end within 60 s", __FILE__, __LINE__);
         p.kill();
         p.waitForFinished();
         return r;

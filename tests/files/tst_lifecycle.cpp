@@ -474,6 +474,7 @@ void TestLifecycle::restartLeavesSafeEnterOffAndScriptRuns()
     env.insert("MARKER", marker);
     sh.setProcessEnvironment(env);
     sh.start("/bin/sh", {script});
+    QVERIFY2(sh.waitForStarted(10000), qPrintable(sh.errorString()));
     QVERIFY(sh.waitForFinished(10000));
     QCOMPARE(mervok::store::readTextLines(marker), (QStringList{"--data-dir", "it's $HOME `x`", "--headless", "1"}));
 }

@@ -76,6 +76,7 @@ private slots:
 
 private:
     bool loginClient(OscarClient &c, quint32 uin, const QString &password, bool secure = true);
+    bool serverHasAllFrom(OscarClient &c, quint32 uin);
 
     std::unique_ptr<OscarServer> m_server;
 };
@@ -108,6 +109,21 @@ bool TestOscarClient::loginClient(OscarClient &c, quint32 uin, const QString &pa
         return false;
     // Online on the server too: the client-ready SNAC has arrived.
     return QTest::qWaitFor([&] { return m_server->isOnline(uin); }, 5000);
+}
+
+// Everything the client sent before this call has reached the server: a details request goes
+// out behind it through the client's one queue, and the server reads a connection in order.
+bool TestOscarClient::serverHasAllFrom(OscarClient &c, quint32 uin)
+{
+    bool marker = false;
+    const auto watch = connect(m_server.get(), &OscarServer::snacReceived, this,
+                               [&](quint32 from, quint16 family, quint16 subtype) {
+                                   marker = marker || (from == uin && family == 0x0015 && subtype == 0x0002);
+                               });
+    c.requestInfo(kUser);
+    const bool arrived = QTest::qWaitFor([&] { return marker; }, 5000);
+    disconnect(watch);
+    return arrived;
 }
 
 void TestOscarClient::login_data()
@@ -157,7 +173,9 @@ void TestOscarClient::loginOrderFollowsTrace()
     }
     OscarClient c;
     QVERIFY(loginClient(c, kBot, QStringLiteral("botpass")));
-    QTest::qWait(100);
+    // Whatever the client sends right after "client ready" is in the log too; the marker's
+    // details request was already sent at login, so it does not count again.
+    QVERIFY(serverHasAllFrom(c, kBot));
     const QList<quint32> ours = m_server->snacLog(kBot);
     // Every SNAC we send that the reference also sends comes in the reference's order (first
     // occurrence of each), and the milestones are all there.
@@ -204,13 +222,21 @@ void TestOscarClient::rejectedPassword()
     QVERIFY(errors.wait(5000));
     QCOMPARE(errors.size(), 1);
     QCOMPARE(errors[0][1].toString(), kErrorPasswordRejected);
-    QTest::qWait(50);
-    // One login in the form asked for: a rejected password is never tried the other way.
-    QCOMPARE(m_server->authSnacLog(), (secure ? QList<int>{0x06, 0x02} : QList<int>{-1}));
-    QCOMPARE(m_server->connectionsAccepted(), 1);
     QVERIFY(done.isEmpty());
-    QVERIFY(failed.isEmpty());
     QVERIFY(!c.loggedIn());
+    // Nothing more comes of the refused attempt: the next thing the client reports is the
+    // login that follows, with the right password.
+    m_server->setRejectLogin(kUser, false);
+    c.setSettings(settingsFor(kUser, QStringLiteral("пароль1"), m_server->port(), secure));
+    c.login(status::Online, false);
+    QVERIFY(done.wait(5000));
+    QCOMPARE(errors.size(), 1);
+    QVERIFY(failed.isEmpty());
+    // One login in the form asked for, then the second one: a rejected password is never tried
+    // the other way in between.
+    QCOMPARE(m_server->authSnacLog(), (secure ? QList<int>{0x06, 0x02, 0x06, 0x02} : QList<int>{-1, -1}));
+    // The refused login's connection, then the second login's and its BOS connection.
+    QCOMPARE(m_server->connectionsAccepted(), 3);
 }
 
 void TestOscarClient::unresolvableHost()
@@ -254,14 +280,13 @@ void TestOscarClient::dropAfterLogin()
     QSignalSpy errors(&c, &IcqClient::errorOccurred);
     m_server->dropConnections(kUser);
     QVERIFY(failed.wait(5000));
-    QTest::qWait(50);
-    QCOMPARE(failed.size(), 1);
-    QVERIFY(errors.isEmpty());
     QVERIFY(!c.loggedIn());
-    // And it can log in again.
+    // And it can log in again; the drop was reported once, and nothing else came before that.
     QSignalSpy done(&c, &IcqClient::loginDone);
     c.login(status::Online, false);
     QVERIFY(done.wait(5000));
+    QCOMPARE(failed.size(), 1);
+    QVERIFY(errors.isEmpty());
 }
 
 void TestOscarClient::garbageEndsConnection()
@@ -496,6 +521,7 @@ void TestOscarClient::eventsOneAtATime()
     OscarClient bot;
     QVERIFY(loginClient(bot, kBot, QStringLiteral("botpass")));
     QStringList order;
+    bool roundTrip = false;
     int depth = 0;
     int maxDepth = 0;
     connect(&bot, &IcqClient::messageReceived, this, [&](const QString &text, quint32) {
@@ -503,13 +529,17 @@ void TestOscarClient::eventsOneAtATime()
         maxDepth = qMax(maxDepth, depth);
         order << text;
         if (text == u"first") {
+            // The server writes the second at once; the handler then waits until a request the
+            // client sends after that has made the round trip, so the second has long reached
+            // the client's socket while this handler still runs.
             m_server->injectMessage(kUser, kBot, QStringLiteral("second"));
-            QTest::qWait(200);
+            roundTrip = serverHasAllFrom(bot, kBot);
         }
         --depth;
     });
     m_server->injectMessage(kUser, kBot, QStringLiteral("first"));
     QVERIFY(QTest::qWaitFor([&] { return order.size() == 2; }, 5000));
+    QVERIFY(roundTrip);
     QCOMPARE(order, (QStringList{"first", "second"}));
     QCOMPARE(maxDepth, 1);
 }
@@ -555,7 +585,7 @@ void TestOscarClient::relayMessageAcknowledged()
     // A channel-1 message wants none.
     m_server->injectMessage(kUser, kBot, QStringLiteral("plain"));
     QVERIFY(got.wait(5000));
-    QTest::qWait(50);
+    QVERIFY(serverHasAllFrom(bot, kBot));
     QCOMPARE(m_server->messageAcks().size(), 1);
 }
 
@@ -588,7 +618,7 @@ void TestOscarClient::typingNotifications()
     });
     bot.sendMessage(kUser, QStringLiteral("ответ"));
     QVERIFY(atUser.wait(5000));
-    QTest::qWait(100);
+    QVERIFY(serverHasAllFrom(bot, kBot));
     if (on)
         QCOMPARE(seen, (QList<quint16>{0x0014, 0x0006, 0x0014}));
     else
@@ -657,8 +687,8 @@ void TestOscarClient::authorization()
     // Adding the same contact twice sends nothing new.
     const int before = int(m_server->snacLog(kBot).size());
     bot.addContact(kUser);
-    QTest::qWait(100);
-    QCOMPARE(int(m_server->snacLog(kBot).size()), before);
+    QVERIFY(serverHasAllFrom(bot, kBot));
+    QCOMPARE(m_server->snacLog(kBot).mid(before), QList<quint32>{0x00150002}); // the marker alone
 }
 
 void TestOscarClient::ownDetails()
@@ -799,13 +829,16 @@ void TestOscarClient::logOffAndDisconnect()
     QCOMPARE(off.size(), 1);
     QVERIFY(!bot.loggedIn());
     QVERIFY(QTest::qWaitFor([&] { return !m_server->isOnline(kBot); }, 5000));
-    QTest::qWait(50);
-    QVERIFY(failed.isEmpty());
-    QVERIFY(errors.isEmpty());
     // Disconnecting again, or while offline, is harmless and silent.
     bot.logOff();
     bot.disconnect();
     QCOMPARE(off.size(), 1);
+    // Up to the next login nothing else was reported: no drop, no error.
+    QSignalSpy done(&bot, &IcqClient::loginDone);
+    bot.login(status::Online, false);
+    QVERIFY(done.wait(5000));
+    QVERIFY(failed.isEmpty());
+    QVERIFY(errors.isEmpty());
 }
 
 // 100 messages queued at once with a real server's class-3 parameters: all arrive, in order,

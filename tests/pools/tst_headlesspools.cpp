@@ -15,6 +15,7 @@
 #include "bot/store/database.h"
 #include "bot/store/table.h"
 #include "tests/support/oscar/oscarserver.h"
+#include "tests/support/peerskip.h"
 
 using mervok::icq::testing::OscarServer;
 
@@ -194,7 +195,10 @@ void TestHeadlessPools::fullPoolRefusesWithItsNotice()
     // Pool B has the limit 1 and one user in a room; its other user is refused, with the notice.
     m_server->injectMessage(kUserOfFullPool, kPoolB, QStringLiteral("!помощь"));
     QVERIFY(waitForReply(kPoolB, kUserOfFullPool, kPoolFull));
-    QTest::qWait(300);
+    // The bot takes one message at a time and pool B sends in order: once the member's message
+    // that follows is answered through pool B, the refused one has had all its answers.
+    m_server->injectMessage(kUserInRoom, kPoolB, QStringLiteral("!помощь"));
+    QVERIFY(waitForReply(kPoolB, kUserInRoom, QString()));
     int toHim = 0;
     for (const Routed &r : std::as_const(m_routed))
         toHim += r.to == kUserOfFullPool ? 1 : 0;
@@ -267,8 +271,11 @@ void TestHeadlessPools::libpurpleIsServedByThePoolItWroteTo()
 {
     const QString libDir = qEnvironmentVariable("MERVOK_SOURCE_DIR") + QStringLiteral("/.cache/libpurple-oscar/usr/lib/purple-2");
     const QString peerProgram = qEnvironmentVariable("MERVOK_BIN_DIR") + QStringLiteral("/mervok-purple-peer");
+    // CTest runs this one on its own, so that it can say when the peer could not run.
+    if (qEnvironmentVariableIsSet("MERVOK_PEER_TESTS_APART"))
+        QSKIP("run on its own as tst_headlesspools_libpurple");
     if (!QFile::exists(libDir + QStringLiteral("/libicq.so")) || !QFile::exists(peerProgram))
-        QSKIP("libpurple's ICQ plug-in or the peer program is missing");
+        MERVOK_SKIP_PEER("libpurple's ICQ plug-in or the peer program is missing");
     QTemporaryDir pluginDir, userDir;
     QVERIFY(QFile::link(libDir + QStringLiteral("/libicq.so"), pluginDir.filePath(QStringLiteral("libicq.so"))));
     QProcess peer;
@@ -372,5 +379,5 @@ void TestHeadlessPools::startWhileTheServerIsDown()
     QVERIFY(!out.contains("pw=a"));
 }
 
-QTEST_GUILESS_MAIN(TestHeadlessPools)
+MERVOK_QTEST_GUILESS_MAIN_WITH_PEER(TestHeadlessPools)
 #include "tst_headlesspools.moc"

@@ -793,7 +793,7 @@ private slots:
         QCOMPARE(f.pools->poolCount(), 300);
         QCOMPARE(changed.size(), 1);
         QVERIFY2(mostWrites() <= 3, qPrintable(QString::number(mostWrites())));
-        QCOMPARE(f.pools->client(10299)->settings().secureLogin, f.engine->profileBool(QStringLiteral("SafeEnter")));
+        QCOMPARE(f.pools->client(10299)->settings().secureLogin, f.engine->profileBool(mervok::store::Settings::SafeEnter));
         QCOMPARE(f.pools->indexOf(10150), 150);
     }
 

@@ -42,7 +42,10 @@ struct Session : WindowParts
         , features(app::wireFeatures(engine))
         , view(engine, features.console())
     {
-        started = engine.start();
+        QString why;
+        started = engine.start(&why);
+        if (!started)
+            QTest::qFail(qPrintable(QStringLiteral("the engine did not start: ") + why), __FILE__, __LINE__);
         build(view);
         show();
     }

@@ -51,7 +51,10 @@ struct Session : WindowParts
         , features(app::wireFeatures(engine))
         , view(engine, features.console())
     {
-        started = engine.start();
+        QString why;
+        started = engine.start(&why);
+        if (!started)
+            QTest::qFail(qPrintable(QStringLiteral("the engine did not start: ") + why), __FILE__, __LINE__);
         transport.setSettings([] {
             icq::ConnectionSettings s;
             s.uin = 700100200;

@@ -64,7 +64,10 @@ struct Session : WindowParts
         pools->useDiagnostics(*diagnostics);
         services.diagnostics = diagnostics;
         services.pools = pools;
-        started = engine.start();
+        QString why;
+        started = engine.start(&why);
+        if (!started)
+            QTest::qFail(qPrintable(QStringLiteral("the engine did not start: ") + why), __FILE__, __LINE__);
         pools->setSelfCheck([] { return true; });
         view = std::make_unique<EngineView>(engine, services);
         build(*view);

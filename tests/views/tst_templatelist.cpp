@@ -38,8 +38,11 @@ StartedBot startedEngine(const QString &dir)
     bot.engine = std::make_unique<engine::Engine>(
         dir, std::make_unique<engine::FakeClock>(QDateTime(QDate(2024, 3, 5), QTime(10, 0))));
     bot.features = app::wireFeatures(*bot.engine);
-    if (!bot.engine->start())
+    QString why;
+    if (!bot.engine->start(&why)) {
+        qWarning("the engine did not start: %s", qPrintable(why));
         bot.engine.reset();
+    }
     return bot;
 }
 
@@ -210,6 +213,7 @@ void TestTemplateList::readFromTheEarlierFolderWrittenToResources()
     QCOMPARE(store::readTextLines(QDir(dir).filePath("Resources/Templates.dat")),
              (QStringList{"Старый=из Services¦Да¦Нет¦", "Второй=изменён¦Нет¦Да¦"}));
     auto e = startedEngine(dir);
+    QVERIFY(e);
     QCOMPARE(e.features.templates->rows().at(1).content, QStringLiteral("изменён"));
     e->shutdown();
 }
