@@ -5,6 +5,7 @@
 #include <QRegularExpression>
 #include <QStringDecoder>
 #include <QStringEncoder>
+#include <QUrl>
 
 namespace mervok::services {
 
@@ -57,11 +58,26 @@ QString PageExtractor::addressWith(const QString &address, const QString &parame
     } else {
         bytes = parameter.toUtf8();
     }
-    // Only letters, digits, "-", "_" and "~" stay as they are: "." too is encoded, so that a
-    // parameter of dots cannot become a step up the path.
-    const QString encoded = QString::fromLatin1(bytes.toPercentEncoding(QByteArray(), "."));
+    // Only letters, digits, "-", ".", "_" and "~" stay as they are.
+    const QString encoded = QString::fromLatin1(bytes.toPercentEncoding());
     QString out = address;
     return out.replace(kParameterPlace, encoded, Qt::CaseInsensitive);
+}
+
+bool PageExtractor::keepsPathSteps(const QString &address, const QString &built)
+{
+    QString neutral = address;
+    neutral.replace(kParameterPlace, QStringLiteral("x"), Qt::CaseInsensitive);
+    const QStringList before = QUrl(neutral).path(QUrl::FullyEncoded).split(u'/');
+    const QStringList after = QUrl(built).path(QUrl::FullyEncoded).split(u'/');
+    if (before.size() != after.size())
+        return false;
+    for (qsizetype i = 0; i < after.size(); ++i) {
+        const bool step = after.at(i) == u"." || after.at(i) == u"..";
+        if (step && before.at(i) != after.at(i))
+            return false;
+    }
+    return true;
 }
 
 QString PageExtractor::decodePage(const QByteArray &page, const QString &encoding)

@@ -25,6 +25,10 @@ public:
     // encoded in the page's encoding so that it can change nothing of the address but its place.
     static QString addressWith(const QString &address, const QString &parameter, const QString &encoding);
 
+    // False when the parameter turned into a "." or ".." step of the built address's path, which
+    // a server would resolve against the steps before it (the address keeps dots as they are).
+    static bool keepsPathSteps(const QString &address, const QString &built);
+
     // The page's bytes as text in the command's encoding.
     static QString decodePage(const QByteArray &page, const QString &encoding);
 

@@ -216,6 +216,10 @@ QString SiteParseService::parseSite(const ParseCommand &command, const QString &
         if (parameter.isEmpty())
             return emptyParameterText();
         address = PageExtractor::addressWith(address, parameter, command.encoding);
+        if (!PageExtractor::keepsPathSteps(command.address, address)) {
+            m_engine.addError(0, QStringLiteral("Неудача парсинга [Параметр меняет путь адреса]"));
+            return failedText();
+        }
     }
     const bool alternative = m_options.method == ParseOptions::Method::Alternative;
     const std::optional<QByteArray> bytes = page(address, alternative);
