@@ -105,8 +105,10 @@ void AutoReplyService::removeCall(int row)
     emit callListChanged();
 }
 
-QString AutoReplyService::scriptEditorPath()
+QString AutoReplyService::scriptEditorPath() const
 {
+    if (!m_editorPath.isEmpty())
+        return m_editorPath;
     return QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("quillon"));
 }
 

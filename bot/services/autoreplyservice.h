@@ -45,8 +45,10 @@ public:
     // The script editor beside the bot (quillon in the program's folder), started with the script
     // (a relative path is taken in the data folder) and not waited for. False when the script or
     // the editor is missing.
-    static QString scriptEditorPath();
+    QString scriptEditorPath() const;
     bool openInScriptEditor(const QString &scriptPath) const;
+    // Another program in place of the editor beside the bot; empty for that one again.
+    void setScriptEditorPath(const QString &path) { m_editorPath = path; }
     // An answer's file path as the pipeline reads it.
     QString answerFilePath(const QString &path) const;
 
@@ -56,6 +58,7 @@ signals:
 
 private:
     engine::Engine &m_engine;
+    QString m_editorPath;
 };
 
 } // namespace mervok::services

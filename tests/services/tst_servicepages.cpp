@@ -13,6 +13,7 @@
 #include <QTableWidget>
 #include <QTest>
 #include <QTimer>
+#include <QToolButton>
 #include <QTreeWidget>
 
 #include "bot/console/services/autoreplyeditor.h"
@@ -26,6 +27,7 @@
 #include "bot/engine/wiring.h"
 #include "bot/services/autoreplyservice.h"
 #include "bot/services/siteparseservice.h"
+#include "bot/store/textfile.h"
 #include "support/http/loopbackhttpserver.h"
 #include "support/windowfixture.h"
 
@@ -183,8 +185,23 @@ void TestServicePages::autoReplyEditorRules()
     QVERIFY(!editor.confirm()); // "|" would split the file's fields
     QCOMPARE(s.replies().autoReplies(), (QList<AutoReply>{{"!привет", "Привет!", true, 111},
                                                           {"!гость", "script Scripts/guest.chatscript", true, 111}}));
-    // The script editor is started only for a script that exists.
+    // "Изменить скрипт" starts the editor with the script, when both exist; the bot does not wait.
+    const QString record = dir.filePath("editor-args.txt");
+    const QString fakeEditor = dir.filePath("fake-quillon");
+    QVERIFY(mervok::store::writeTextFileAtomic(fakeEditor, "#!/bin/sh\nprintf '%s\\n' \"$@\" > '" + record + "'\n"));
+    QVERIFY(QFile::setPermissions(fakeEditor, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+    s.replies().setScriptEditorPath(fakeEditor);
+    editor.fileField()->setText("Scripts/нет.chatscript");
+    editor.findChild<QToolButton *>("btnEditScript")->click();
     QVERIFY(!s.replies().openInScriptEditor("Scripts/нет.chatscript"));
+    QVERIFY(mervok::store::writeTextFileAtomic(dir.filePath("Scripts/guest book.chatscript"), "Reply(x)"));
+    editor.fileField()->setText("Scripts/guest book.chatscript");
+    editor.findChild<QToolButton *>("btnEditScript")->click();
+    QTRY_VERIFY(QFileInfo(record).size() > 0);
+    QCOMPARE(mervok::store::readTextLines(record),
+             (QStringList{"--data-dir", s.engine.dataDir(), QDir(dir.path()).filePath("Scripts/guest book.chatscript")}));
+    s.replies().setScriptEditorPath({});
+    QVERIFY(s.replies().scriptEditorPath().endsWith("/quillon"));
 }
 
 void TestServicePages::callForwardingSavesInTheChosenMode()
