@@ -8,11 +8,7 @@
 
 namespace mervok::services {
 
-HttpFetcher::HttpFetcher()
-{
-    // Each fetch is on its own: nothing a page set is sent to another.
-    m_manager.setCookieJar(nullptr);
-}
+HttpFetcher::HttpFetcher() = default;
 
 HttpFetcher::Result HttpFetcher::get(const QString &address, const QNetworkProxy &proxy)
 {
@@ -29,6 +25,9 @@ HttpFetcher::Result HttpFetcher::get(const QString &address, const QNetworkProxy
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
     request.setMaximumRedirectsAllowed(5);
     request.setHeader(QNetworkRequest::UserAgentHeader, QStringLiteral("Mervok"));
+    // Each fetch is on its own: a cookie one site set is never sent with another command's fetch.
+    request.setAttribute(QNetworkRequest::CookieLoadControlAttribute, QNetworkRequest::Manual);
+    request.setAttribute(QNetworkRequest::CookieSaveControlAttribute, QNetworkRequest::Manual);
     m_manager.setProxy(proxy);
 
     QNetworkReply *reply = m_manager.get(request);

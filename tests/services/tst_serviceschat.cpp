@@ -26,12 +26,12 @@ Run runBot(const QString &dataDir, const QString &input)
     p.setProgram(qEnvironmentVariable("MERVOK_BIN_DIR") + QStringLiteral("/mervok"));
     p.setArguments({QStringLiteral("--test-chat"), QStringLiteral("--data-dir"), dataDir, QStringLiteral("--fake-clock")});
     Run r;
+    QSignalSpy finished(&p, &QProcess::finished);
     p.start();
     if (!p.waitForStarted(10000))
         return r;
     p.write(input.toUtf8());
     p.closeWriteChannel();
-    QSignalSpy finished(&p, &QProcess::finished);
     if (!finished.wait(60000)) {
         p.kill();
         p.waitForFinished();

@@ -314,6 +314,8 @@ void TestSiteParse::parameterStaysInItsPlace_data()
     QTest::newRow("query: spaces and hash") << "/find?q={message}&n=1" << "Нижний Новгород #1"
                                             << "/find?q=%D0%9D%D0%B8%D0%B6%D0%BD%D0%B8%D0%B9%20%D0%9D%D0%BE%D0%B2%D0%B3%D0%BE%D1%80%D0%BE%D0%B4%20%231&n=1";
     QTest::newRow("twice, any letter case") << "/{Message}/{message}" << "a b" << "/a%20b/a%20b";
+    QTest::newRow("a Windows-1251 site gets its own bytes") << "/cp1251?q={message}" << "Тверь"
+                                                            << "/cp1251?q=%D2%E2%E5%F0%FC";
 }
 
 void TestSiteParse::parameterStaysInItsPlace()
@@ -323,10 +325,16 @@ void TestSiteParse::parameterStaysInItsPlace()
     QFETCH(QString, target);
     LoopbackHttpServer server;
     QVERIFY(server.listen());
-    server.setResponse(target, page("<b>найдено</b>"));
+    ParseCommand c = command("!x", server.url(address), "<b>", "</b>");
+    QByteArray body = QStringLiteral("<b>найдено</b>").toUtf8();
+    if (address.startsWith("/cp1251")) {
+        c.encoding = "Windows-1251";
+        body = QStringEncoder("Windows-1251").encode(QStringLiteral("<b>найдено</b>"));
+    }
+    server.setResponse(target, page(body));
     ServiceFixture f;
     auto *parse = f.engine->service<SiteParseService>();
-    const QString answer = parse->parseSite(command("!x", server.url(address), "<b>", "</b>"), parameter);
+    const QString answer = parse->parseSite(c, parameter);
     if (target.isEmpty()) {
         QCOMPARE(answer, SiteParseService::failedText());
         QVERIFY(server.requestedPaths().isEmpty());
