@@ -72,7 +72,11 @@ void AutoReplyPage::reload()
         auto *item = new QTreeWidgetItem(m_list, {entry.commandWords, entry.answer});
         item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
         item->setCheckState(0, entry.enabled ? Qt::Checked : Qt::Unchecked);
-        item->setIcon(0, QIcon(ImageList::instance().pixmap(entry.audience)));
+        // Any audience but "in the chat only" answers everybody, so it shows that picture.
+        item->setIcon(0, QIcon(ImageList::instance().pixmap(entry.registeredOnly() ? engine::AutoReply::kInChatOnly
+                                                                                   : engine::AutoReply::kEverybody)));
+        item->setToolTip(0, entry.registeredOnly() ? QStringLiteral("Только для авторизованных пользователей")
+                                                   : QStringLiteral("Для всех"));
     }
     if (selected >= 0 && selected < m_list->topLevelItemCount())
         m_list->setCurrentItem(m_list->topLevelItem(selected));

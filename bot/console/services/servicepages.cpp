@@ -24,9 +24,12 @@ Service *serviceOf(PageContext &c)
     return c.engine ? c.engine->service<Service>() : nullptr;
 }
 
-// Sample lists for the screenshot run.
+// Sample lists for the screenshot run, added once (the run draws the pages in every skin).
 void prepareShots(MainWindow &, PageContext &c)
 {
+    auto *parse = serviceOf<services::SiteParseService>(c);
+    if (parse && !parse->commands().isEmpty())
+        return;
     if (auto *s = serviceOf<services::AutoReplyService>(c)) {
         s->addAutoReply({QStringLiteral("!время"), QStringLiteral("Точное время можно узнать командой !часы"), true,
                          engine::AutoReply::kEverybody});
@@ -37,7 +40,7 @@ void prepareShots(MainWindow &, PageContext &c)
         s->addCall({QStringLiteral("админ"), 123456789, true});
         s->addCall({QStringLiteral("модер"), 987654321, false});
     }
-    if (auto *s = serviceOf<services::SiteParseService>(c)) {
+    if (auto *s = parse) {
         services::ParseCommand weather;
         weather.word = QStringLiteral("!погода");
         weather.address = QStringLiteral("https://weather.example/city/{message}");
