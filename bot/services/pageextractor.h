@@ -8,6 +8,7 @@
 #include <QString>
 
 #include "bot/services/parsecommand.h"
+#include "bot/services/parseoptions.h"
 
 namespace mervok::services {
 

@@ -2,7 +2,6 @@
 // One parse command: a command word, the page it fetches, the markers around the wanted text, and
 // what is put around the result.
 
-#include <QPair>
 #include <QString>
 #include <QStringList>
 
@@ -42,27 +41,6 @@ struct ParseCommand
         const int i = int(sizeNames().indexOf(size));
         return i < 0 ? 0 : limits[i];
     }
-};
-
-// A pair of a replacement table: every left text becomes the right one.
-using TextPair = QPair<QString, QString>;
-
-// The options of the parse settings page.
-struct ParseOptions
-{
-    enum class Method { Normal, Alternative }; // "Обычный", "Альтернативный"
-
-    Method method = Method::Normal; // not stored: each run starts with "Обычный"
-    bool useCache = false;          // UseCache
-    int cacheMinutes = 30;          // CacheTime
-    bool autoWordWrap = true;       // AutoWordWrap
-    bool deleteTexts = false;       // DelSymbolsOnParse
-    QStringList textsToDelete;      // DelSymbolsOnParse.txt
-    bool replaceTexts = false;      // ReplaceParseText
-    QList<TextPair> resultReplacements; // ReplaceParseText.txt
-    QList<TextPair> parameterReplacements; // ReplaceParseParams.txt, always applied
-
-    bool operator==(const ParseOptions &) const = default;
 };
 
 } // namespace mervok::services

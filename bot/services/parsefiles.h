@@ -8,6 +8,7 @@
 #include <QList>
 
 #include "bot/services/parsecommand.h"
+#include "bot/services/parseoptions.h"
 
 namespace mervok::services {
 

@@ -10,6 +10,7 @@
 #include "bot/engine/service.h"
 #include "bot/services/httpfetcher.h"
 #include "bot/services/parsecommand.h"
+#include "bot/services/parseoptions.h"
 
 namespace mervok::engine {
 class Engine;
