@@ -51,8 +51,8 @@ std::optional<engine::AutoReply> AutoReplyFile::parseLine(const QString &line)
 
 QString AutoReplyFile::formatLine(const engine::AutoReply &entry)
 {
-    return oneLine(entry.commandWords) + kSeparator + oneLine(entry.answer) + kSeparator
-           + (entry.enabled ? u'1' : u'0') + kSeparator + QString::number(entry.audience);
+    return oneLine(entry.commandWords) + kSeparator + oneLine(entry.answer) + kSeparator +
+           (entry.enabled ? u'1' : u'0') + kSeparator + QString::number(entry.audience);
 }
 
 bool AutoReplyFile::read(const QString &path, QList<engine::AutoReply> *entries)

@@ -13,8 +13,7 @@
 
 namespace mervok::services {
 
-AutoReplyService::AutoReplyService(engine::Engine &engine)
-    : m_engine(engine)
+AutoReplyService::AutoReplyService(engine::Engine &engine) : m_engine(engine)
 {
     engine.hooks().runChatScript = [this](quint32 uin, const QString &text, const QString &file) {
         // The run's result is the editor's affair; the bot drops it, and a failing script ends
@@ -125,8 +124,8 @@ bool AutoReplyService::openInScriptEditor(const QString &scriptPath) const
         return false;
     // Each value is one argument of its own: no shell sees the path. The editor keeps the
     // script's files in the bot's data folder, as the bot does.
-    return QProcess::startDetached(editor, {QStringLiteral("--data-dir"), m_engine.dataDir(),
-                                            QFileInfo(script).absoluteFilePath()});
+    return QProcess::startDetached(
+        editor, {QStringLiteral("--data-dir"), m_engine.dataDir(), QFileInfo(script).absoluteFilePath()});
 }
 
 } // namespace mervok::services

@@ -6,10 +6,7 @@
 
 namespace mervok::services {
 
-BotScriptRunner::BotScriptRunner(engine::Engine &engine)
-    : m_engine(engine)
-{
-}
+BotScriptRunner::BotScriptRunner(engine::Engine &engine) : m_engine(engine) {}
 
 void BotScriptRunner::sendMessage(quint32 uin, const QString &text, int)
 {

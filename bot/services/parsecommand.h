@@ -9,15 +9,15 @@ namespace mervok::services {
 
 struct ParseCommand
 {
-    QString word;        // "Команда:"
-    bool open = true;    // "Доступна для пользователей"
-    QString address;     // "URL:", may hold "{message}"
-    QString startMarker; // "Начало:"
-    QString endMarker;   // "Конец:"
-    QString size = sizeNames().at(1);                 // "Размер текста:"
-    QString prefix = QStringLiteral("-");             // "Префикс:", "-" for none
-    QString ending = QStringLiteral("-");             // "Окончание:", "-" for none
-    QString encoding = QStringLiteral("UTF-8");       // "Кодировка:", "UTF-8" or "Windows-1251"
+    QString word;                               // "Команда:"
+    bool open = true;                           // "Доступна для пользователей"
+    QString address;                            // "URL:", may hold "{message}"
+    QString startMarker;                        // "Начало:"
+    QString endMarker;                          // "Конец:"
+    QString size = sizeNames().at(1);           // "Размер текста:"
+    QString prefix = QStringLiteral("-");       // "Префикс:", "-" for none
+    QString ending = QStringLiteral("-");       // "Окончание:", "-" for none
+    QString encoding = QStringLiteral("UTF-8"); // "Кодировка:", "UTF-8" or "Windows-1251"
 
     bool operator==(const ParseCommand &) const = default;
 

@@ -14,10 +14,22 @@ namespace mervok::services {
 
 namespace parseFiles {
 
-inline QString listName() { return QStringLiteral("Parse.dat"); }
-inline QString deleteName() { return QStringLiteral("DelSymbolsOnParse.txt"); }
-inline QString resultReplaceName() { return QStringLiteral("ReplaceParseText.txt"); }
-inline QString parameterReplaceName() { return QStringLiteral("ReplaceParseParams.txt"); }
+inline QString listName()
+{
+    return QStringLiteral("Parse.dat");
+}
+inline QString deleteName()
+{
+    return QStringLiteral("DelSymbolsOnParse.txt");
+}
+inline QString resultReplaceName()
+{
+    return QStringLiteral("ReplaceParseText.txt");
+}
+inline QString parameterReplaceName()
+{
+    return QStringLiteral("ReplaceParseParams.txt");
+}
 
 std::optional<QList<ParseCommand>> readList(const QString &path);
 bool writeList(const QString &path, const QList<ParseCommand> &commands);

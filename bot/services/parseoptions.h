@@ -17,14 +17,14 @@ struct ParseOptions
 {
     enum class Method { Normal, Alternative }; // "Обычный", "Альтернативный"
 
-    Method method = Method::Normal; // not stored: each run starts with "Обычный"
-    bool useCache = false;          // UseCache
-    int cacheMinutes = 30;          // CacheTime
-    bool autoWordWrap = true;       // AutoWordWrap
-    bool deleteTexts = false;       // DelSymbolsOnParse
-    QStringList textsToDelete;      // DelSymbolsOnParse.txt
-    bool replaceTexts = false;      // ReplaceParseText
-    QList<TextPair> resultReplacements; // ReplaceParseText.txt
+    Method method = Method::Normal;        // not stored: each run starts with "Обычный"
+    bool useCache = false;                 // UseCache
+    int cacheMinutes = 30;                 // CacheTime
+    bool autoWordWrap = true;              // AutoWordWrap
+    bool deleteTexts = false;              // DelSymbolsOnParse
+    QStringList textsToDelete;             // DelSymbolsOnParse.txt
+    bool replaceTexts = false;             // ReplaceParseText
+    QList<TextPair> resultReplacements;    // ReplaceParseText.txt
     QList<TextPair> parameterReplacements; // ReplaceParseParams.txt, always applied
 
     bool operator==(const ParseOptions &) const = default;

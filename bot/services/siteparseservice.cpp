@@ -37,8 +37,7 @@ QString withoutLineBreaks(QString text)
 
 } // namespace
 
-SiteParseService::SiteParseService(engine::Engine &engine)
-    : m_engine(engine)
+SiteParseService::SiteParseService(engine::Engine &engine) : m_engine(engine)
 {
     engine.addStageHandler(engine::Stage::SiteParse, kStageOrder, QStringLiteral("siteparse"),
                            [this](engine::Message &m) { return runParseCommand(m.text, m.uin); });
@@ -88,9 +87,7 @@ void SiteParseService::start(engine::Engine &engine)
                        m_options.parameterReplacements = *pairs;
                    return pairs.has_value();
                },
-               [this](const QString &path) {
-                   return parseFiles::writePairs(path, m_options.parameterReplacements);
-               }});
+               [this](const QString &path) { return parseFiles::writePairs(path, m_options.parameterReplacements); }});
     // The start-up has read the other list files already.
     for (const QString &name : {parseFiles::listName(), parseFiles::deleteName(), parseFiles::resultReplaceName(),
                                 parseFiles::parameterReplaceName()})
@@ -226,10 +223,10 @@ QString SiteParseService::parseSite(const ParseCommand &command, const QString &
     if (!bytes)
         return failedText();
     const QString text = PageExtractor::decodePage(*bytes, command.encoding);
-    const QString extracted =
-        alternative ? PageExtractor::extractAlternative(text, command.startMarker, command.endMarker,
-                                                        ParseCommand::sizeLimit(command.size))
-                    : PageExtractor::extractNormal(text, command.startMarker, command.endMarker);
+    const QString extracted = alternative
+                                  ? PageExtractor::extractAlternative(text, command.startMarker, command.endMarker,
+                                                                      ParseCommand::sizeLimit(command.size))
+                                  : PageExtractor::extractNormal(text, command.startMarker, command.endMarker);
     return PageExtractor::finish(extracted, command, m_options);
 }
 
@@ -268,10 +265,15 @@ std::optional<QNetworkProxy> SiteParseService::proxy(QString *why) const
     const pools::PoolOptions &o = pools->options();
     QNetworkProxy proxy(QNetworkProxy::NoProxy);
     switch (pools::PoolOptions::proxyTypeOf(o.proxyType)) {
-    case icq::ProxyType::None: return proxy;
+    case icq::ProxyType::None:
+        return proxy;
     case icq::ProxyType::Http:
-    case icq::ProxyType::Https: proxy.setType(QNetworkProxy::HttpProxy); break;
-    case icq::ProxyType::Socks5: proxy.setType(QNetworkProxy::Socks5Proxy); break;
+    case icq::ProxyType::Https:
+        proxy.setType(QNetworkProxy::HttpProxy);
+        break;
+    case icq::ProxyType::Socks5:
+        proxy.setType(QNetworkProxy::Socks5Proxy);
+        break;
     case icq::ProxyType::Socks4:
         // Going around the chosen proxy is not an option, and Qt Network speaks no SOCKS4.
         *why = QStringLiteral("Прокси SOCKS4 не поддерживается для загрузки страниц");

@@ -35,9 +35,13 @@ struct ServiceFixture
         engine = std::make_unique<mervok::engine::Engine>(root, std::move(c));
         engine->setDefaultClient(&transport);
         QObject::connect(&transport, &mervok::engine::TestTransport::textSent, engine.get(),
-                         [this](quint32 uin, const QString &t) { sent.append({uin, t}); });
+                         [this](quint32 uin, const QString &t) {
+                             sent.append({uin, t});
+                         });
         QObject::connect(&engine->testUsers(), &mervok::engine::TestUsers::textDelivered, engine.get(),
-                         [this](quint32 uin, const QString &t) { sent.append({uin, t}); });
+                         [this](quint32 uin, const QString &t) {
+                             sent.append({uin, t});
+                         });
         mervok::services::addChatServices(*engine);
         if (before)
             before(*this);
@@ -57,9 +61,15 @@ struct ServiceFixture
     void addUser(quint32 uin, int id, const QString &nick, int room = 1)
     {
         mervok::store::Table *users = engine->table(QStringLiteral("Users"));
-        QVERIFY(users->append({{"ID", id}, {"UIN", qlonglong(uin)}, {"Nick", nick}, {"Room", room},
-                               {"Group", QStringLiteral("Пользователи")}, {"step", "nil"}, {"lastmsg", "-"},
-                               {"Ban", 0}, {"Mute", 0}}));
+        QVERIFY(users->append({{"ID", id},
+                               {"UIN", qlonglong(uin)},
+                               {"Nick", nick},
+                               {"Room", room},
+                               {"Group", QStringLiteral("Пользователи")},
+                               {"step", "nil"},
+                               {"lastmsg", "-"},
+                               {"Ban", 0},
+                               {"Mute", 0}}));
         if (room > 0)
             engine->onlineList().append(uin);
     }

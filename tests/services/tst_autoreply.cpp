@@ -38,8 +38,7 @@ void TestAutoReply::fileLine_data()
     QTest::addColumn<bool>("valid");
     QTest::addColumn<AutoReply>("entry");
 
-    QTest::newRow("four fields") << "привет|Здравствуй|1|111" << true
-                                 << AutoReply{"привет", "Здравствуй", true, 111};
+    QTest::newRow("four fields") << "привет|Здравствуй|1|111" << true << AutoReply{"привет", "Здравствуй", true, 111};
     QTest::newRow("three fields, enabled: for users in the chat")
         << "привет|Здравствуй|1" << true << AutoReply{"привет", "Здравствуй", true, 110};
     QTest::newRow("disabled, for everybody") << "a|b|0|111" << true << AutoReply{"a", "b", false, 111};
@@ -100,13 +99,13 @@ void TestAutoReply::scriptRunsForTheSender_data()
     QTest::newRow("nick and id of a user") << "Reply(Привет, NICK [ID])" << 500u << QStringList{"500:Привет, Петя [7]"};
     QTest::newRow("no user record: both empty") << "Reply(x NICK.ID.)" << 900u << QStringList{"900:x .."};
     QTest::newRow("send to another UIN") << "Send(600, для Васи от UIN)" << 500u << QStringList{"600:для Васи от 500"};
-    QTest::newRow("date and time from the bot's clock") << "Reply(DATE TIME)" << 500u
-                                                        << QStringList{"500:01.01.2024 12:00:00"};
+    QTest::newRow("date and time from the bot's clock")
+        << "Reply(DATE TIME)" << 500u << QStringList{"500:01.01.2024 12:00:00"};
     QTest::newRow("a file outside the data folder is refused")
         << "CreateFile(../outside.txt)\nLoadFile(../outside.txt)\nReply(FILE)" << 500u << QStringList{"500:FILE"};
     // Unlike the editor, the bot makes no missing folder: the statement fails and ends the run.
-    QTest::newRow("the bot makes no missing folder") << "CreateFile(Нет/такой.txt)\nReply(дальше)" << 500u
-                                                     << QStringList{};
+    QTest::newRow("the bot makes no missing folder")
+        << "CreateFile(Нет/такой.txt)\nReply(дальше)" << 500u << QStringList{};
 }
 
 void TestAutoReply::scriptRunsForTheSender()
@@ -147,8 +146,8 @@ void TestAutoReply::pipelineRunsScriptsWithTheTextAfterTheTrigger()
     QCOMPARE(mervok::store::readTextLines(f.path("guest.txt")), (QStringList{"Петя: первая запись", "Петя: вторая"}));
     // Only for users in the chat; the other entry answers everybody.
     f.engine->processMessage(nullptr, "!книга третья", "700");
-    QCOMPARE(f.take(), (QList<QPair<quint32, QString>>{
-                           {700, "Данная команда доступна только авторизованным пользователям"}}));
+    QCOMPARE(f.take(),
+             (QList<QPair<quint32, QString>>{{700, "Данная команда доступна только авторизованным пользователям"}}));
     f.engine->processMessage(nullptr, "!всем гость", "700");
     QCOMPARE(f.take(), (QList<QPair<quint32, QString>>{{700, "Записано: гость"}}));
 }

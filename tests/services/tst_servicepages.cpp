@@ -40,8 +40,7 @@ namespace {
 struct Session : WindowParts
 {
     explicit Session(const QString &dir)
-        : engine(dir, std::make_unique<engine::FakeClock>())
-        , view((engine::wireServices(engine), engine))
+        : engine(dir, std::make_unique<engine::FakeClock>()), view((engine::wireServices(engine), engine))
     {
         started = engine.start();
         build(view);
@@ -61,8 +60,7 @@ struct Session : WindowParts
 };
 
 // Runs check on the next modal dialog of type T once it is on screen.
-template<class T>
-void onNextDialog(std::function<void(T *)> check, bool *seen)
+template <class T> void onNextDialog(std::function<void(T *)> check, bool *seen)
 {
     QTimer::singleShot(0, [=] {
         if (auto *dialog = qobject_cast<T *>(QApplication::activeModalWidget())) {
@@ -100,8 +98,8 @@ void TestServicePages::autoReplyPageEditsTheList()
     auto *page = s.page<AutoReplyPage>("services.autoreply");
     QVERIFY(page);
     QCOMPARE(page->list()->topLevelItemCount(), 4); // the examples of a first start
-    s.replies().autoReplies() = {{"a", "1", true, 111}, {"!скрипт", "script Scripts/x.chatscript", false, 110},
-                                 {"c", "3", true, 111}};
+    s.replies().autoReplies() = {
+        {"a", "1", true, 111}, {"!скрипт", "script Scripts/x.chatscript", false, 110}, {"c", "3", true, 111}};
     emit s.replies().autoRepliesChanged();
     QCOMPARE(page->list()->topLevelItemCount(), 3);
 
@@ -165,7 +163,8 @@ void TestServicePages::autoReplyEditorRules()
     editor.show();
     QCOMPARE(editor.windowTitle(), QString("Добавление команды"));
     QCOMPARE(editor.defaultButton()->text(), QString("Добавить"));
-    QVERIFY(editor.answerChoice()->isChecked() && editor.answerField()->isEnabled() && !editor.fileField()->isEnabled());
+    QVERIFY(editor.answerChoice()->isChecked() && editor.answerField()->isEnabled() &&
+            !editor.fileField()->isEnabled());
     QVERIFY(!editor.confirm());
     QCOMPARE(s.prompter.shown.last(), QString("Не заполнены поля с текстом"));
 
@@ -198,8 +197,9 @@ void TestServicePages::autoReplyEditorRules()
     editor.fileField()->setText("Scripts/guest book.chatscript");
     editor.findChild<QToolButton *>("btnEditScript")->click();
     QTRY_VERIFY(QFileInfo(record).size() > 0);
-    QCOMPARE(mervok::store::readTextLines(record),
-             (QStringList{"--data-dir", s.engine.dataDir(), QDir(dir.path()).filePath("Scripts/guest book.chatscript")}));
+    QCOMPARE(
+        mervok::store::readTextLines(record),
+        (QStringList{"--data-dir", s.engine.dataDir(), QDir(dir.path()).filePath("Scripts/guest book.chatscript")}));
     s.replies().setScriptEditorPath({});
     QVERIFY(s.replies().scriptEditorPath().endsWith("/quillon"));
 }
@@ -216,8 +216,7 @@ void TestServicePages::callForwardingSavesInTheChosenMode()
     QCOMPARE(page->codeField()->text(), QString());
     QCOMPARE(page->uinField()->value(), 1);
     page->save(); // an empty code word is stored as it is
-    QCOMPARE(s.replies().callList(),
-             (QList<engine::CallEntry>{{"позвать", 5002, true}, {"", 1, true}}));
+    QCOMPARE(s.replies().callList(), (QList<engine::CallEntry>{{"позвать", 5002, true}, {"", 1, true}}));
 
     select(page->list(), 0);
     page->editSelected();

@@ -24,7 +24,8 @@ Run runBot(const QString &dataDir, const QString &input)
 {
     QProcess p;
     p.setProgram(qEnvironmentVariable("MERVOK_BIN_DIR") + QStringLiteral("/mervok"));
-    p.setArguments({QStringLiteral("--test-chat"), QStringLiteral("--data-dir"), dataDir, QStringLiteral("--fake-clock")});
+    p.setArguments(
+        {QStringLiteral("--test-chat"), QStringLiteral("--data-dir"), dataDir, QStringLiteral("--fake-clock")});
     Run r;
     QSignalSpy finished(&p, &QProcess::finished);
     p.start();
@@ -69,10 +70,18 @@ void TestServicesChat::autoRepliesForwardingAndParsing()
         QVERIFY(db.open(dir.filePath(mervok::store::Database::fileName())));
         QVERIFY(db.openTables([](const QString &, const QString &) {}) > 0);
         mervok::store::Table *users = db.table(QStringLiteral("Users"));
-        QVERIFY(users->append({{"ID", 1}, {"UIN", 5001}, {"Nick", QStringLiteral("Вася")}, {"Room", 1},
-                               {"step", QStringLiteral("nil")}, {"lastmsg", QStringLiteral("-")}}));
-        QVERIFY(users->append({{"ID", 2}, {"UIN", 5002}, {"Nick", QStringLiteral("Петя")}, {"Room", 1},
-                               {"step", QStringLiteral("nil")}, {"lastmsg", QStringLiteral("-")}}));
+        QVERIFY(users->append({{"ID", 1},
+                               {"UIN", 5001},
+                               {"Nick", QStringLiteral("Вася")},
+                               {"Room", 1},
+                               {"step", QStringLiteral("nil")},
+                               {"lastmsg", QStringLiteral("-")}}));
+        QVERIFY(users->append({{"ID", 2},
+                               {"UIN", 5002},
+                               {"Nick", QStringLiteral("Петя")},
+                               {"Room", 1},
+                               {"step", QStringLiteral("nil")},
+                               {"lastmsg", QStringLiteral("-")}}));
         mervok::store::Table *profile = db.table(QStringLiteral("Settings"));
         QVERIFY(profile->first());
         needEnter = profile->text(QStringLiteral("sNeedEnter"));
@@ -85,13 +94,13 @@ void TestServicesChat::autoRepliesForwardingAndParsing()
            "!нетскрипта|script Scripts/nothing.chatscript|1|111", "!гость|script Scripts/guest.chatscript|1|111",
            "!админ|только своим|1|110", "!выкл|не должно|0|111"});
     write("Resources/jokes.txt", {"шутка один", "шутка два", "шутка три"});
-    write("Scripts/guest.chatscript", {"// гостевая книга", "LoadFile(Guest/book.txt)",
-                                       "AddLine(NICK [ID] DATE: MESSAGE)", "SaveFile(Guest/book.txt)",
-                                       "Reply(Спасибо, NICK!)", "Reply(line[1])"});
+    write("Scripts/guest.chatscript",
+          {"// гостевая книга", "LoadFile(Guest/book.txt)", "AddLine(NICK [ID] DATE: MESSAGE)",
+           "SaveFile(Guest/book.txt)", "Reply(Спасибо, NICK!)", "Reply(line[1])"});
     write("Guest/book.txt", {"Начало книги"});
     write("Resources/CallList.dat", {QStringLiteral("позвать=5002¦1"), QStringLiteral("закрыто=5002¦0")});
-    write("Resources/Parse.dat", {QStringLiteral("!погода=") + server.url("/weather/{message}")
-                                  + QStringLiteral("¦<b>¦</b>¦Небольшой (20-200 символов)¦Погода: ¦-¦UTF-8¦1")});
+    write("Resources/Parse.dat", {QStringLiteral("!погода=") + server.url("/weather/{message}") +
+                                  QStringLiteral("¦<b>¦</b>¦Небольшой (20-200 символов)¦Погода: ¦-¦UTF-8¦1")});
 
     const QStringList input = {
         "5001\t!привет",

@@ -76,17 +76,33 @@ void TestSiteParse::extraction_data()
     QTest::addColumn<int>("limit");
     QTest::addColumn<QString>("expected");
 
-    QTest::newRow("normal: between the markers") << false << "a[x]b[y]" << "[" << "]" << 0 << "x";
-    QTest::newRow("normal: start missing, from the beginning") << false << "abc]d" << "<" << "]" << 0 << "abc";
-    QTest::newRow("normal: end missing, to the end") << false << "a[bcd" << "[" << ">" << 0 << "bcd";
-    QTest::newRow("normal: end before start is not used") << false << "]a[bc]d" << "[" << "]" << 0 << "bc";
-    QTest::newRow("alternative: found within the limit") << true << "a[xyz]b" << "[" << "]" << 20 << "xyz";
-    QTest::newRow("alternative: at the limit itself") << true << "[12345]" << "[" << "]" << 5 << "12345";
-    QTest::newRow("alternative: beyond the limit gives the text at the last position")
-        << true << "[123456789]" << "[" << "]" << 3 << "4";
-    QTest::newRow("alternative: limit 0 means 255") << true << "[" + QString(300, u'x') + "]" << "[" << "]" << 0
-                                                    << "x";
-    QTest::newRow("alternative: end missing near the page end") << true << "[ab" << "[" << "]]" << 20 << "";
+    QTest::newRow("normal: between the markers") << false << "a[x]b[y]"
+                                                 << "["
+                                                 << "]" << 0 << "x";
+    QTest::newRow("normal: start missing, from the beginning") << false << "abc]d"
+                                                               << "<"
+                                                               << "]" << 0 << "abc";
+    QTest::newRow("normal: end missing, to the end") << false << "a[bcd"
+                                                     << "["
+                                                     << ">" << 0 << "bcd";
+    QTest::newRow("normal: end before start is not used") << false << "]a[bc]d"
+                                                          << "["
+                                                          << "]" << 0 << "bc";
+    QTest::newRow("alternative: found within the limit") << true << "a[xyz]b"
+                                                         << "["
+                                                         << "]" << 20 << "xyz";
+    QTest::newRow("alternative: at the limit itself") << true << "[12345]"
+                                                      << "["
+                                                      << "]" << 5 << "12345";
+    QTest::newRow("alternative: beyond the limit gives the text at the last position") << true << "[123456789]"
+                                                                                       << "["
+                                                                                       << "]" << 3 << "4";
+    QTest::newRow("alternative: limit 0 means 255") << true << "[" + QString(300, u'x') + "]"
+                                                    << "["
+                                                    << "]" << 0 << "x";
+    QTest::newRow("alternative: end missing near the page end") << true << "[ab"
+                                                                << "["
+                                                                << "]]" << 20 << "";
 }
 
 void TestSiteParse::extraction()
@@ -115,19 +131,31 @@ void TestSiteParse::bothMethodsOnARealPage_data()
 
     const QString small = ParseCommand::sizeNames().at(1);
     const QString tiny = ParseCommand::sizeNames().at(0);
-    QTest::newRow("normal, bare result") << false << small << "<div id=\"t\">" << "</div>" << "-" << "-" << false
-                                         << "+5 и ясно<br>ветер<BR/>слабый";
+    QTest::newRow("normal, bare result") << false << small << "<div id=\"t\">"
+                                         << "</div>"
+                                         << "-"
+                                         << "-" << false << "+5 и ясно<br>ветер<BR/>слабый";
     QTest::newRow("normal, line breaks, prefix and ending")
-        << false << small << "<div id=\"t\">" << "</div>" << "Сейчас:<br>" << " (данные сайта)" << true
-        << "Сейчас:\n+5 и ясно\nветер\nслабый (данные сайта)";
-    QTest::newRow("normal, markers missing: the whole page") << false << small << "<nope>" << "</nope>" << "-" << "-"
-                                                              << false << QString::fromUtf8(kPage);
-    QTest::newRow("alternative within the size") << true << small << "<h1>" << "</h1>" << "-" << "-" << false
-                                                 << "Погода";
-    QTest::newRow("alternative, end beyond the tiny size") << true << tiny << "<div id=\"t\">" << "</div>" << "-"
+        << false << small << "<div id=\"t\">"
+        << "</div>"
+        << "Сейчас:<br>"
+        << " (данные сайта)" << true << "Сейчас:\n+5 и ясно\nветер\nслабый (данные сайта)";
+    QTest::newRow("normal, markers missing: the whole page") << false << small << "<nope>"
+                                                             << "</nope>"
+                                                             << "-"
+                                                             << "-" << false << QString::fromUtf8(kPage);
+    QTest::newRow("alternative within the size") << true << small << "<h1>"
+                                                 << "</h1>"
+                                                 << "-"
+                                                 << "-" << false << "Погода";
+    QTest::newRow("alternative, end beyond the tiny size") << true << tiny << "<div id=\"t\">"
+                                                           << "</div>"
+                                                           << "-"
                                                            << "-" << false << "R/>сла";
-    QTest::newRow("alternative, start marker missing") << true << small << "<nope>" << "<html>" << "-" << "-"
-                                                       << false << "";
+    QTest::newRow("alternative, start marker missing") << true << small << "<nope>"
+                                                       << "<html>"
+                                                       << "-"
+                                                       << "-" << false << "";
 }
 
 void TestSiteParse::bothMethodsOnARealPage()
@@ -238,13 +266,20 @@ void TestSiteParse::fetchFailures_data()
     QTest::addColumn<QString>("address"); // "SERVER" stands for the loopback server's address
     QTest::addColumn<QString>("reason");  // a part of the recorded error
 
-    QTest::newRow("missing page") << "SERVER/missing" << "";
-    QTest::newRow("server error") << "SERVER/broken" << "";
-    QTest::newRow("page above the size bound") << "SERVER/huge" << "Страница больше";
-    QTest::newRow("file address") << "file:///etc/hostname" << "Адрес не поддерживается";
-    QTest::newRow("ftp address") << "ftp://127.0.0.1/x" << "Адрес не поддерживается";
-    QTest::newRow("no address") << "" << "Адрес не поддерживается";
-    QTest::newRow("nothing listening") << "http://127.0.0.1:1/" << "";
+    QTest::newRow("missing page") << "SERVER/missing"
+                                  << "";
+    QTest::newRow("server error") << "SERVER/broken"
+                                  << "";
+    QTest::newRow("page above the size bound") << "SERVER/huge"
+                                               << "Страница больше";
+    QTest::newRow("file address") << "file:///etc/hostname"
+                                  << "Адрес не поддерживается";
+    QTest::newRow("ftp address") << "ftp://127.0.0.1/x"
+                                 << "Адрес не поддерживается";
+    QTest::newRow("no address") << ""
+                                << "Адрес не поддерживается";
+    QTest::newRow("nothing listening") << "http://127.0.0.1:1/"
+                                       << "";
 }
 
 void TestSiteParse::fetchFailures()
@@ -304,17 +339,33 @@ void TestSiteParse::parameterStaysInItsPlace_data()
     QTest::addColumn<QString>("parameter");
     QTest::addColumn<QString>("target"); // the request target the server must see
 
-    QTest::newRow("path: slash") << "/city/{message}/now" << "a/b" << "/city/a%2Fb/now";
-    QTest::newRow("path: parent step") << "/city/{message}/now" << "../../admin" << "/city/..%2F..%2Fadmin/now";
-    QTest::newRow("path: a parameter that is a step up is refused") << "/city/{message}/now" << ".." << "";
-    QTest::newRow("path: dots inside a step are fine") << "/city/{message}/now" << "a..b" << "/city/a..b/now";
-    QTest::newRow("path: question mark and hash") << "/city/{message}/now" << "x?y#z" << "/city/x%3Fy%23z/now";
-    QTest::newRow("query: ampersand and equals") << "/find?q={message}&lang=ru" << "a&lang=en=1"
+    QTest::newRow("path: slash") << "/city/{message}/now"
+                                 << "a/b"
+                                 << "/city/a%2Fb/now";
+    QTest::newRow("path: parent step") << "/city/{message}/now"
+                                       << "../../admin"
+                                       << "/city/..%2F..%2Fadmin/now";
+    QTest::newRow("path: a parameter that is a step up is refused") << "/city/{message}/now"
+                                                                    << ".."
+                                                                    << "";
+    QTest::newRow("path: dots inside a step are fine") << "/city/{message}/now"
+                                                       << "a..b"
+                                                       << "/city/a..b/now";
+    QTest::newRow("path: question mark and hash") << "/city/{message}/now"
+                                                  << "x?y#z"
+                                                  << "/city/x%3Fy%23z/now";
+    QTest::newRow("query: ampersand and equals") << "/find?q={message}&lang=ru"
+                                                 << "a&lang=en=1"
                                                  << "/find?q=a%26lang%3Den%3D1&lang=ru";
-    QTest::newRow("query: spaces and hash") << "/find?q={message}&n=1" << "Нижний Новгород #1"
-                                            << "/find?q=%D0%9D%D0%B8%D0%B6%D0%BD%D0%B8%D0%B9%20%D0%9D%D0%BE%D0%B2%D0%B3%D0%BE%D1%80%D0%BE%D0%B4%20%231&n=1";
-    QTest::newRow("twice, any letter case") << "/{Message}/{message}" << "a b" << "/a%20b/a%20b";
-    QTest::newRow("a Windows-1251 site gets its own bytes") << "/cp1251?q={message}" << "Тверь"
+    QTest::newRow("query: spaces and hash")
+        << "/find?q={message}&n=1"
+        << "Нижний Новгород #1"
+        << "/find?q=%D0%9D%D0%B8%D0%B6%D0%BD%D0%B8%D0%B9%20%D0%9D%D0%BE%D0%B2%D0%B3%D0%BE%D1%80%D0%BE%D0%B4%20%231&n=1";
+    QTest::newRow("twice, any letter case") << "/{Message}/{message}"
+                                            << "a b"
+                                            << "/a%20b/a%20b";
+    QTest::newRow("a Windows-1251 site gets its own bytes") << "/cp1251?q={message}"
+                                                            << "Тверь"
                                                             << "/cp1251?q=%D2%E2%E5%F0%FC";
 }
 

@@ -29,9 +29,7 @@ const QString kScriptWord = QStringLiteral("script ");
 } // namespace
 
 AutoReplyEditor::AutoReplyEditor(services::AutoReplyService &service, Prompter *prompter, QWidget *parent)
-    : QDialog(parent)
-    , m_service(service)
-    , m_prompter(prompter)
+    : QDialog(parent), m_service(service), m_prompter(prompter)
 {
     setObjectName(QStringLiteral("TAutoReplyEditF"));
     setModal(true);
@@ -159,8 +157,8 @@ bool AutoReplyEditor::confirm()
     entry.commandWords = m_command->text();
     entry.answer = m_answerChoice->isChecked() ? m_answer->text() : kScriptWord + m_file->text();
     // The file keeps the fields apart with "|": a field holding one could not be read back.
-    if (entry.commandWords.contains(services::AutoReplyFile::kSeparator)
-        || entry.answer.contains(services::AutoReplyFile::kSeparator)) {
+    if (entry.commandWords.contains(services::AutoReplyFile::kSeparator) ||
+        entry.answer.contains(services::AutoReplyFile::kSeparator)) {
         if (m_prompter)
             m_prompter->warn(this, QString(), QStringLiteral("Команда и ответ не могут содержать символ \"|\""));
         return false;

@@ -15,14 +15,13 @@
 namespace mervok::console {
 
 AutoReplyPage::AutoReplyPage(PageContext &context, services::AutoReplyService &service, QWidget *parent)
-    : FormPage(context, parent)
-    , m_service(service)
-    , m_editor(new AutoReplyEditor(service, context.prompter, this))
+    : FormPage(context, parent), m_service(service), m_editor(new AutoReplyEditor(service, context.prompter, this))
 {
     group(QStringLiteral("Автоответчик"));
     optionCheck(QStringLiteral("AutoReply"), QStringLiteral("Active"), QStringLiteral("Сервис включен"),
                 QStringLiteral("chAutoReplyActive"));
-    note(QStringLiteral("Ответ \"random файл\" отправляет случайную строку файла, \"script файл\" запускает скрипт чата."));
+    note(QStringLiteral(
+        "Ответ \"random файл\" отправляет случайную строку файла, \"script файл\" запускает скрипт чата."));
 
     auto *bar = new QToolBar;
     bar->setObjectName(QStringLiteral("tbAutoReply"));
@@ -125,9 +124,8 @@ void AutoReplyPage::setSelectedAudience(int audience)
 void AutoReplyPage::clearAll()
 {
     Prompter *prompter = context().prompter;
-    if (prompter
-        && prompter->ask(this, QStringLiteral("Предупреждение"),
-                         QStringLiteral("Вы действительно хотите удалить все команды?")))
+    if (prompter && prompter->ask(this, QStringLiteral("Предупреждение"),
+                                  QStringLiteral("Вы действительно хотите удалить все команды?")))
         m_service.clearAutoReplies();
 }
 

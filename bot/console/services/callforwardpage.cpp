@@ -15,8 +15,7 @@
 namespace mervok::console {
 
 CallForwardPage::CallForwardPage(PageContext &context, services::AutoReplyService &service, QWidget *parent)
-    : FormPage(context, parent)
-    , m_service(service)
+    : FormPage(context, parent), m_service(service)
 {
     group(QStringLiteral("Переадресация"));
     // Not stored: every run starts with forwarding on.

@@ -37,9 +37,7 @@ QLabel *hint(const QString &text)
 } // namespace
 
 ParseEditor::ParseEditor(services::SiteParseService &service, Prompter *prompter, QWidget *parent)
-    : QDialog(parent)
-    , m_service(service)
-    , m_prompter(prompter)
+    : QDialog(parent), m_service(service), m_prompter(prompter)
 {
     setObjectName(QStringLiteral("TParseF"));
     setWindowTitle(QStringLiteral("Парсинг"));
@@ -150,14 +148,15 @@ bool ParseEditor::save()
     const services::ParseCommand c = command();
     // Parse.dat ends the command word at the first "=" and every other field at "¦".
     const QString bar = QString(store::ListViewFile::kSeparator);
-    const bool unkeepable = c.word.isEmpty() || c.word.contains(u'=')
-                            || QStringList{c.word, c.address, c.startMarker, c.endMarker, c.prefix, c.ending}.join(QString())
-                                   .contains(bar);
+    const bool unkeepable =
+        c.word.isEmpty() || c.word.contains(u'=') ||
+        QStringList{c.word, c.address, c.startMarker, c.endMarker, c.prefix, c.ending}.join(QString()).contains(bar);
     if (unkeepable) {
         if (m_prompter)
-            m_prompter->warn(this, QString(),
-                             QStringLiteral("Команда не может быть пустой или содержать \"=\"; поля не могут содержать \"")
-                                 + bar + u'"');
+            m_prompter->warn(
+                this, QString(),
+                QStringLiteral("Команда не может быть пустой или содержать \"=\"; поля не могут содержать \"") + bar +
+                    u'"');
         return false;
     }
     if (m_row >= 0) {

@@ -14,9 +14,7 @@
 namespace mervok::console {
 
 ParseListPage::ParseListPage(PageContext &context, services::SiteParseService &service, QWidget *parent)
-    : FormPage(context, parent)
-    , m_service(service)
-    , m_editor(new ParseEditor(service, context.prompter, this))
+    : FormPage(context, parent), m_service(service), m_editor(new ParseEditor(service, context.prompter, this))
 {
     m_list = new QTreeWidget;
     m_list->setObjectName(QStringLiteral("lvParse"));

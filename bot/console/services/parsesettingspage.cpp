@@ -38,8 +38,7 @@ void showPairs(QTableWidget *table, const QList<services::TextPair> &pairs)
 } // namespace
 
 ParseSettingsPage::ParseSettingsPage(PageContext &context, services::SiteParseService &service, QWidget *parent)
-    : FormPage(context, parent)
-    , m_service(service)
+    : FormPage(context, parent), m_service(service)
 {
     group(QStringLiteral("Метод парсинга"));
     m_normal = new QRadioButton(QStringLiteral("Обычный"));

@@ -18,8 +18,7 @@ namespace mervok::console {
 
 namespace {
 
-template<class Service>
-Service *serviceOf(PageContext &c)
+template <class Service> Service *serviceOf(PageContext &c)
 {
     return c.engine ? c.engine->service<Service>() : nullptr;
 }
@@ -88,30 +87,30 @@ QStringList shootDialogs(MainWindow &, PageContext &c, const QString &folder)
 void registerServicePages(PageRegistry &pages)
 {
     const QString main = QStringLiteral("Сервисы");
-    pages.add({QStringLiteral("services.autoreply"), main, QStringLiteral("Автоответчик"),
-               [](PageContext &c) -> QWidget * {
-                   if (auto *s = serviceOf<services::AutoReplyService>(c))
-                       return new AutoReplyPage(c, *s);
-                   return new FormPage(c);
-               }});
+    pages.add(
+        {QStringLiteral("services.autoreply"), main, QStringLiteral("Автоответчик"), [](PageContext &c) -> QWidget * {
+             if (auto *s = serviceOf<services::AutoReplyService>(c))
+                 return new AutoReplyPage(c, *s);
+             return new FormPage(c);
+         }});
     pages.add({QStringLiteral("services.callforward"), main, QStringLiteral("Переадресация"),
                [](PageContext &c) -> QWidget * {
                    if (auto *s = serviceOf<services::AutoReplyService>(c))
                        return new CallForwardPage(c, *s);
                    return new FormPage(c);
                }});
-    pages.add({QStringLiteral("services.parsesites"), main, QStringLiteral("Список сайтов"),
-               [](PageContext &c) -> QWidget * {
-                   if (auto *s = serviceOf<services::SiteParseService>(c))
-                       return new ParseListPage(c, *s);
-                   return new FormPage(c);
-               }});
-    pages.add({QStringLiteral("services.parsesettings"), main, QStringLiteral("Настройки"),
-               [](PageContext &c) -> QWidget * {
-                   if (auto *s = serviceOf<services::SiteParseService>(c))
-                       return new ParseSettingsPage(c, *s);
-                   return new FormPage(c);
-               }});
+    pages.add(
+        {QStringLiteral("services.parsesites"), main, QStringLiteral("Список сайтов"), [](PageContext &c) -> QWidget * {
+             if (auto *s = serviceOf<services::SiteParseService>(c))
+                 return new ParseListPage(c, *s);
+             return new FormPage(c);
+         }});
+    pages.add(
+        {QStringLiteral("services.parsesettings"), main, QStringLiteral("Настройки"), [](PageContext &c) -> QWidget * {
+             if (auto *s = serviceOf<services::SiteParseService>(c))
+                 return new ParseSettingsPage(c, *s);
+             return new FormPage(c);
+         }});
 
     static const bool shotsAdded = [] {
         ScreenshotWriter::addExtra({&prepareShots, &shootDialogs});
