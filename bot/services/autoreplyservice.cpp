@@ -6,7 +6,6 @@
 #include <QProcess>
 
 #include "bot/engine/engine.h"
-#include "bot/engine/lifecycle.h"
 #include "bot/services/autoreplyfile.h"
 #include "bot/services/botscriptrunner.h"
 #include "bot/store/listfiles.h"
@@ -15,16 +14,17 @@ namespace mervok::services {
 
 AutoReplyService::AutoReplyService(engine::Engine &engine) : m_engine(engine)
 {
-    engine.hooks().runChatScript = [this](quint32 uin, const QString &text, const QString &file) {
-        // The run's result is the editor's affair; the bot drops it, and a failing script ends
-        // its run without reaching the pipeline.
-        BotScriptRunner::run(m_engine, uin, text, file);
-    };
+    // The run's result is the editor's affair; the bot drops it, and a failing script ends its run
+    // without reaching the pipeline.
+    engine.hooks().runChatScript.set(QStringLiteral("autoreply"),
+                                     [this](quint32 uin, const QString &text, const QString &file) {
+                                         BotScriptRunner::run(m_engine, uin, text, file);
+                                     });
 }
 
 void AutoReplyService::start(engine::Engine &engine)
 {
-    store::ListFiles &files = engine::Lifecycle::of(engine).listFiles();
+    store::ListFiles &files = engine.listFiles();
     store::ListFiles::Entry entry{
         AutoReplyFile::fileName(), QStringLiteral("Resources"),
         [this](const QString &path) { return AutoReplyFile::read(path, &m_engine.autoReplies()); },

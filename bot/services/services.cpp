@@ -6,10 +6,14 @@
 
 namespace mervok::services {
 
-void addChatServices(engine::Engine &engine)
+ChatServices addChatServices(engine::Engine &engine, const pools::PoolOptions *proxyOptions)
 {
-    engine.addService(std::make_unique<AutoReplyService>(engine));
-    engine.addService(std::make_unique<SiteParseService>(engine));
+    ChatServices s;
+    s.autoReplies = engine.addService(std::make_unique<AutoReplyService>(engine));
+    s.siteParse = engine.addService(std::make_unique<SiteParseService>(engine));
+    if (proxyOptions)
+        s.siteParse->useProxyOptions(*proxyOptions);
+    return s;
 }
 
 } // namespace mervok::services

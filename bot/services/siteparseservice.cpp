@@ -6,9 +6,9 @@
 
 #include "bot/engine/clock.h"
 #include "bot/engine/engine.h"
-#include "bot/engine/lifecycle.h"
+#include "bot/engine/configfile.h"
 #include "bot/engine/message.h"
-#include "bot/pools/poolmanager.h"
+#include "bot/pools/pooloptions.h"
 #include "bot/services/pageextractor.h"
 #include "bot/services/parsefiles.h"
 #include "bot/store/listfiles.h"
@@ -50,11 +50,10 @@ SiteParseService::~SiteParseService()
 
 void SiteParseService::start(engine::Engine &engine)
 {
-    engine::Lifecycle &life = engine::Lifecycle::of(engine);
     loadOptions();
-    connect(&life, &engine::Lifecycle::aboutToSaveSettings, this, [this] { saveOptions(); });
+    connect(&engine.configFile(), &engine::ConfigFile::aboutToSave, this, [this] { saveOptions(); });
 
-    store::ListFiles &files = life.listFiles();
+    store::ListFiles &files = engine.listFiles();
     const QString folder = QStringLiteral("Resources");
     files.add({parseFiles::listName(), folder,
                [this](const QString &path) {
@@ -103,7 +102,7 @@ void SiteParseService::shutdown(engine::Engine &)
 
 void SiteParseService::loadOptions()
 {
-    const store::SettingsIni &ini = engine::Lifecycle::of(m_engine).settings();
+    const store::SettingsIni &ini = m_engine.configFile().settings();
     m_options.useCache = ini.boolValue(kSection, kUseCache);
     m_options.cacheMinutes = std::max(1, ini.intValue(kSection, kCacheTime));
     m_options.autoWordWrap = ini.boolValue(kSection, kAutoWordWrap);
@@ -113,7 +112,7 @@ void SiteParseService::loadOptions()
 
 void SiteParseService::saveOptions()
 {
-    store::SettingsIni &ini = engine::Lifecycle::of(m_engine).settings();
+    store::SettingsIni &ini = m_engine.configFile().settings();
     ini.setBoolValue(kSection, kUseCache, m_options.useCache);
     ini.setIntValue(kSection, kCacheTime, m_options.cacheMinutes);
     ini.setBoolValue(kSection, kAutoWordWrap, m_options.autoWordWrap);
@@ -259,10 +258,9 @@ std::optional<QByteArray> SiteParseService::page(const QString &address, bool al
 
 std::optional<QNetworkProxy> SiteParseService::proxy(QString *why) const
 {
-    auto *pools = m_engine.service<pools::PoolManager>();
-    if (!pools)
+    if (!m_proxyOptions)
         return QNetworkProxy(QNetworkProxy::NoProxy);
-    const pools::PoolOptions &o = pools->options();
+    const pools::PoolOptions &o = *m_proxyOptions;
     QNetworkProxy proxy(QNetworkProxy::NoProxy);
     switch (pools::PoolOptions::proxyTypeOf(o.proxyType)) {
     case icq::ProxyType::None:

@@ -15,6 +15,9 @@
 namespace mervok::engine {
 class Engine;
 }
+namespace mervok::pools {
+struct PoolOptions;
+}
 
 namespace mervok::services {
 
@@ -43,6 +46,10 @@ public:
     void setCommand(int row, const ParseCommand &command);
     void removeCommand(int row);
     void setOpen(int row, bool open);
+
+    // The connection options whose proxy the page fetches go through (the account pools' options,
+    // given by the application root); without them pages are fetched directly.
+    void useProxyOptions(const pools::PoolOptions &options) { m_proxyOptions = &options; }
 
     const ParseOptions &options() const { return m_options; }
     // New options take effect at once; switching caching on restarts the clean-up timer.
@@ -75,6 +82,7 @@ private:
     QList<ParseCommand> m_commands;
     ParseOptions m_options;
     int m_cacheTimer = 0;
+    const pools::PoolOptions *m_proxyOptions = nullptr;
 };
 
 } // namespace mervok::services

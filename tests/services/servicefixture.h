@@ -23,6 +23,7 @@ struct ServiceFixture
     mervok::engine::FakeClock *clock = nullptr;
     std::unique_ptr<mervok::engine::Engine> engine;
     mervok::engine::TestTransport transport;
+    mervok::services::ChatServices services;
     QList<QPair<quint32, QString>> sent;
     QList<QPair<int, QString>> errors;
 
@@ -42,7 +43,7 @@ struct ServiceFixture
                          [this](quint32 uin, const QString &t) {
                              sent.append({uin, t});
                          });
-        mervok::services::addChatServices(*engine);
+        services = mervok::services::addChatServices(*engine);
         if (before)
             before(*this);
         QString why;

@@ -5,7 +5,6 @@
 #include <QtTest>
 
 #include "bot/commands/commandservice.h"
-#include "bot/engine/lifecycle.h"
 #include "bot/services/autoreplyfile.h"
 #include "bot/services/autoreplyservice.h"
 #include "bot/services/botscriptrunner.h"

@@ -16,6 +16,7 @@
 #include <QToolButton>
 #include <QTreeWidget>
 
+#include "bot/app/wiring.h"
 #include "bot/console/services/autoreplyeditor.h"
 #include "bot/console/services/autoreplypage.h"
 #include "bot/console/services/callforwardpage.h"
@@ -24,7 +25,6 @@
 #include "bot/console/services/parsesettingspage.h"
 #include "bot/engine/engine.h"
 #include "bot/engine/fakeclock.h"
-#include "bot/engine/wiring.h"
 #include "bot/services/autoreplyservice.h"
 #include "bot/services/siteparseservice.h"
 #include "bot/store/textfile.h"
@@ -40,7 +40,8 @@ namespace {
 struct Session : WindowParts
 {
     explicit Session(const QString &dir)
-        : engine(dir, std::make_unique<engine::FakeClock>()), view((engine::wireServices(engine), engine))
+        : engine(dir, std::make_unique<engine::FakeClock>()), features(app::wireFeatures(engine)),
+          view(engine, features.console())
     {
         started = engine.start();
         build(view);
@@ -51,10 +52,11 @@ struct Session : WindowParts
         window.reset();
         engine.shutdown();
     }
-    services::AutoReplyService &replies() { return *engine.service<services::AutoReplyService>(); }
-    services::SiteParseService &parse() { return *engine.service<services::SiteParseService>(); }
+    services::AutoReplyService &replies() { return *features.services.autoReplies; }
+    services::SiteParseService &parse() { return *features.services.siteParse; }
 
     engine::Engine engine;
+    app::Features features;
     EngineView view;
     bool started = false;
 };

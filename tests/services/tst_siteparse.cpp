@@ -7,7 +7,6 @@
 #include <QTimer>
 #include <QtTest>
 
-#include "bot/engine/lifecycle.h"
 #include "bot/pools/poolmanager.h"
 #include "bot/services/pageextractor.h"
 #include "bot/services/parsefiles.h"
@@ -173,7 +172,7 @@ void TestSiteParse::bothMethodsOnARealPage()
     QVERIFY(server.listen());
     server.setResponse("/weather", page(kPage));
     ServiceFixture f;
-    auto *parse = f.engine->service<SiteParseService>();
+    auto *parse = f.services.siteParse;
     ParseOptions o = parse->options();
     o.method = alternative ? ParseOptions::Method::Alternative : ParseOptions::Method::Normal;
     o.autoWordWrap = wrap;
@@ -195,7 +194,7 @@ void TestSiteParse::commandWordsAndTexts()
     server.setResponse("/utf", page("<b>один два</b>"));
     ServiceFixture f;
     f.addUser(500, 1, "Петя");
-    auto *parse = f.engine->service<SiteParseService>();
+    auto *parse = f.services.siteParse;
     ParseOptions o = parse->options();
     o.deleteTexts = true;
     o.textsToDelete = {"руб."};
@@ -233,7 +232,7 @@ void TestSiteParse::cacheIsUsedUntilTheTimerDeletesIt()
     server.setResponse("/first", page("<i>первая</i>"));
     server.setResponse("/second", page("<i>вторая</i>"));
     ServiceFixture f;
-    auto *parse = f.engine->service<SiteParseService>();
+    auto *parse = f.services.siteParse;
     ParseOptions o = parse->options();
     o.method = ParseOptions::Method::Alternative;
     o.useCache = true;
@@ -294,7 +293,7 @@ void TestSiteParse::fetchFailures()
     server.setResponse("/broken", broken);
     server.setResponse("/huge", page(QByteArray(300 * 1024, 'x')));
     ServiceFixture f;
-    auto *parse = f.engine->service<SiteParseService>();
+    auto *parse = f.services.siteParse;
     parse->fetcher().setMaxBytes(256 * 1024);
     const ParseCommand c = command("!x", QString(address).replace("SERVER", server.url("")), "<", ">");
     QCOMPARE(parse->parseSite(c, {}), SiteParseService::failedText());
@@ -315,7 +314,7 @@ void TestSiteParse::slowServerHitsTheTimeOutAndLaterMessagesWait()
     ServiceFixture f;
     f.addUser(500, 1, "Петя");
     f.addUser(600, 2, "Вася", -1);
-    auto *parse = f.engine->service<SiteParseService>();
+    auto *parse = f.services.siteParse;
     parse->fetcher().setTimeoutMs(400);
     parse->addCommand(command("!долго", server.url("/slow"), "<", ">"));
 
@@ -384,7 +383,7 @@ void TestSiteParse::parameterStaysInItsPlace()
     }
     server.setResponse(target, page(body));
     ServiceFixture f;
-    auto *parse = f.engine->service<SiteParseService>();
+    auto *parse = f.services.siteParse;
     const QString answer = parse->parseSite(c, parameter);
     if (target.isEmpty()) {
         QCOMPARE(answer, SiteParseService::failedText());
@@ -407,6 +406,7 @@ void TestSiteParse::goesThroughTheBotsProxy()
     mervok::pools::PoolManager *pools = nullptr;
     ServiceFixture f([&](ServiceFixture &fx) {
         pools = fx.engine->addService(std::make_unique<mervok::pools::PoolManager>(*fx.engine));
+        fx.services.siteParse->useProxyOptions(pools->options());
     });
     mervok::pools::PoolOptions &o = pools->options();
     o.proxyType = "SOCKS5";
@@ -415,7 +415,7 @@ void TestSiteParse::goesThroughTheBotsProxy()
     o.proxyAuth = true;
     o.proxyLogin = "botuser";
     o.proxyPassword = "proxy-secret";
-    auto *parse = f.engine->service<SiteParseService>();
+    auto *parse = f.services.siteParse;
     const ParseCommand c = command("!x", server.url("/p"), "<b>", "</b>");
     QCOMPARE(parse->parseSite(c, {}), QString("через прокси"));
     QCOMPARE(proxy.tunnelsOpened(), 1);
@@ -439,7 +439,7 @@ void TestSiteParse::filesRoundTrip()
     QTemporaryDir dir;
     {
         ServiceFixture f({}, dir.path());
-        auto *parse = f.engine->service<SiteParseService>();
+        auto *parse = f.services.siteParse;
         parse->addCommand(a);
         parse->addCommand(b);
         ParseOptions o = parse->options();
@@ -454,7 +454,7 @@ void TestSiteParse::filesRoundTrip()
         parse->setOptions(o);
     } // the shutdown writes Settings.ini and the list files
     ServiceFixture again({}, dir.path());
-    auto *parse = again.engine->service<SiteParseService>();
+    auto *parse = again.services.siteParse;
     b.prefix = "-"; // an empty prefix is kept as "-"
     QCOMPARE(parse->commands(), (QList<ParseCommand>{a, b}));
     const ParseOptions &o = parse->options();

@@ -10,7 +10,6 @@
 #include "callforwardpage.h"
 #include "parselistpage.h"
 #include "parsesettingspage.h"
-#include "bot/engine/engine.h"
 #include "bot/services/autoreplyservice.h"
 #include "bot/services/siteparseservice.h"
 
@@ -18,18 +17,23 @@ namespace mervok::console {
 
 namespace {
 
-template <class Service> Service *serviceOf(PageContext &c)
+services::AutoReplyService *autoReplies(PageContext &c)
 {
-    return c.engine ? c.engine->service<Service>() : nullptr;
+    return c.services.autoReplies;
+}
+
+services::SiteParseService *siteParse(PageContext &c)
+{
+    return c.services.siteParse;
 }
 
 // Sample lists for the screenshot run, added once (the run draws the pages in every skin).
 void prepareShots(MainWindow &, PageContext &c)
 {
-    auto *parse = serviceOf<services::SiteParseService>(c);
+    auto *parse = siteParse(c);
     if (parse && !parse->commands().isEmpty())
         return;
-    if (auto *s = serviceOf<services::AutoReplyService>(c)) {
+    if (auto *s = autoReplies(c)) {
         s->addAutoReply({QStringLiteral("!время"), QStringLiteral("Точное время можно узнать командой !часы"), true,
                          engine::AutoReply::kEverybody});
         s->addAutoReply({QStringLiteral("!анекдот"), QStringLiteral("random Resources/jokes.txt"), true,
@@ -66,7 +70,7 @@ QString shot(QWidget &w, const QString &folder, const QString &name)
 QStringList shootDialogs(MainWindow &, PageContext &c, const QString &folder)
 {
     QStringList written;
-    if (auto *s = serviceOf<services::AutoReplyService>(c); s && s->autoReplies().size() > 2) {
+    if (auto *s = autoReplies(c); s && s->autoReplies().size() > 2) {
         AutoReplyEditor editor(*s, c.prompter);
         editor.ARMode = QStringLiteral("EDIT");
         editor.ARIndex = int(s->autoReplies().size()) - 1;
@@ -74,7 +78,7 @@ QStringList shootDialogs(MainWindow &, PageContext &c, const QString &folder)
         editor.applyMode();
         written << shot(editor, folder, QStringLiteral("autoreplyeditor"));
     }
-    if (auto *s = serviceOf<services::SiteParseService>(c); s && !s->commands().isEmpty()) {
+    if (auto *s = siteParse(c); s && !s->commands().isEmpty()) {
         ParseEditor editor(*s, c.prompter);
         editor.editRow(0);
         written << shot(editor, folder, QStringLiteral("parseeditor"));
@@ -89,25 +93,25 @@ void registerServicePages(PageRegistry &pages)
     const QString main = QStringLiteral("Сервисы");
     pages.add(
         {QStringLiteral("services.autoreply"), main, QStringLiteral("Автоответчик"), [](PageContext &c) -> QWidget * {
-             if (auto *s = serviceOf<services::AutoReplyService>(c))
+             if (auto *s = autoReplies(c))
                  return new AutoReplyPage(c, *s);
              return new FormPage(c);
          }});
     pages.add({QStringLiteral("services.callforward"), main, QStringLiteral("Переадресация"),
                [](PageContext &c) -> QWidget * {
-                   if (auto *s = serviceOf<services::AutoReplyService>(c))
+                   if (auto *s = autoReplies(c))
                        return new CallForwardPage(c, *s);
                    return new FormPage(c);
                }});
     pages.add(
         {QStringLiteral("services.parsesites"), main, QStringLiteral("Список сайтов"), [](PageContext &c) -> QWidget * {
-             if (auto *s = serviceOf<services::SiteParseService>(c))
+             if (auto *s = siteParse(c))
                  return new ParseListPage(c, *s);
              return new FormPage(c);
          }});
     pages.add(
         {QStringLiteral("services.parsesettings"), main, QStringLiteral("Настройки"), [](PageContext &c) -> QWidget * {
-             if (auto *s = serviceOf<services::SiteParseService>(c))
+             if (auto *s = siteParse(c))
                  return new ParseSettingsPage(c, *s);
              return new FormPage(c);
          }});
