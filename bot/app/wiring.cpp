@@ -22,6 +22,8 @@ console::ConsoleServices Features::console() const
     s.templates = templates;
     s.chatView = chatView;
     s.timers = timers;
+    s.autoReplies = services.autoReplies;
+    s.siteParse = services.siteParse;
     return s;
 }
 
@@ -47,6 +49,7 @@ Features wireFeatures(engine::Engine &engine, const WiringOptions &options)
     f.groups = engine.addService(std::make_unique<groups::GroupService>());
     f.pools = engine.addService(std::make_unique<pools::PoolManager>(engine, options.clientFactory));
     f.templates = engine.addService(std::make_unique<engine::TemplateList>());
+    f.services = services::addChatServices(engine, &f.pools->options());
 
     // The restart of "securelogin_restart" is carried out by the shutdown that follows.
     QObject::connect(f.diagnostics, &diagnostics::DiagnosticsService::restartRequested, f.restart,

@@ -6,6 +6,7 @@
 
 #include "bot/console/pagecontext.h"
 #include "bot/pools/poolmanager.h"
+#include "bot/services/services.h"
 
 namespace mervok::engine {
 class ChatView;
@@ -39,6 +40,7 @@ struct Features
     groups::GroupService *groups = nullptr;
     pools::PoolManager *pools = nullptr;
     engine::TemplateList *templates = nullptr;
+    services::ChatServices services;
 
     // What the window's pages are given of them.
     console::ConsoleServices console() const;

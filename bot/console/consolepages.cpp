@@ -27,6 +27,7 @@
 #include "pages/settingsfilepages.h"
 #include "pages/userspage.h"
 #include "prompter.h"
+#include "services/servicepages.h"
 #include "views/liveviews.h"
 
 namespace mervok::console {
@@ -92,6 +93,7 @@ void registerConsolePages(PageRegistry &pages, MenuRegistry &menu)
                }});
     registerSettingsFilePages(pages);
     registerCommandPages(pages);
+    registerServicePages(pages);
     pages.add({QStringLiteral("statistics.commanduse"), QStringLiteral("Статистика"),
                QStringLiteral("Использование команд"),
                [](PageContext &c) -> QWidget * { return new CommandUsePage(c); }});

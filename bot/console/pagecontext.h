@@ -37,6 +37,10 @@ class GroupService;
 namespace mervok::pools {
 class PoolManager;
 }
+namespace mervok::services {
+class AutoReplyService;
+class SiteParseService;
+} // namespace mervok::services
 
 namespace mervok::console {
 
@@ -56,6 +60,8 @@ struct ConsoleServices
     engine::TemplateList *templates = nullptr;
     engine::ChatView *chatView = nullptr;
     engine::SaveTimers *timers = nullptr;
+    services::AutoReplyService *autoReplies = nullptr;
+    services::SiteParseService *siteParse = nullptr;
 };
 
 class PageContext

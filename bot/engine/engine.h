@@ -162,7 +162,7 @@ public:
 
     // --- Lists the pipeline walks ---------------------------------------------------------------
     QList<CallEntry> &callList() { return m_callList; }
-    QStringList &forwardBackList() { return m_forwardBack; }
+    QList<ForwardBack> &forwardBackList() { return m_forwardBack; }
     QList<AutoReply> &autoReplies() { return m_autoReplies; }
 
     // --- Incoming messages -------------------------------------------------------------------
@@ -282,7 +282,7 @@ private:
     int m_watchedId = 0;
     quint32 m_watcherUin = 0;
     QList<CallEntry> m_callList;
-    QStringList m_forwardBack;
+    QList<ForwardBack> m_forwardBack;
     QList<AutoReply> m_autoReplies;
 
     bool m_started = false;

@@ -126,19 +126,17 @@ bool Pipeline::forwardCall(Message &m)
         }
         const QString target = QString::number(entry.target);
         m_engine.sendToUser(entry.target, afterFirstBlank(m.text), m.account);
-        m_engine.forwardBackList().append(target + u'=' + m.uinText);
+        m_engine.forwardBackList().append({entry.target, m.uin});
         m_engine.addEventLog(m.uinText + QStringLiteral(": Переадресация на ") + target);
         return true;
     }
-    QStringList &back = m_engine.forwardBackList();
+    QList<ForwardBack> &back = m_engine.forwardBackList();
     for (qsizetype i = 0; i < back.size(); ++i) {
-        const qsizetype eq = back.at(i).indexOf(u'=');
-        if (back.at(i).left(eq) != m.uinText)
+        if (back.at(i).target != m.uin)
             continue;
-        const QString source = back.at(i).mid(eq + 1);
-        back.removeAt(i);
-        m_engine.sendToUser(source.toUInt(), m.text, m.account);
-        m_engine.addEventLog(m.uinText + QStringLiteral(": Переадресация на ") + source);
+        const quint32 source = back.takeAt(i).source;
+        m_engine.sendToUser(source, m.text, m.account);
+        m_engine.addEventLog(m.uinText + QStringLiteral(": Переадресация на ") + QString::number(source));
         return true;
     }
     return false;
@@ -307,7 +305,7 @@ bool Pipeline::autoReplies(Message &m)
         const QString match = hooks.matchCommandWord ? hooks.matchCommandWord(entry.commandWords, m.text) : QString();
         if (match.isEmpty() || !entry.enabled)
             continue;
-        if (entry.registeredOnly && !m_engine.users().isInChat(m.uin)) {
+        if (entry.registeredOnly() && !m_engine.users().isInChat(m.uin)) {
             m_engine.sendToUser(m.uin, registeredOnlyText());
             return true;
         }

@@ -83,7 +83,7 @@ void TestPipeline::callForwarding()
 
     f.engine->processMessage(nullptr, "позвать привет тебе", "100");
     QCOMPARE(f.take(), (Sent{{200, "привет тебе"}}));
-    QCOMPARE(f.engine->forwardBackList(), QStringList{"200=100"});
+    QCOMPARE(f.engine->forwardBackList(), (QList<mervok::engine::ForwardBack>{{200, 100}}));
     // The target's first message goes back to the caller and no further; the second is normal.
     f.engine->processMessage(nullptr, "мой ответ", "200");
     QCOMPARE(f.take(), (Sent{{100, "мой ответ"}}));
@@ -325,10 +325,10 @@ void TestPipeline::autoRepliesAndCommands()
     QVERIFY(lines.open(QIODevice::WriteOnly));
     lines.write("единственный ответ\r\n");
     lines.close();
-    f.engine->autoReplies() = {{"привет", "И тебе привет", true, false},
-                              {"выкл", "не должно", false, false},
-                              {"случай", "random answers.txt", true, false},
-                              {"нет файла", "random nothing.txt", true, false}};
+    f.engine->autoReplies() = {{"привет", "И тебе привет", true, AutoReply::kEverybody},
+                              {"выкл", "не должно", false, AutoReply::kEverybody},
+                              {"случай", "random answers.txt", true, AutoReply::kEverybody},
+                              {"нет файла", "random nothing.txt", true, AutoReply::kEverybody}};
     bool commandRan = false;
     f.engine->addStageHandler(Stage::Command, 0, "cmd", [&](Message &m) {
         if (!m.text.startsWith("привет") && !m.text.startsWith("выкл"))

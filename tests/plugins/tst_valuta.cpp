@@ -9,7 +9,7 @@
 #include <QTest>
 #include <QTimer>
 
-#include "loopbackhttpserver.h"
+#include "support/http/loopbackhttpserver.h"
 #include "testpluginhost.h"
 
 using mervok::tests::LoopbackHttpServer;

@@ -1,6 +1,6 @@
 #pragma once
 // An HTTP server on 127.0.0.1 for the tests: answers each path with a fixed response and
-// records the requests it saw.
+// records the requests it saw (the request target exactly as it came, still percent-encoded).
 
 #include <QHash>
 #include <QList>
@@ -19,6 +19,8 @@ public:
         QByteArray reason = "OK";
         QList<QPair<QByteArray, QByteArray>> headers;
         QByteArray body;
+        // Reads the request and never answers, like a server that hangs.
+        bool stall = false;
     };
 
     explicit LoopbackHttpServer(QObject *parent = nullptr);

@@ -43,6 +43,8 @@ void LoopbackHttpServer::serve(QTcpSocket *socket)
         response.reason = "Not Found";
         response.body = "not found";
     }
+    if (response.stall)
+        return;
     QByteArray reply = "HTTP/1.1 " + QByteArray::number(response.status) + ' ' + response.reason + "\r\n";
     for (const auto &[name, value] : response.headers)
         reply += name + ": " + value + "\r\n";
