@@ -2,6 +2,7 @@
 
 #include "bot/engine/clock.h"
 #include "bot/engine/engine.h"
+#include "bot/store/columns.h"
 #include "script/scriptrun.h"
 
 namespace mervok::services {
@@ -20,7 +21,7 @@ QString BotScriptRunner::nickOf(quint32 uin)
 
 QString BotScriptRunner::idOf(quint32 uin)
 {
-    if (!m_engine.users().locate(uin))
+    if (!m_engine.users().row(uin, {store::Users::ID}))
         return {};
     return QString::number(m_engine.users().idOf(uin));
 }
@@ -31,7 +32,7 @@ script::RunResult BotScriptRunner::run(engine::Engine &engine, quint32 uin, cons
     BotScriptRunner runner(engine);
     script::RunResult failure;
     const auto run = script::ScriptRun::open(scriptPath, script::RunContext{uin, message}, runner,
-                                             script::DataFolder(engine.dataDir()), script::RunLimits{}, &failure);
+                                             script::DataFolder::ofScripts(engine.dataDir()), script::RunLimits{}, &failure);
     if (!run)
         return failure;
     engine::Clock &clock = engine.clock();

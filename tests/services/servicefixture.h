@@ -14,6 +14,7 @@
 #include "bot/engine/testtransport.h"
 #include "bot/engine/testusers.h"
 #include "bot/services/services.h"
+#include "bot/store/database.h"
 #include "bot/store/table.h"
 
 struct ServiceFixture
@@ -61,7 +62,7 @@ struct ServiceFixture
 
     void addUser(quint32 uin, int id, const QString &nick, int room = 1)
     {
-        mervok::store::Table *users = engine->table(QStringLiteral("Users"));
+        mervok::store::Table *users = engine->database().table(QStringLiteral("Users"));
         QVERIFY(users->append({{"ID", id},
                                {"UIN", qlonglong(uin)},
                                {"Nick", nick},

@@ -142,7 +142,7 @@ void TestAutoReply::pipelineRunsScriptsWithTheTextAfterTheTrigger()
     QCOMPARE(f.take(), (QList<QPair<quint32, QString>>{{500, "Записано: первая запись"}}));
     f.engine->processMessage(nullptr, "!книга вторая", "500");
     f.take();
-    QCOMPARE(mervok::store::readTextLines(f.path("guest.txt")), (QStringList{"Петя: первая запись", "Петя: вторая"}));
+    QCOMPARE(mervok::store::readTextLines(f.path("Scripts/guest.txt")), (QStringList{"Петя: первая запись", "Петя: вторая"}));
     // Only for users in the chat; the other entry answers everybody.
     f.engine->processMessage(nullptr, "!книга третья", "700");
     QCOMPARE(f.take(),

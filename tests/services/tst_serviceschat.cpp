@@ -97,7 +97,7 @@ void TestServicesChat::autoRepliesForwardingAndParsing()
     write("Scripts/guest.chatscript",
           {"// гостевая книга", "LoadFile(Guest/book.txt)", "AddLine(NICK [ID] DATE: MESSAGE)",
            "SaveFile(Guest/book.txt)", "Reply(Спасибо, NICK!)", "Reply(line[1])"});
-    write("Guest/book.txt", {"Начало книги"});
+    write("Scripts/Guest/book.txt", {"Начало книги"});
     write("Resources/CallList.dat", {QStringLiteral("позвать=5002¦1"), QStringLiteral("закрыто=5002¦0")});
     write("Resources/Parse.dat", {QStringLiteral("!погода=") + server.url("/weather/{message}") +
                                   QStringLiteral("¦<b>¦</b>¦Небольшой (20-200 символов)¦Погода: ¦-¦UTF-8¦1")});
@@ -150,7 +150,7 @@ void TestServicesChat::autoRepliesForwardingAndParsing()
     QCOMPARE(replies.at(12), QString("5001\tПустой параметр"));
     QCOMPARE(server.requestedPaths().size(), 1);
 
-    QCOMPARE(mervok::store::readTextLines(dir.filePath("Guest/book.txt")),
+    QCOMPARE(mervok::store::readTextLines(dir.filePath("Scripts/Guest/book.txt")),
              (QStringList{"Начало книги", "Вася [1] 01.01.2024: отличный чат"}));
     QVERIFY(r.err.contains("5001: Переадресация на 5002"));
     QVERIFY(r.err.contains("5002: Переадресация на 5001"));
