@@ -153,6 +153,13 @@ const QList<Key> &table()
         {"Pools", "SendMsgToIgnoredUserFromPool", "0"},
         {"Pools", "ResetParentICQ", "0"},
         {"Pools", "MsgPoolLimit", "Бот перегружен, попробуйте зайти позже."},
+        // Update check: nothing is fetched while an address is empty, and a downloaded update
+        // program runs only when its signature verifies against this Ed25519 public key.
+        {"Update", "VersionURL", ""},
+        {"Update", "BetaVersionURL", ""},
+        {"Update", "HistoryURL", ""},
+        {"Update", "NewsURL", ""},
+        {"Update", "PublicKey", ""},
     };
     return keys;
 }
