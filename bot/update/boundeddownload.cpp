@@ -54,10 +54,6 @@ void BoundedDownload::start()
             failWith(QStringLiteral("ответ больше допустимых %1 байт").arg(m_options.maxBytes));
     });
     connect(m_reply, &QNetworkReply::readyRead, this, &BoundedDownload::onReadyRead);
-    connect(m_reply, &QNetworkReply::downloadProgress, this, [this](qint64 received, qint64 total) {
-        if (!m_ended)
-            emit progress(received, total);
-    });
     connect(m_reply, &QNetworkReply::finished, this, &BoundedDownload::onFinished);
 }
 
@@ -68,7 +64,7 @@ void BoundedDownload::cancel()
 
 void BoundedDownload::onReadyRead()
 {
-    if (m_ended || !m_reply)
+    if (m_ended || !m_reply || !m_reply->isOpen())
         return;
     const QByteArray chunk = m_reply->readAll();
     m_received += chunk.size();
@@ -81,6 +77,12 @@ void BoundedDownload::onReadyRead()
             failWith(QStringLiteral("файл не записан: ") + m_file.errorString());
     } else {
         m_data += chunk;
+    }
+    // Counted here rather than taken from the reply's own progress, which does not come for
+    // every chunk.
+    if (!m_ended && !chunk.isEmpty()) {
+        const QVariant length = m_reply->header(QNetworkRequest::ContentLengthHeader);
+        emit progress(m_received, length.isValid() ? length.toLongLong() : -1);
     }
 }
 
