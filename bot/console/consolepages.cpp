@@ -27,6 +27,7 @@
 #include "pages/settingsfilepages.h"
 #include "pages/userspage.h"
 #include "prompter.h"
+#include "update/updateparts.h"
 #include "views/liveviews.h"
 
 namespace mervok::console {
@@ -98,6 +99,7 @@ void registerConsolePages(PageRegistry &pages, MenuRegistry &menu)
 
     registerWindowMenu(menu);
     registerLiveViews(pages, menu);
+    registerUpdateParts(pages, menu);
 }
 
 } // namespace mervok::console
