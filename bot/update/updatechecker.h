@@ -9,6 +9,8 @@
 #include <QPointer>
 #include <QUrl>
 
+#include "bot/update/boundeddownload.h"
+
 #include "bot/update/updateaddresses.h"
 
 class QNetworkAccessManager;
@@ -18,8 +20,6 @@ class Clock;
 }
 
 namespace mervok::update {
-
-class BoundedDownload;
 
 class UpdateChecker : public QObject
 {

@@ -10,11 +10,11 @@
 #include <QPointer>
 #include <QUrl>
 
+#include "bot/update/boundeddownload.h"
+
 class QNetworkAccessManager;
 
 namespace mervok::update {
-
-class BoundedDownload;
 
 class UpdateInstaller : public QObject
 {

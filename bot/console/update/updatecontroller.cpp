@@ -81,6 +81,8 @@ UpdateController::UpdateController(PageContext &context)
         m_header->setMovable(false);
         m_header->setFloatable(false);
         m_header->toggleViewAction()->setVisible(false);
+        // The window's own background shows through, whatever the skin.
+        m_header->setStyleSheet(QStringLiteral("QToolBar#pnHeader { background: transparent; border: 0; }"));
         m_news = new QLabel;
         m_news->setObjectName(QStringLiteral("lbNews"));
         m_news->setTextFormat(Qt::RichText);

@@ -56,12 +56,13 @@ public:
     QLabel *newsLabel() const { return m_news; }
     UpdateWindow *updateWindow() const { return m_window; }
 
+    // Puts a news line (console mark-up) into the header and shows the header.
+    void showNews(const QString &markup);
+
     // How a web link of the notice or the header is opened; the system's browser by default.
     std::function<void(const QUrl &)> openWebLink;
 
 private:
-    void showNews(const QString &markup);
-
     PageContext &m_context;
     QNetworkAccessManager *m_network;
     update::UpdateChecker *m_checker;

@@ -15,6 +15,7 @@
 #include "updatewindow.h"
 
 #include <QLabel>
+#include <QToolBar>
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QStackedWidget>
@@ -37,6 +38,15 @@ QStringList shoot(MainWindow &window, PageContext &context, const QString &folde
     UpdateController *controller = UpdateController::of(context);
     if (!controller)
         return written;
+    const bool headerShown = controller->header() && controller->header()->isVisible();
+    const QString news = controller->newsLabel() ? controller->newsLabel()->text() : QString();
+    controller->showNews(QStringLiteral("<b>Mervok 1.4</b>: новое окно обновления и <font color=\"clTeal\">проверка подписи</font>"));
+    written << grab(window, folder, QStringLiteral("mainwindow.news"));
+    if (controller->header()) {
+        controller->newsLabel()->setText(news);
+        controller->header()->setVisible(headerShown);
+    }
+
     UpdateNotice notice(&window);
     notice.setMarkup(update::UpdateChecker::noticeMarkup(false, QStringLiteral("1.4 Beta 1 Сборка 800"),
                                                          QUrl(QStringLiteral("https://example.org/download"))));
