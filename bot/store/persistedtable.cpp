@@ -102,6 +102,7 @@ struct FieldInfo
     int width = 0;       // characters, for text columns
     bool wide = false;   // 64-bit integer
     bool dateOnly = false;
+    bool rowset = false; // from the rowset form, whose values are written differently
 };
 
 std::optional<ColumnType> typeFromField(const QString &fieldType, const QString &subtype, bool *wide, bool *dateOnly,
@@ -214,17 +215,31 @@ private:
 
     bool readDocument()
     {
-        if (!expectStart(u"DATAPACKET"))
-            return false;
-        if (!expectStart(u"METADATA") || !readMetadata())
-            return false;
-        if (!expectStart(u"ROWDATA") || !readRows())
-            return false;
-        // After ROWDATA only the end of DATAPACKET and of the document may come.
         if (!next())
             return false;
-        if (!m_xml.isEndElement())
-            return refuse(QStringLiteral("лишние элементы после ROWDATA"));
+        if (!m_xml.isStartElement())
+            return refuse(QStringLiteral("ожидался элемент DATAPACKET"));
+        if (m_xml.name() == u"xml" && m_xml.namespaceUri().isEmpty()) {
+            if (!readRowsetDocument())
+                return false;
+        } else if (m_xml.name() == u"DATAPACKET") {
+            if (!expectStart(u"METADATA") || !readMetadata())
+                return false;
+            if (!expectStart(u"ROWDATA") || !readRows())
+                return false;
+            // After ROWDATA only the end of DATAPACKET and of the document may come.
+            if (!next())
+                return false;
+            if (!m_xml.isEndElement())
+                return refuse(QStringLiteral("лишние элементы после ROWDATA"));
+        } else {
+            return refuse(QStringLiteral("ожидался элемент DATAPACKET (строка %1)").arg(m_xml.lineNumber()));
+        }
+        return readToEnd();
+    }
+
+    bool readToEnd()
+    {
         while (!m_xml.atEnd()) {
             const auto token = m_xml.readNext();
             if (token == QXmlStreamReader::StartElement || token == QXmlStreamReader::DTD
@@ -233,6 +248,192 @@ private:
                 return refuse(QStringLiteral("лишние данные после таблицы"));
         }
         return !m_xml.hasError();
+    }
+
+    // The rowset form of the older system's database engine: <xml> with an XML-Data schema of
+    // the row's attributes, then <rs:data> with one <z:row> per row.
+    static constexpr QStringView kSchemaNs = u"uuid:BDC6E3F0-6DA3-11d1-A2A3-00AA00C14882";
+    static constexpr QStringView kTypeNs = u"uuid:C2F41010-65B3-11d1-A29F-00AA00C14882";
+    static constexpr QStringView kRowsetNs = u"urn:schemas-microsoft-com:rowset";
+    static constexpr QStringView kRowNs = u"#RowsetSchema";
+
+    bool readRowsetDocument()
+    {
+        bool haveSchema = false;
+        bool haveData = false;
+        for (;;) {
+            if (!next())
+                return false;
+            if (m_xml.isEndElement())
+                break;
+            if (m_xml.name() == u"Schema" && m_xml.namespaceUri() == kSchemaNs && !haveSchema && !haveData) {
+                haveSchema = true;
+                if (!readRowsetSchema())
+                    return false;
+            } else if (m_xml.name() == u"data" && m_xml.namespaceUri() == kRowsetNs && haveSchema && !haveData) {
+                haveData = true;
+                if (!readRowsetRows())
+                    return false;
+            } else {
+                return refuse(QStringLiteral("неизвестный элемент %1 (строка %2)").arg(m_xml.qualifiedName()).arg(m_xml.lineNumber()));
+            }
+        }
+        if (m_fields.isEmpty())
+            return refuse(QStringLiteral("в файле нет описания полей"));
+        if (!haveData)
+            return refuse(QStringLiteral("в файле нет записей rs:data"));
+        return true;
+    }
+
+    bool readRowsetSchema()
+    {
+        bool haveRow = false;
+        for (;;) {
+            if (!next())
+                return false;
+            if (m_xml.isEndElement())
+                return true;
+            if (m_xml.name() == u"ElementType" && m_xml.attributes().value(QLatin1String("name")) == u"row" && !haveRow) {
+                haveRow = true;
+                if (!readRowsetElementType())
+                    return false;
+            } else if (!skipElement()) {
+                return false;
+            }
+        }
+    }
+
+    bool readRowsetElementType()
+    {
+        for (;;) {
+            if (!next())
+                return false;
+            if (m_xml.isEndElement())
+                return true;
+            if (m_xml.name() != u"AttributeType") {
+                if (!skipElement())
+                    return false;
+                continue;
+            }
+            const QXmlStreamAttributes a = m_xml.attributes();
+            FieldInfo field;
+            field.rowset = true;
+            field.attribute = a.value(QLatin1String("name")).toString();
+            field.column.name =
+                a.hasAttribute(kRowsetNs.toString(), QStringLiteral("name")) ? a.value(kRowsetNs.toString(), QStringLiteral("name")).toString() : field.attribute;
+            // Without a data type the engine reads a column as text of any length.
+            QString type = QStringLiteral("string");
+            QString maxLength;
+            bool isLong = false;
+            for (;;) {
+                if (!next())
+                    return false;
+                if (m_xml.isEndElement())
+                    break;
+                if (m_xml.name() == u"datatype") {
+                    const QXmlStreamAttributes d = m_xml.attributes();
+                    type = d.value(kTypeNs.toString(), QStringLiteral("type")).toString();
+                    maxLength = d.value(kTypeNs.toString(), QStringLiteral("maxLength")).toString();
+                    isLong = d.value(kRowsetNs.toString(), QStringLiteral("long")).compare(u"true", Qt::CaseInsensitive) == 0;
+                }
+                if (!skipElement())
+                    return false;
+            }
+            if (!addRowsetField(field, type, maxLength, isLong))
+                return false;
+        }
+    }
+
+    bool addRowsetField(FieldInfo field, const QString &type, const QString &maxLength, bool isLong)
+    {
+        static const QHash<QString, std::pair<qint64, qint64>> integers = {
+            {QStringLiteral("i1"), {-128, 127}},
+            {QStringLiteral("i2"), {-32768, 32767}},
+            {QStringLiteral("int"), {std::numeric_limits<qint32>::min(), std::numeric_limits<qint32>::max()}},
+            {QStringLiteral("i4"), {std::numeric_limits<qint32>::min(), std::numeric_limits<qint32>::max()}},
+            {QStringLiteral("i8"), {std::numeric_limits<qint64>::min(), std::numeric_limits<qint64>::max()}},
+            {QStringLiteral("ui1"), {0, 255}},
+            {QStringLiteral("ui2"), {0, 65535}},
+            {QStringLiteral("ui4"), {0, std::numeric_limits<quint32>::max()}},
+        };
+        std::pair<qint64, qint64> range{0, 0};
+        if (integers.contains(type)) {
+            field.column.type = ColumnType::Integer;
+            range = integers.value(type);
+        } else if (type == u"string") {
+            bool ok = false;
+            const int width = maxLength.toInt(&ok);
+            if (isLong || !ok || width > kTextWidth) {
+                field.column.type = ColumnType::Memo;
+            } else {
+                if (width <= 0)
+                    return refuse(QStringLiteral("неверная ширина поля \"%1\"").arg(field.column.name));
+                field.column.type = ColumnType::Text;
+                field.width = width;
+            }
+        } else if (type == u"boolean") {
+            field.column.type = ColumnType::YesNo;
+        } else if (type == u"dateTime" || type == u"dateTime.iso8601tz" || type == u"date") {
+            field.column.type = ColumnType::DateTime;
+            field.dateOnly = type == u"date";
+        } else {
+            return refuse(QStringLiteral("тип поля \"%1\" (%2) не поддерживается").arg(field.column.name, type));
+        }
+        return addField(std::move(field), range);
+    }
+
+    bool readRowsetRows()
+    {
+        for (;;) {
+            if (!next())
+                return false;
+            if (m_xml.isEndElement())
+                return true;
+            if (m_xml.name() != u"row" || m_xml.namespaceUri() != kRowNs) {
+                if (m_xml.namespaceUri() == kRowsetNs)
+                    return refuse(QStringLiteral("в файле есть несохранённые изменения записей"));
+                return refuse(QStringLiteral("неизвестный элемент %1 среди записей").arg(m_xml.qualifiedName()));
+            }
+            if (m_table.rows.size() >= m_limits.maxRows)
+                return refuse(QStringLiteral("слишком много записей (больше %1)").arg(m_limits.maxRows));
+            QVariantList row(m_fields.size());
+            for (const QXmlStreamAttribute &attribute : m_xml.attributes()) {
+                const int index = attribute.namespaceUri().isEmpty() ? m_byAttribute.value(attribute.name().toString(), -1) : -1;
+                if (index < 0)
+                    return refuse(QStringLiteral("запись с неописанным полем %1 (строка %2)")
+                                      .arg(attribute.qualifiedName())
+                                      .arg(m_xml.lineNumber()));
+                if (!readValue(index, attribute.value(), &row[index]))
+                    return false;
+            }
+            m_table.rows.append(std::move(row));
+            if (!skipElement())
+                return false;
+        }
+    }
+
+    // Checks a described field and takes it into the table.
+    bool addField(FieldInfo field, std::pair<qint64, qint64> range)
+    {
+        if (m_fields.size() >= m_limits.maxColumns)
+            return refuse(QStringLiteral("слишком много полей (больше %1)").arg(m_limits.maxColumns));
+        if (field.attribute.isEmpty() || field.column.name.trimmed().isEmpty())
+            return refuse(QStringLiteral("поле без имени"));
+        if (field.column.name.size() > m_limits.maxNameChars || field.attribute.size() > m_limits.maxNameChars)
+            return refuse(QStringLiteral("слишком длинное имя поля"));
+        for (const QChar c : field.column.name)
+            if (c.category() == QChar::Other_Control)
+                return refuse(QStringLiteral("управляющий символ в имени поля"));
+        if (field.attribute == u"RowState")
+            return refuse(QStringLiteral("имя поля RowState занято служебным атрибутом"));
+        for (const FieldInfo &f : m_fields)
+            if (f.column.name.compare(field.column.name, Qt::CaseInsensitive) == 0 || f.attribute == field.attribute)
+                return refuse(QStringLiteral("поле \"%1\" описано дважды").arg(field.column.name));
+        m_intRanges.append(range);
+        m_byAttribute.insert(field.attribute, int(m_fields.size()));
+        m_table.columns.append(field.column);
+        m_fields.append(std::move(field));
+        return true;
     }
 
     bool readMetadata()
@@ -258,8 +459,6 @@ private:
 
     bool readFields()
     {
-        QSet<QString> names;
-        QSet<QString> attributes;
         for (;;) {
             if (!next())
                 return false;
@@ -274,36 +473,19 @@ private:
             field.attribute = a.value(QLatin1String("attrname")).toString();
             field.column.name = a.hasAttribute(QLatin1String("fieldname")) ? a.value(QLatin1String("fieldname")).toString() : field.attribute;
             const QString fieldType = a.value(QLatin1String("fieldtype")).toString();
-            if (field.attribute.isEmpty() || field.column.name.trimmed().isEmpty())
-                return refuse(QStringLiteral("поле без имени"));
-            if (field.column.name.size() > m_limits.maxNameChars || field.attribute.size() > m_limits.maxNameChars)
-                return refuse(QStringLiteral("слишком длинное имя поля"));
-            for (const QChar c : field.column.name)
-                if (c.category() == QChar::Other_Control)
-                    return refuse(QStringLiteral("управляющий символ в имени поля"));
-            if (field.attribute == u"RowState")
-                return refuse(QStringLiteral("имя поля RowState занято служебным атрибутом"));
-            if (names.contains(field.column.name.toLower()) || attributes.contains(field.attribute))
-                return refuse(QStringLiteral("поле \"%1\" описано дважды").arg(field.column.name));
             qint64 intMin = 0, intMax = 0;
-            const auto type = typeFromField(fieldType, a.value(QLatin1String("SUBTYPE")).toString(), &field.wide, &field.dateOnly,
-                                            &intMin, &intMax);
+            const auto type = typeFromField(fieldType, a.value(QLatin1String("SUBTYPE")).toString(), &field.wide,
+                                            &field.dateOnly, &intMin, &intMax);
             if (!type)
                 return refuse(QStringLiteral("тип поля \"%1\" (%2) не поддерживается").arg(field.column.name, fieldType));
             field.column.type = *type;
-            m_intRanges.append({intMin, intMax});
             if (*type == ColumnType::Text) {
                 bool ok = false;
                 field.width = a.value(QLatin1String("WIDTH")).toInt(&ok);
                 if (!ok || field.width <= 0 || field.width > m_limits.maxValueChars)
                     return refuse(QStringLiteral("неверная ширина поля \"%1\"").arg(field.column.name));
             }
-            names.insert(field.column.name.toLower());
-            attributes.insert(field.attribute);
-            m_byAttribute.insert(field.attribute, int(m_fields.size()));
-            m_fields.append(field);
-            m_table.columns.append(field.column);
-            if (!skipElement())
+            if (!addField(std::move(field), {intMin, intMax}) || !skipElement())
                 return false;
         }
     }
@@ -369,14 +551,16 @@ private:
             return true;
         }
         case ColumnType::YesNo:
-            if (text.compare(u"TRUE", Qt::CaseInsensitive) == 0)
+            if (text.compare(u"TRUE", Qt::CaseInsensitive) == 0 || (field.rowset && (text == u"1" || text == u"-1")))
                 *out = true;
-            else if (text.compare(u"FALSE", Qt::CaseInsensitive) == 0)
+            else if (text.compare(u"FALSE", Qt::CaseInsensitive) == 0 || (field.rowset && text == u"0"))
                 *out = false;
             else
                 return bad();
             return true;
         case ColumnType::DateTime: {
+            if (field.rowset)
+                return readRowsetDate(field, text, out) || bad();
             // Files carry no time zone: the time is kept as written.
             const QDate date = QDate::fromString(text.left(8).toString(), kDateFormat);
             QTime time(0, 0);
@@ -401,6 +585,31 @@ private:
         case ColumnType::Memo: *out = text.toString(); return true;
         }
         return bad();
+    }
+
+    // "2008-01-25", "2008-01-25T13:04:00", with optional fractions and a "Z"; the time is kept
+    // as written.
+    static bool readRowsetDate(const FieldInfo &field, QStringView text, QVariant *out)
+    {
+        QStringView rest = text;
+        if (rest.endsWith(u'Z'))
+            rest.chop(1);
+        const QDate date = QDate::fromString(rest.left(10).toString(), QStringLiteral("yyyy-MM-dd"));
+        QTime time(0, 0);
+        if (rest.size() > 10) {
+            if (field.dateOnly || rest.at(10) != u'T')
+                return false;
+            QString clock = rest.mid(11).toString();
+            if (clock.size() > 12)
+                clock.truncate(12);
+            time = QTime::fromString(clock, clock.size() > 8 ? QStringLiteral("HH:mm:ss.zzz") : QStringLiteral("HH:mm:ss"));
+            if (!time.isValid() && clock.size() > 8)
+                time = QTime::fromString(clock.left(8), QStringLiteral("HH:mm:ss"));
+        }
+        if (!date.isValid() || !time.isValid())
+            return false;
+        *out = QDateTime(date, time, Qt::UTC);
+        return true;
     }
 
     QXmlStreamReader m_xml;

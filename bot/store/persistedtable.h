@@ -1,7 +1,8 @@
 #pragma once
-// A table as a file: the columns with their types and the rows of values, read from and written to
-// the XML data-packet form ("DATAPACKET") in which the older system saved its tables. No database
-// is touched here; the caller moves the rows into a table or out of one.
+// A table as a file: the columns with their types and the rows of values. Written in the XML
+// data-packet form ("DATAPACKET"); read from it and from the rowset XML form of the older system's
+// database engine ("<xml>" with an XML-Data schema and "rs:data"). No database is touched here;
+// the caller moves the rows into a table or out of one.
 //
 // A file is taken whole or not at all: anything malformed, hostile or beyond the limits (a DTD,
 // entities, unknown columns or types, over-long values, too many rows) refuses it with a message.

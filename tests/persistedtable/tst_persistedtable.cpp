@@ -60,6 +60,7 @@ private slots:
     void everyTableRoundTrips_data();
     void everyTableRoundTrips();
     void readsTheOlderSystemsFile();
+    void readsTheDatabaseEnginesRowsetForm();
     void hostileFilesAreRefused_data();
     void hostileFilesAreRefused();
     void limitsBoundRowsColumnsAndSize();
@@ -144,6 +145,60 @@ void TestPersistedTable::readsTheOlderSystemsFile()
     QVERIFY(!second.at(3).isValid()); // an attribute left out is an empty value
     QCOMPARE(second.at(4).toBool(), true);
     QVERIFY2(table->fitsTable(*Schema::table(QStringLiteral("Users")), &error), qPrintable(error));
+}
+
+void TestPersistedTable::readsTheDatabaseEnginesRowsetForm()
+{
+    // The other XML form of the older system: its database engine's rowset with an XML-Data
+    // schema; names that are no XML names travel as aliases (rs:name), a missing attribute is null.
+    const QByteArray xml = QStringLiteral(
+        "<xml xmlns:s='uuid:BDC6E3F0-6DA3-11d1-A2A3-00AA00C14882' xmlns:dt='uuid:C2F41010-65B3-11d1-A29F-00AA00C14882'\n"
+        "     xmlns:rs='urn:schemas-microsoft-com:rowset' xmlns:z='#RowsetSchema'>\n"
+        "<s:Schema id='RowsetSchema'><s:ElementType name='row' content='eltOnly' rs:updatable='true'>\n"
+        " <s:AttributeType name='ID' rs:number='1'><s:datatype dt:type='int' dt:maxLength='4' rs:fixedlength='true'/></s:AttributeType>\n"
+        " <s:AttributeType name='c1' rs:name='Bot Password' rs:number='2'><s:datatype dt:type='string' dt:maxLength='255'/></s:AttributeType>\n"
+        " <s:AttributeType name='PlainText' rs:number='3'><s:datatype dt:type='boolean' dt:maxLength='2'/></s:AttributeType>\n"
+        " <s:AttributeType name='BotInfo' rs:number='4'><s:datatype dt:type='string' dt:maxLength='536870910' rs:long='true'/></s:AttributeType>\n"
+        " <s:AttributeType name='When'><s:datatype dt:type='dateTime' rs:dbtype='variantdate' dt:maxLength='16'/></s:AttributeType>\n"
+        " <s:AttributeType name='Untyped'/>\n"
+        " <s:extends type='rs:rowbase'/>\n"
+        "</s:ElementType></s:Schema>\n"
+        "<rs:data>\n"
+        " <z:row ID='1' c1='пароль' PlainText='True' BotInfo='Бот&#x0D;&#x0A;вторая строка' When='2008-01-25T13:04:00'/>\n"
+        " <z:row ID='2' PlainText='0' When='2008-02-13'/>\n"
+        "</rs:data></xml>")
+                               .toUtf8();
+    QString error;
+    const auto table = PersistedTable::fromXml(xml, &error);
+    QVERIFY2(table, qPrintable(error));
+    using C = PersistedTable::Column;
+    QCOMPARE(table->columns, (QList<C>{{"ID", ColumnType::Integer}, {"Bot Password", ColumnType::Text},
+                                       {"PlainText", ColumnType::YesNo}, {"BotInfo", ColumnType::Memo},
+                                       {"When", ColumnType::DateTime}, {"Untyped", ColumnType::Memo}}));
+    QCOMPARE(table->rows.size(), 2);
+    QCOMPARE(table->rows.at(0).at(1).toString(), QStringLiteral("пароль"));
+    QCOMPARE(table->rows.at(0).at(2).toBool(), true);
+    QCOMPARE(table->rows.at(0).at(3).toString(), QStringLiteral("Бот\r\nвторая строка"));
+    QCOMPARE(table->rows.at(0).at(4).toDateTime(), QDateTime(QDate(2008, 1, 25), QTime(13, 4), Qt::UTC));
+    QVERIFY(!table->rows.at(1).at(1).isValid());
+    QCOMPARE(table->rows.at(1).at(2).toBool(), false);
+    QCOMPARE(table->rows.at(1).at(4).toDateTime(), QDateTime(QDate(2008, 2, 13), QTime(0, 0), Qt::UTC));
+
+    // Read back in our own form, unchanged.
+    const auto again = PersistedTable::fromXml(table->toXml(), &error);
+    QVERIFY2(again, qPrintable(error));
+    QCOMPARE(*again, *table);
+
+    // A saved rowset with changes still pending, and a row attribute outside the schema.
+    const QByteArray pending = QByteArray(xml).replace("<z:row ID='2'", "<rs:insert><z:row ID='3'/></rs:insert><z:row ID='2'");
+    QVERIFY(!PersistedTable::fromXml(pending, &error));
+    QVERIFY2(error.contains(QStringLiteral("несохранённые изменения")), qPrintable(error));
+    const QByteArray foreign = QByteArray(xml).replace("<z:row ID='2'", "<z:row Password='x' ID='2'");
+    QVERIFY(!PersistedTable::fromXml(foreign, &error));
+    QVERIFY2(error.contains(QStringLiteral("неописанным полем Password")), qPrintable(error));
+    const QByteArray money = QByteArray(xml).replace("dt:type='int'", "dt:type='number'");
+    QVERIFY(!PersistedTable::fromXml(money, &error));
+    QVERIFY2(error.contains(QStringLiteral("не поддерживается")), qPrintable(error));
 }
 
 void TestPersistedTable::hostileFilesAreRefused_data()
