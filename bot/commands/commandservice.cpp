@@ -2,7 +2,7 @@
 
 #include "bot/commands/fieldeditcommands.h"
 #include "bot/engine/engine.h"
-#include "bot/engine/lifecycle.h"
+#include "bot/engine/configfile.h"
 #include "bot/engine/statistics.h"
 #include "bot/store/settingsini.h"
 #include "bot/store/table.h"
@@ -36,10 +36,10 @@ void CommandService::start(engine::Engine &engine)
 {
     // The engine's one copy of Settings.ini: what the window changes there and what this service
     // changes reach the same file.
-    engine::Lifecycle &life = engine::Lifecycle::of(engine);
-    m_saveUseList = life.settings().boolValue(kSettings, kSavePopCmdList);
-    connect(&life, &engine::Lifecycle::aboutToSaveSettings, this,
-            [this, &life] { life.settings().setBoolValue(kSettings, kSavePopCmdList, m_saveUseList); });
+    engine::ConfigFile &config = engine.configFile();
+    m_saveUseList = config.settings().boolValue(kSettings, kSavePopCmdList);
+    connect(&config, &engine::ConfigFile::aboutToSave, this,
+            [this, &config] { config.settings().setBoolValue(kSettings, kSavePopCmdList, m_saveUseList); });
     // "Обнулить статистику" empties the command-use list with the counters.
     connect(&engine.statistics(), &engine::Statistics::statisticsReset, &m_useList, &CommandUseList::clear);
     m_useList.clear();

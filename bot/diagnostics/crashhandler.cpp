@@ -184,6 +184,7 @@ QString currentExceptionText()
 void onTerminate()
 {
     if (g_enabled.load() && !g_crashing.test_and_set()) {
+        // The program is ending: the engine cannot be asked, and a crash is dated by the wall clock.
         const QDateTime now = QDateTime::currentDateTime();
         const QString text = u'[' + now.toString(QStringLiteral("dd.MM.yyyy HH:mm:ss"))
                              + QStringLiteral("] Uncaught exception: ") + currentExceptionText() + u'\n';

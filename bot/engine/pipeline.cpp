@@ -8,7 +8,7 @@
 #include "bot/engine/engine.h"
 #include "bot/engine/eventlog.h"
 #include "bot/engine/history.h"
-#include "bot/engine/lifecycle.h"
+#include "bot/engine/records.h"
 #include "bot/engine/message.h"
 #include "bot/engine/statistics.h"
 #include "bot/engine/testusers.h"
@@ -150,8 +150,7 @@ void Pipeline::countCharacters(const Message &m)
     else
         m_engine.statistics().addIncomingChars(m.text.size());
     // The longest message so far (a record only while records are on).
-    if (Lifecycle *life = m_engine.service<Lifecycle>())
-        life->records().update(Records::MessageLength, m.text.size());
+    m_engine.records().update(Records::MessageLength, m.text.size());
 }
 
 bool Pipeline::filterByLists(const Message &m)
@@ -188,10 +187,9 @@ bool Pipeline::checkSender(Message &m)
     if (row->boolean(QStringLiteral("Mute")))
         return true;
     const Hooks &hooks = m_engine.hooks();
-    if (hooks.temporaryBanText) {
-        const QString ban = hooks.temporaryBanText(m.uin);
-        if (ban != u"false") {
-            m_engine.sendToUser(m.uin, ban);
+    if (hooks.temporaryBan) {
+        if (const std::optional<TemporaryBan> ban = hooks.temporaryBan(m.uin)) {
+            m_engine.sendToUser(m.uin, ban->text);
             return true;
         }
         row = senderRow();

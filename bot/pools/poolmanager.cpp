@@ -8,7 +8,7 @@
 
 #include "bot/diagnostics/diagnosticsservice.h"
 #include "bot/engine/engine.h"
-#include "bot/engine/lifecycle.h"
+#include "bot/engine/configfile.h"
 #include "bot/icq/oscarclient.h"
 #include "bot/pools/autostatuschanger.h"
 #include "bot/pools/poolfile.h"
@@ -60,6 +60,13 @@ PoolManager::PoolManager(engine::Engine &engine, ClientFactory factory, QObject 
     };
     // The test window ties its users to the first pool.
     hooks.firstPoolUin = [this] { return m_pools.empty() ? 0u : m_pools.front()->row.uin; };
+    // The uptime counts while an account is online: a pool, or the default client that replaces
+    // the pools (the test transport).
+    hooks.anyAccountOnline = [this] {
+        if (const icq::IcqClient *d = m_engine.defaultClient())
+            return d->loggedIn();
+        return anyOnline();
+    };
 }
 
 PoolManager::~PoolManager()
@@ -70,6 +77,7 @@ PoolManager::~PoolManager()
     hooks.poolClient = nullptr;
     hooks.clientByUin = nullptr;
     hooks.firstPoolUin = nullptr;
+    hooks.anyAccountOnline = nullptr;
     m_autoStatus.reset();
     removeAllPools();
 }
@@ -83,17 +91,10 @@ void PoolManager::start(engine::Engine &engine)
 
     // The Pools section lives in the engine's one copy of Settings.ini and goes back into it
     // whenever that file is written.
-    engine::Lifecycle &life = engine::Lifecycle::of(engine);
-    m_options.loadPoolsSection(life.settings());
-    connect(&life, &engine::Lifecycle::aboutToSaveSettings, this,
-            [this, &life] { m_options.savePoolsSection(life.settings()); });
-    // The uptime counts while an account is online: a pool, or the default client that replaces
-    // the pools (the test transport).
-    life.setOnlineCheck([self = QPointer<PoolManager>(this), &engine] {
-        if (const icq::IcqClient *d = engine.defaultClient())
-            return d->loggedIn();
-        return self && self->anyOnline();
-    });
+    engine::ConfigFile &config = engine.configFile();
+    m_options.loadPoolsSection(config.settings());
+    connect(&config, &engine::ConfigFile::aboutToSave, this,
+            [this, &config] { m_options.savePoolsSection(config.settings()); });
     // Without a window the server option cannot be edited; the program's --icq-server points the
     // bot at another login server.
     if (!engine.runOptions().icqServer.isEmpty())
@@ -104,7 +105,7 @@ void PoolManager::start(engine::Engine &engine)
     loadPools();
     m_autoStatus->update();
 
-    if (auto *diagnostics = engine.service<diagnostics::DiagnosticsService>()) {
+    if (diagnostics::DiagnosticsService *diagnostics = m_diagnostics) {
         diagnostics->probes().accountPoolCount = [this] { return poolCount(); };
         diagnostics->probes().noIcqServer = [this] { return m_options.server.trimmed().isEmpty(); };
         if (!m_selfCheck)

@@ -118,7 +118,7 @@ bool Database::open(const QString &path, QString *error)
                 db.setDatabaseName(fresh);
                 if (!db.open())
                     why = db.lastError().text();
-                else if (!DefaultDatabase::create(db, &why) && why.isEmpty())
+                else if (!DefaultDatabase::create(db, m_now ? m_now() : QDateTime::currentDateTime(), &why) && why.isEmpty())
                     why = QStringLiteral("unknown error");
                 db.close();
             }

@@ -6,6 +6,7 @@
 #include <map>
 #include <memory>
 
+#include <QDateTime>
 #include <QSqlDatabase>
 #include <QString>
 
@@ -48,6 +49,9 @@ public:
     bool transaction();
     bool commit();
 
+    // The bot's clock, for the dates a new database is created with; unset: the wall clock.
+    void setClock(std::function<QDateTime()> now) { m_now = std::move(now); }
+
 private:
     static QString checkExisting(const QString &path);
 
@@ -55,6 +59,7 @@ private:
     QString m_connectionName;
     QString m_path;
     bool m_createdNew = false;
+    std::function<QDateTime()> m_now;
     std::map<QString, std::unique_ptr<Table>> m_tables;
 };
 

@@ -4,7 +4,7 @@
 
 #include "bot/engine/eventlog.h"
 #include "bot/engine/history.h"
-#include "bot/engine/lifecycle.h"
+#include "bot/engine/records.h"
 #include "bot/engine/messagequeue.h"
 #include "bot/engine/statistics.h"
 #include "bot/store/database.h"
@@ -111,6 +111,11 @@ void TestPipeline::listsAndSenderChecks_data()
     QTest::newRow("banned with reason") << "ban" << Sent{{500, ban}};
     QTest::newRow("temporary ban") << "tempban" << Sent{{500, "Бан ещё 5 минут"}};
     QTest::newRow("banned owner passes") << "ban admin" << Sent{{999, "relayed"}};
+    // Lists that several features keep: each is asked, none replaces another.
+    QTest::newRow("black on the second of two lists") << "clear black" << Sent{{500, "Вы находитесь в черном списке."}};
+    QTest::newRow("white on the second of two lists") << "white whitetoo" << Sent{{999, "relayed"}};
+    QTest::newRow("banned by the second of two") << "answerless tempban" << Sent{{500, "Бан ещё 5 минут"}};
+    QTest::newRow("no temporary ban from anyone") << "answerless" << Sent{{999, "relayed"}};
 }
 
 void TestPipeline::listsAndSenderChecks()
@@ -125,14 +130,20 @@ void TestPipeline::listsAndSenderChecks()
     });
     if (setup.contains("mute"))
         f.users().setValue("Mute", true);
+    if (setup.contains("clear"))
+        f.engine->hooks().isBlackListed.add("clear list", [](quint32) { return false; });
     if (setup.contains("black"))
-        f.engine->hooks().isBlackListed = [](quint32 uin) { return uin == 500; };
+        f.engine->hooks().isBlackListed.add("test", [](quint32 uin) { return uin == 500; });
     if (setup.contains("ignore"))
         f.engine->fileOptions().blSendMsg = false;
     if (setup.contains("white")) {
         f.engine->fileOptions().processFromAll = false;
-        f.engine->hooks().isWhiteListed = [](quint32) { return false; };
+        f.engine->hooks().isWhiteListed.add("test", [](quint32) { return false; });
     }
+    if (setup.contains("whitetoo"))
+        f.engine->hooks().isWhiteListed.add("second list", [](quint32 uin) { return uin == 500; });
+    if (setup.contains("answerless"))
+        f.engine->hooks().temporaryBan.add("no bans", [](quint32) { return std::optional<mervok::engine::TemporaryBan>(); });
     if (setup.contains("silent"))
         f.engine->fileOptions().sendNotifyToNoWL = false;
     if (setup.contains("ban")) {
@@ -142,7 +153,9 @@ void TestPipeline::listsAndSenderChecks()
     if (setup.contains("admin"))
         f.setProfile("Admin UIN", 500);
     if (setup.contains("tempban"))
-        f.engine->hooks().temporaryBanText = [](quint32) { return QString("Бан ещё 5 минут"); };
+        f.engine->hooks().temporaryBan.add("test", [](quint32) {
+            return std::optional(mervok::engine::TemporaryBan{QString("Бан ещё 5 минут")});
+        });
     f.take();
     f.engine->processMessage(nullptr, "строка чата", "500");
     QCOMPARE(f.take(), expected);
@@ -402,7 +415,7 @@ void TestPipeline::testWindowTiesItsUserToTheFirstPool()
 void TestPipeline::longestMessageIsARecord()
 {
     EngineFixture f;
-    mervok::engine::Records &records = mervok::engine::Lifecycle::of(*f.engine).records();
+    mervok::engine::Records &records = f.engine->records();
     records.setEnabled(true);
     using mervok::engine::Records;
     f.engine->processMessage(nullptr, "", "500"); // an empty message never raises it

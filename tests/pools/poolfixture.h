@@ -9,6 +9,7 @@
 #include "bot/engine/engine.h"
 #include "bot/engine/eventlog.h"
 #include "bot/engine/fakeclock.h"
+#include "bot/engine/savetimers.h"
 #include "bot/pools/poolmanager.h"
 #include "bot/store/table.h"
 #include "pools/fakeicqclient.h"
@@ -67,6 +68,8 @@ struct PoolFixture
             errorSources.append(source);
         });
         engine->hooks().playSound = [this](const QString &file) { sounds.append(file); };
+        // The uptime counter runs on the engine's timers, as the application root sets them up.
+        engine->addService(std::make_unique<mervok::engine::SaveTimers>(*engine, engine->configFile(), engine->records()));
         pools = engine->addService(std::make_unique<mervok::pools::PoolManager>(
             *engine, [this](QObject *parent) -> mervok::icq::IcqClient * {
                 auto *c = new FakeIcqClient(parent);

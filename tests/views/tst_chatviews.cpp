@@ -22,7 +22,7 @@
 #include "bot/engine/engine.h"
 #include "bot/engine/fakeclock.h"
 #include "bot/engine/templatelist.h"
-#include "bot/engine/wiring.h"
+#include "bot/app/wiring.h"
 #include "bot/store/table.h"
 #include "bot/store/textfile.h"
 #include "support/datafolders.h"
@@ -38,7 +38,8 @@ struct Session : WindowParts
 {
     explicit Session(const QString &dir)
         : engine(dir, std::make_unique<engine::FakeClock>(QDateTime(QDate(2024, 3, 8), QTime(9, 30))))
-        , view((engine::wireServices(engine), engine))
+        , features(app::wireFeatures(engine))
+        , view(engine, features.console())
     {
         started = engine.start();
         build(view);
@@ -49,7 +50,7 @@ struct Session : WindowParts
         window.reset();
         engine.shutdown();
     }
-    engine::TemplateList &templates() { return *engine.service<engine::TemplateList>(); }
+    engine::TemplateList &templates() { return *features.templates; }
     // A Users row as registration leaves it.
     void addUser(quint32 uin, int id, const QString &nick, int room)
     {
@@ -59,6 +60,7 @@ struct Session : WindowParts
     }
 
     engine::Engine engine;
+    app::Features features;
     EngineView view;
     bool started = false;
 };

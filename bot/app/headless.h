@@ -4,7 +4,7 @@
 
 #include <QString>
 
-namespace mervok::engine {
+namespace mervok::app {
 
 class Headless
 {
@@ -24,4 +24,4 @@ public:
     static QString plainErrorLine(const QString &line);
 };
 
-} // namespace mervok::engine
+} // namespace mervok::app

@@ -7,9 +7,9 @@
 #include <QString>
 
 #include "bot/engine/service.h"
-#include "bot/users/groupchangerules.h"
+#include "bot/groups/groupchangerules.h"
 
-namespace mervok::users {
+namespace mervok::groups {
 
 class GroupService : public engine::Service
 {
@@ -51,4 +51,4 @@ private:
     bool m_autoChange = true;
 };
 
-} // namespace mervok::users
+} // namespace mervok::groups

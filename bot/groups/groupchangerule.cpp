@@ -1,6 +1,6 @@
-#include "bot/users/groupchangerule.h"
+#include "bot/groups/groupchangerule.h"
 
-namespace mervok::users {
+namespace mervok::groups {
 
 QString GroupChangeRule::conditionText(GroupChangeCondition condition)
 {
@@ -36,4 +36,4 @@ bool GroupChangeRule::holds(const GroupChangeFigures &figures, const QDate &toda
     return false;
 }
 
-} // namespace mervok::users
+} // namespace mervok::groups

@@ -7,7 +7,7 @@
 #include <QDate>
 #include <QString>
 
-namespace mervok::users {
+namespace mervok::groups {
 
 // What a rule measures, with the texts the rules file and the editor name them by.
 enum class GroupChangeCondition { MessageCount, DaysSinceRegistration, Rating, Points };
@@ -39,4 +39,4 @@ struct GroupChangeRule
     bool operator==(const GroupChangeRule &) const = default;
 };
 
-} // namespace mervok::users
+} // namespace mervok::groups

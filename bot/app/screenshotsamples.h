@@ -5,13 +5,16 @@
 namespace mervok::engine {
 class Engine;
 }
+namespace mervok::groups {
+class GroupService;
+}
 
-namespace mervok::console {
+namespace mervok::app {
 
 class ScreenshotSamples
 {
 public:
-    static void fill(engine::Engine &engine);
+    static void fill(engine::Engine &engine, groups::GroupService *groups);
 };
 
-} // namespace mervok::console
+} // namespace mervok::app

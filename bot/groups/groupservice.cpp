@@ -1,11 +1,11 @@
-#include "bot/users/groupservice.h"
+#include "bot/groups/groupservice.h"
 
 #include "bot/engine/clock.h"
 #include "bot/engine/engine.h"
-#include "bot/engine/lifecycle.h"
+#include "bot/store/listfiles.h"
 #include "bot/store/table.h"
 
-namespace mervok::users {
+namespace mervok::groups {
 
 namespace {
 
@@ -27,7 +27,7 @@ const QStringList &GroupService::copiedRights()
 void GroupService::start(engine::Engine &engine)
 {
     m_engine = &engine;
-    store::ListFiles &files = engine::Lifecycle::of(engine).listFiles();
+    store::ListFiles &files = engine.listFiles();
     const std::shared_ptr<GroupChangeRules> rules = m_rules;
     store::ListFiles::Entry entry{GroupChangeRules::fileName(), QStringLiteral("Services"),
                                   [rules](const QString &path) { return rules->load(path); },
@@ -119,4 +119,4 @@ QString GroupService::chooseGroupInEditor(quint32 uin, const QString &groupName)
     return {};
 }
 
-} // namespace mervok::users
+} // namespace mervok::groups

@@ -1,19 +1,22 @@
-#include "bot/engine/testchat.h"
+#include "bot/app/testchat.h"
 
 #include <iostream>
 #include <string>
 
 #include <QCoreApplication>
 
+#include "bot/engine/consoleoptions.h"
 #include "bot/engine/engine.h"
 #include "bot/engine/eventlog.h"
 #include "bot/engine/fakeclock.h"
 #include "bot/engine/systemclock.h"
 #include "bot/engine/testtransport.h"
 #include "bot/engine/testusers.h"
-#include "bot/engine/wiring.h"
+#include "bot/app/wiring.h"
 
-namespace mervok::engine {
+namespace mervok::app {
+
+using namespace engine;
 
 namespace {
 
@@ -39,6 +42,36 @@ constexpr SettableOption kSettableOptions[] = {
 };
 
 } // namespace
+
+std::optional<quint32> TestChat::parseUin(const QString &text)
+{
+    // Whole positive numbers of at most ten digits and nothing else: no sign, no blanks, no
+    // characters after the digits.
+    if (text.isEmpty() || text.size() > 10)
+        return std::nullopt;
+    for (const QChar c : text) {
+        if (c < u'0' || c > u'9')
+            return std::nullopt;
+    }
+    const qulonglong uin = text.toULongLong();
+    if (uin == 0 || uin > 0xFFFFFFFFull)
+        return std::nullopt;
+    return quint32(uin);
+}
+
+std::optional<qint64> TestChat::parseAdvanceSeconds(const QString &text)
+{
+    if (text.isEmpty() || text.size() > 10)
+        return std::nullopt;
+    for (const QChar c : text) {
+        if (c < u'0' || c > u'9')
+            return std::nullopt;
+    }
+    const qint64 seconds = text.toLongLong();
+    if (seconds > kMaxAdvanceSeconds)
+        return std::nullopt;
+    return seconds;
+}
 
 QString TestChat::setConsoleOption(ConsoleOptions &options, const QString &name, const QString &value)
 {
@@ -129,7 +162,7 @@ int TestChat::run(const QString &dataDir, bool fakeClock, std::istream &in, std:
     QObject::connect(&engine.eventLog(), &EventLog::lineAdded, &transport,
                      [&err](const QString &line) { err << (line + u'\n').toStdString(); });
 
-    wireServices(engine);
+    wireFeatures(engine);
     QString why;
     if (!engine.start(&why)) {
         err << (why + u'\n').toStdString();
@@ -145,14 +178,13 @@ int TestChat::run(const QString &dataDir, bool fakeClock, std::istream &in, std:
         if (line.startsWith(u'#')) {
             const QStringList words = line.split(u' ', Qt::SkipEmptyParts);
             if (words.value(0) == u"#advance") {
-                bool ok = false;
-                const double seconds = words.value(1).toDouble(&ok);
+                const std::optional<qint64> seconds = words.size() == 2 ? parseAdvanceSeconds(words.at(1)) : std::nullopt;
                 if (!fake)
                     err << "#advance needs --fake-clock\n";
-                else if (!ok || seconds < 0)
-                    err << "#advance needs a number of seconds\n";
+                else if (!seconds)
+                    err << "#advance needs a whole number of seconds from 0 to " << kMaxAdvanceSeconds << "\n";
                 else
-                    fake->advance(qint64(seconds * 1000));
+                    fake->advance(*seconds * 1000);
             } else if (words.value(0) == u"#set") {
                 const QString refused = words.size() == 3
                                             ? setConsoleOption(engine.consoleOptions(), words.at(1), words.at(2))
@@ -164,16 +196,15 @@ int TestChat::run(const QString &dataDir, bool fakeClock, std::istream &in, std:
             }
         } else if (!line.isEmpty()) {
             const qsizetype tab = line.indexOf(u'\t');
-            bool ok = false;
-            const qulonglong uin = tab > 0 ? line.left(tab).toULongLong(&ok) : 0;
-            if (!ok || uin > 0xFFFFFFFFull) {
-                err << ("expected UIN<TAB>TEXT: " + line + u'\n').toStdString();
+            const std::optional<quint32> uin = tab > 0 ? parseUin(line.left(tab)) : std::nullopt;
+            if (!uin) {
+                err << ("expected UIN<TAB>TEXT with a UIN of 1 to 10 digits: " + escape(line) + u'\n').toStdString();
             } else {
                 const QString text = unescape(line.mid(tab + 1));
-                if (TestUsers::isTestUser(quint32(uin)))
-                    engine.processTestMessage(quint32(uin), text);
+                if (TestUsers::isTestUser(*uin))
+                    engine.processTestMessage(*uin, text);
                 else
-                    engine.processMessage(nullptr, text, QString::number(uin));
+                    engine.processMessage(nullptr, text, QString::number(*uin));
             }
         }
         QCoreApplication::processEvents();
@@ -183,4 +214,4 @@ int TestChat::run(const QString &dataDir, bool fakeClock, std::istream &in, std:
     return 0;
 }
 
-} // namespace mervok::engine
+} // namespace mervok::app

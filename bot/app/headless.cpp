@@ -1,4 +1,4 @@
-#include "bot/engine/headless.h"
+#include "bot/app/headless.h"
 
 #include <csignal>
 #include <iostream>
@@ -15,9 +15,11 @@
 #include "bot/engine/engine.h"
 #include "bot/engine/eventlog.h"
 #include "bot/engine/fakeclock.h"
-#include "bot/engine/wiring.h"
+#include "bot/app/wiring.h"
 
-namespace mervok::engine {
+namespace mervok::app {
+
+using namespace engine;
 
 namespace {
 
@@ -99,9 +101,9 @@ int Headless::run(const QString &dataDir, const Options &options)
         const QString shown = engine.eventLog().htmlView() ? plainErrorLine(line) : line;
         std::cout << shown.toStdString() << std::endl;
     });
-    wireServices(engine);
+    const Features features = wireFeatures(engine);
     // Without a window the error list is the only place that says why the bot does not connect.
-    if (auto *diagnostics = engine.service<diagnostics::DiagnosticsService>()) {
+    if (diagnostics::DiagnosticsService *diagnostics = features.diagnostics) {
         QObject::connect(&diagnostics->errorList(), &diagnostics::ErrorList::lineAdded, &engine,
                          [&engine](int, const QString &line) {
                              std::cout << (u'[' + engine.clock().timeText() + QStringLiteral("] ")
@@ -125,4 +127,4 @@ int Headless::run(const QString &dataDir, const Options &options)
     return rc;
 }
 
-} // namespace mervok::engine
+} // namespace mervok::app

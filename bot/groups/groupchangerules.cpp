@@ -1,10 +1,10 @@
-#include "bot/users/groupchangerules.h"
+#include "bot/groups/groupchangerules.h"
 
 #include <algorithm>
 
 #include "bot/store/listviewfile.h"
 
-namespace mervok::users {
+namespace mervok::groups {
 
 namespace {
 
@@ -84,4 +84,4 @@ int GroupChangeRules::firstApplying(int groupId, const GroupChangeFigures &figur
     return -1;
 }
 
-} // namespace mervok::users
+} // namespace mervok::groups

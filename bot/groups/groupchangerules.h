@@ -5,9 +5,9 @@
 #include <QList>
 #include <QString>
 
-#include "bot/users/groupchangerule.h"
+#include "bot/groups/groupchangerule.h"
 
-namespace mervok::users {
+namespace mervok::groups {
 
 class GroupChangeRules
 {
@@ -33,4 +33,4 @@ private:
     QList<GroupChangeRule> m_rules;
 };
 
-} // namespace mervok::users
+} // namespace mervok::groups

@@ -1,15 +1,16 @@
-#include "screenshotsamples.h"
+#include "bot/app/screenshotsamples.h"
 
 #include <QDate>
 #include <QVariantHash>
 
+#include "bot/engine/clock.h"
 #include "bot/engine/engine.h"
 #include "bot/store/table.h"
-#include "bot/users/groupservice.h"
+#include "bot/groups/groupservice.h"
 
-namespace mervok::console {
+namespace mervok::app {
 
-void ScreenshotSamples::fill(engine::Engine &engine)
+void ScreenshotSamples::fill(engine::Engine &engine, groups::GroupService *service)
 {
     store::Table *groups = engine.table(QStringLiteral("Groups"));
     store::Table *rooms = engine.table(QStringLiteral("Rooms"));
@@ -29,7 +30,7 @@ void ScreenshotSamples::fill(engine::Engine &engine)
                     {QStringLiteral("Icon"), 0},
                     {QStringLiteral("canAddJokes"), true}});
 
-    const QString now = QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss"));
+    const QString now = engine.clock().now().toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss"));
     const struct
     {
         const char *name;
@@ -91,19 +92,19 @@ void ScreenshotSamples::fill(engine::Engine &engine)
                        {QStringLiteral("Ban"), u.ban},
                        {QStringLiteral("Mute"), u.mute},
                        {QStringLiteral("step"), QStringLiteral("nil")},
-                       {QStringLiteral("RegDate"), QDate::currentDate().addDays(-30 * id)},
+                       {QStringLiteral("RegDate"), engine.clock().now().date().addDays(-30 * id)},
                        {QStringLiteral("Additional"), QStringLiteral("Люблю этот чат")}});
     }
     engine.users().setLastAssignedId(id);
     users->first();
 
-    if (auto *service = engine.service<users::GroupService>()) {
-        users::GroupChangeRule toRegulars;
+    if (service) {
+        groups::GroupChangeRule toRegulars;
         toRegulars.targetGroupId = 4;
         toRegulars.threshold = 1000;
         toRegulars.message = QStringLiteral("Поздравляем! Теперь Вы в группе «Завсегдатаи».");
-        users::GroupChangeRule byDays;
-        byDays.condition = users::GroupChangeCondition::DaysSinceRegistration;
+        groups::GroupChangeRule byDays;
+        byDays.condition = groups::GroupChangeCondition::DaysSinceRegistration;
         byDays.targetGroupId = 4;
         byDays.threshold = 365;
         byDays.enabled = false;
@@ -111,4 +112,4 @@ void ScreenshotSamples::fill(engine::Engine &engine)
     }
 }
 
-} // namespace mervok::console
+} // namespace mervok::app

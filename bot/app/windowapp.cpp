@@ -1,4 +1,6 @@
-#include "consoleapp.h"
+#include "bot/app/windowapp.h"
+
+#include <iostream>
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -9,37 +11,42 @@
 
 #include "bot/engine/clock.h"
 #include "bot/engine/engine.h"
-#include "bot/engine/wiring.h"
+#include "bot/app/datafolderlock.h"
+#include "bot/app/installlayout.h"
+#include "bot/app/wiring.h"
 #include "bot/store/database.h"
 #include "bot/store/table.h"
-#include "consolepages.h"
-#include "engineview.h"
-#include "mainwindow.h"
-#include "menuregistry.h"
-#include "pagecontext.h"
-#include "pageregistry.h"
-#include "pages/appearancepage.h"
-#include "prompter.h"
-#include "optionstore.h"
-#include "screenshotsamples.h"
-#include "screenshotwriter.h"
-#include "skincatalog.h"
-#include "splashwindow.h"
+#include "bot/console/consolepages.h"
+#include "bot/console/engineview.h"
+#include "bot/console/mainwindow.h"
+#include "bot/console/menuregistry.h"
+#include "bot/console/pagecontext.h"
+#include "bot/console/pageregistry.h"
+#include "bot/console/pages/appearancepage.h"
+#include "bot/console/prompter.h"
+#include "bot/console/optionstore.h"
+#include "bot/app/screenshotsamples.h"
+#include "bot/console/screenshotwriter.h"
+#include "bot/console/skincatalog.h"
+#include "bot/console/splashwindow.h"
 
-namespace mervok::console {
+namespace mervok::app {
+
+using namespace console;
 
 namespace {
 
-// The skins that ship with the program: beside it, or in the source tree when run from a build.
+// The skins that ship with the program: beside it or in its installed tree, or in the source tree
+// when run from a build that has not copied them.
 QString shippedSkinsFolder()
 {
-    const QString beside = QDir(QCoreApplication::applicationDirPath()).filePath(SkinCatalog::folderName());
-    if (QFileInfo(beside).isDir())
-        return beside;
+    const QString shipped = InstallLayout::current().skins;
+    if (QFileInfo(shipped).isDir())
+        return shipped;
     const QByteArray source = qgetenv("MERVOK_SOURCE_DIR");
     if (!source.isEmpty())
         return QDir(QString::fromLocal8Bit(source)).filePath(QStringLiteral("resources/Skins"));
-    return QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("../../resources/Skins"));
+    return shipped;
 }
 
 } // namespace
@@ -64,6 +71,11 @@ int runWindow(int argc, char **argv)
                             : screenshots               ? shotData.path()
                                                         : QCoreApplication::applicationDirPath();
     QDir().mkpath(dataDir);
+    DataFolderLock lock;
+    if (QString why; !lock.acquire(dataDir, &why)) {
+        std::cerr << "mervok: " << why.toStdString() << std::endl;
+        return 3;
+    }
 
     SplashWindow splash;
     if (!screenshots)
@@ -75,8 +87,8 @@ int runWindow(int argc, char **argv)
     skins.load(skinsFolder);
 
     engine::Engine engine(dataDir);
-    engine::wireServices(engine);
-    EngineView view(engine);
+    const Features features = wireFeatures(engine);
+    EngineView view(engine, features.console());
     view.showProgressOn(splash);
     QString error;
     if (!engine.start(&error)) {
@@ -86,7 +98,7 @@ int runWindow(int argc, char **argv)
 
     // Sample rows only go into a database this very run created, never into an operator's data.
     if (screenshots && engine.database().createdNew())
-        ScreenshotSamples::fill(engine);
+        ScreenshotSamples::fill(engine, features.groups);
 
     Prompter prompter;
     PageContext context;
@@ -136,4 +148,4 @@ int runWindow(int argc, char **argv)
     return app.exec();
 }
 
-} // namespace mervok::console
+} // namespace mervok::app
