@@ -14,6 +14,15 @@ struct UpdatedStart
     {
         return arguments.size() >= 3 && arguments.at(1) == u"-upd";
     }
+    // The arguments without the update program's "-upd" and the argument after it, for the
+    // parsers of the command line: that argument is the update program's note, never the "1"
+    // that connects at start.
+    static QStringList withoutUpdateNote(QStringList arguments)
+    {
+        if (isUpdatedStart(arguments))
+            arguments.remove(1, 2);
+        return arguments;
+    }
     static QString message() { return QStringLiteral("Программа успешно обновлена!"); }
 };
 

@@ -20,6 +20,7 @@
 #include <QToolBar>
 #include <QtTest>
 
+#include "bot/app/wiring.h"
 #include "bot/console/markupview.h"
 #include "bot/console/optionstore.h"
 #include "bot/console/update/updatecontroller.h"
@@ -28,7 +29,6 @@
 #include "bot/console/update/updatewindow.h"
 #include "bot/engine/engine.h"
 #include "bot/engine/fakeclock.h"
-#include "bot/engine/wiring.h"
 #include "bot/update/updatechecker.h"
 #include "bot/update/updateinstaller.h"
 #include "http/httptestserver.h"
@@ -51,7 +51,7 @@ QByteArray versionFile(int build, const QString &programUrl)
 struct Session : WindowParts
 {
     Session(const QString &dir, HttpTestServer &server, bool withAddresses = true)
-        : engine(dir, takeClock()), view((engine::wireServices(engine), engine))
+        : engine(dir, takeClock()), features(app::wireFeatures(engine)), view(engine, features.console())
     {
         engine.start();
         view.attach(context);
@@ -97,6 +97,7 @@ struct Session : WindowParts
 
     engine::FakeClock *clock = nullptr;
     engine::Engine engine;
+    app::Features features;
     EngineView view;
     UpdateController *controller = nullptr;
     QStringList launched;

@@ -12,7 +12,6 @@
 #include "bot/console/pagecontext.h"
 #include "bot/console/prompter.h"
 #include "bot/engine/engine.h"
-#include "bot/engine/lifecycle.h"
 #include "bot/update/updateaddresses.h"
 #include "bot/update/updatechecker.h"
 #include "bot/update/updatedstart.h"
@@ -66,8 +65,8 @@ UpdateController::UpdateController(PageContext &context)
         m_context.prompter->warn(m_context.window, QString(), update::UpdateChecker::wrongFileText());
     });
     connect(m_checker, &update::UpdateChecker::updateAvailable, this, [this](const QString &markup) {
-        if (sound && m_context.engine)
-            engine::Lifecycle::of(*m_context.engine).playSound(QStringLiteral("Update.wav"));
+        if (sound && m_context.engine && m_context.engine->hooks().playSound)
+            m_context.engine->hooks().playSound(QStringLiteral("Update.wav"));
         m_notice->setMarkup(markup);
         m_notice->showInCorner();
     });
