@@ -11,6 +11,7 @@
 #include "bot/app/testchat.h"
 #include "bot/app/windowapp.h"
 #include "bot/pools/pooloptions.h"
+#include "bot/update/updatedstart.h"
 
 namespace {
 
@@ -45,6 +46,8 @@ int main(int argc, char **argv)
     QStringList arguments;
     for (int i = 0; i < argc; ++i)
         arguments << QString::fromLocal8Bit(argv[i]);
+    // "-upd NOTE" first: the update program's start after an update, which the window greets.
+    arguments = mervok::update::UpdatedStart::withoutUpdateNote(arguments);
     QCommandLineParser parser;
     describeOptions(parser);
     // The window's toolkit takes options of its own (-platform, -style), so an unknown option is

@@ -16,6 +16,7 @@
 #include "bot/app/wiring.h"
 #include "bot/store/database.h"
 #include "bot/store/table.h"
+#include "bot/update/updatedstart.h"
 #include "bot/console/consolepages.h"
 #include "bot/console/engineview.h"
 #include "bot/console/mainwindow.h"
@@ -63,7 +64,9 @@ int runWindow(int argc, char **argv)
     parser.addOption(dataDirOption);
     parser.addOption(shotsOption);
     parser.addPositionalArgument(QStringLiteral("1"), QStringLiteral("Connect at start."));
-    parser.parse(QApplication::arguments());
+    // The update program's "-upd NOTE" is the greeting's affair (the update controller reads it),
+    // so its note is not taken for the "1" that connects at start.
+    parser.parse(update::UpdatedStart::withoutUpdateNote(QApplication::arguments()));
     const bool screenshots = parser.isSet(shotsOption);
     // Without a data folder the screenshots are drawn from a throw-away one, never the program's.
     QTemporaryDir shotData;

@@ -28,6 +28,7 @@
 #include "pages/userspage.h"
 #include "prompter.h"
 #include "services/servicepages.h"
+#include "update/updateparts.h"
 #include "views/liveviews.h"
 
 namespace mervok::console {
@@ -100,6 +101,7 @@ void registerConsolePages(PageRegistry &pages, MenuRegistry &menu)
 
     registerWindowMenu(menu);
     registerLiveViews(pages, menu);
+    registerUpdateParts(pages, menu);
 }
 
 } // namespace mervok::console

@@ -56,6 +56,8 @@ const QList<Key> &table()
         ini::AutoKick::AutoKickNotifyInterval, ini::AutoKick::AutoKickNotifyMsg, ini::BlackList::BLSendMsg,
         ini::BlackList::BLIgnore, ini::Pools::IgnoreUserOnPoolLimit, ini::Pools::SendMsgToIgnoredUserFromPool,
         ini::Pools::ResetParentICQ, ini::Pools::MsgPoolLimit,
+        ini::Update::VersionURL, ini::Update::BetaVersionURL, ini::Update::HistoryURL, ini::Update::NewsURL,
+        ini::Update::PublicKey,
     };
     return keys;
 }

@@ -24,6 +24,7 @@ private slots:
     void looseUinsAreRefused();
     void advanceTakesBoundedWholeSeconds_data();
     void advanceTakesBoundedWholeSeconds();
+    void updateNoteIsAccepted();
 
 private:
     struct Run
@@ -34,6 +35,22 @@ private:
     };
     Run run(const QString &dataDir, const QByteArray &input, const QStringList &extra = {"--fake-clock"});
 };
+
+// The update program starts the bot with "-upd" and a note first; the windowless modes accept it
+// like the window does instead of refusing an unknown option.
+void TestTestChat::updateNoteIsAccepted()
+{
+    QTemporaryDir dir;
+    QProcess p;
+    p.setProgram(qEnvironmentVariable("MERVOK_BIN_DIR") + "/mervok");
+    p.setArguments({"-upd", "1", "--test-chat", "--data-dir", dir.path(), "--fake-clock"});
+    p.start();
+    QVERIFY(p.waitForStarted(10000));
+    p.closeWriteChannel();
+    QVERIFY(p.waitForFinished(60000));
+    QCOMPARE(p.exitStatus(), QProcess::NormalExit);
+    QVERIFY2(p.exitCode() == 0, p.readAllStandardError().constData());
+}
 
 TestTestChat::Run TestTestChat::run(const QString &dataDir, const QByteArray &input, const QStringList &extra)
 {

@@ -98,6 +98,8 @@ private slots:
     void uptimeAndReset();
     void broadcastToRoom();
     void restartLeavesSafeEnterOffAndScriptRuns();
+    void restartArguments_data();
+    void restartArguments();
     void chatViewAndCallListSaved();
     void soundsPlayOnlyExistingFiles();
 };
@@ -438,6 +440,26 @@ void TestLifecycle::broadcastToRoom()
     bot.engine->onlineList() = {103, 104};
     QCOMPARE(Broadcast::send(*bot.engine, "всем"), 2);
     QCOMPARE(bot.sent.size(), 2);
+}
+
+void TestLifecycle::restartArguments_data()
+{
+    QTest::addColumn<QStringList>("current");
+    QTest::addColumn<QStringList>("next");
+    QTest::newRow("plain start") << QStringList{} << QStringList{"1"};
+    QTest::newRow("connected at start") << QStringList{"1"} << QStringList{"1"};
+    QTest::newRow("options kept") << QStringList{"--data-dir", "d"} << QStringList{"--data-dir", "d", "1"};
+    // After an update the next run is a plain restart: no greeting, and it connects.
+    QTest::newRow("-upd 1") << QStringList{"-upd", "1"} << QStringList{"1"};
+    QTest::newRow("-upd with options") << QStringList{"-upd", "x", "--data-dir", "d"}
+                                       << QStringList{"--data-dir", "d", "1"};
+}
+
+void TestLifecycle::restartArguments()
+{
+    QFETCH(QStringList, current);
+    QFETCH(QStringList, next);
+    QCOMPARE(RestartScript::nextArguments(current), next);
 }
 
 void TestLifecycle::restartLeavesSafeEnterOffAndScriptRuns()
