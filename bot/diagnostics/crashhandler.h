@@ -2,6 +2,7 @@
 // Debug mode's "errors.log": while it is on, crash signals and uncaught exceptions are written
 // there with the call stack, and the exceptions the console catches can be added with theirs.
 
+#include <QByteArray>
 #include <QDateTime>
 #include <QString>
 
@@ -24,6 +25,12 @@ public:
     // An exception the console caught: "[date time] class: message" and the stack of the catch.
     // Written only while debug mode is on; false when nothing was written.
     static bool writeException(const QString &exceptionClass, const QString &message, const QDateTime &when);
+
+    // What the bot is doing that a crash report must name (the plug-in export being called); an
+    // empty text for nothing. Kept in a fixed buffer the signal handler can read; longer texts are
+    // cut. Returns the text it replaces, so a nested call can put it back.
+    static QByteArray setActivity(const QByteArray &text);
+    static QByteArray activity();
 };
 
 } // namespace mervok::diagnostics

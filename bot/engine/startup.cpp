@@ -1,5 +1,7 @@
 #include "bot/engine/startup.h"
 
+#include <map>
+
 #include <QDir>
 #include <QSqlQuery>
 
@@ -14,6 +16,36 @@
 #include "bot/store/table.h"
 
 namespace mervok::engine {
+
+namespace {
+
+// The stage work registered by the features, kept with the engine like any service.
+class StageWork : public Service
+{
+public:
+    QString name() const override { return QStringLiteral("start-up stage work"); }
+    std::multimap<int, std::function<void()>> work;
+};
+
+void runStageWork(Engine &engine, int percent)
+{
+    StageWork *stages = engine.service<StageWork>();
+    if (!stages)
+        return;
+    const auto [first, last] = stages->work.equal_range(percent);
+    for (auto it = first; it != last; ++it)
+        it->second();
+}
+
+} // namespace
+
+void Startup::addStageWork(Engine &engine, int percent, std::function<void()> work)
+{
+    StageWork *stages = engine.service<StageWork>();
+    if (!stages)
+        stages = engine.addService(std::make_unique<StageWork>());
+    stages->work.emplace(percent, std::move(work));
+}
 
 void Startup::resetUsers(Engine &engine)
 {
@@ -127,8 +159,10 @@ bool Startup::run(Engine &engine, QString *error)
 
     life.reportProgress(70, QStringLiteral("Загрузка плагинов..."));
     data.mkpath(QStringLiteral("Plugins"));
+    runStageWork(engine, 70);
     life.reportProgress(80, QStringLiteral("Загрузка игр..."));
     data.mkpath(QStringLiteral("Games/Settings"));
+    runStageWork(engine, 80);
 
     life.reportProgress(100, QStringLiteral("Запуск..."));
     life.startTimers();

@@ -4,6 +4,7 @@
 #include "bot/diagnostics/diagnosticsservice.h"
 #include "bot/engine/engine.h"
 #include "bot/engine/templatelist.h"
+#include "bot/plugins/pluginhost.h"
 #include "bot/pools/poolmanager.h"
 #include "bot/users/groupservice.h"
 
@@ -18,6 +19,7 @@ void wireServices(Engine &engine)
     engine.addService(std::make_unique<users::GroupService>());
     engine.addService(std::make_unique<pools::PoolManager>(engine));
     engine.addService(std::make_unique<TemplateList>());
+    plugins::installPluginHost(engine);
 }
 
 } // namespace mervok::engine
