@@ -26,6 +26,7 @@
 #include "pages/roomspage.h"
 #include "pages/settingsfilepages.h"
 #include "pages/userspage.h"
+#include "plugins/pluginpages.h"
 #include "prompter.h"
 #include "views/liveviews.h"
 
@@ -98,6 +99,7 @@ void registerConsolePages(PageRegistry &pages, MenuRegistry &menu)
 
     registerWindowMenu(menu);
     registerLiveViews(pages, menu);
+    registerPluginPages(pages, menu);
 }
 
 } // namespace mervok::console
