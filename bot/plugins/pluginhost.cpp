@@ -231,15 +231,13 @@ void PluginHost::shutdown(engine::Engine &)
 {
     savePluginSettings();
     // The games close their windows; then every library whose code no window still runs goes.
-    for (const QString &path : std::as_const(m_initialisedGames)) {
-        const auto it = m_loaded.find(path);
-        if (it == m_loaded.end())
+    const QString games = QDir(folderPath(Folder::Games)).absolutePath() + u'/';
+    for (const auto &[path, library] : m_loaded) {
+        if (!path.startsWith(games))
             continue;
-        const std::shared_ptr<PluginLibrary> &library = it->second;
         if (const auto finish = library->resolve<MervokFinishPluginFunction>("FinishPlugin"))
             PluginCall::run(library->fileName(), "FinishPlugin", [&] { finish(); });
     }
-    m_initialisedGames.clear();
     m_loaded.clear();
 }
 
@@ -464,11 +462,7 @@ QString PluginHost::gameCall(const QString &file, GameAction action, const QStri
     const auto init = [&] {
         const auto function = lib->resolve<MervokInitPluginFunction>("InitPlugin");
         auto *application = reinterpret_cast<MervokApplication *>(QCoreApplication::instance());
-        if (!PluginCall::run(file, "InitPlugin", [&] { function(application); }))
-            return false;
-        if (!m_initialisedGames.contains(lib->path()))
-            m_initialisedGames.append(lib->path());
-        return true;
+        return PluginCall::run(file, "InitPlugin", [&] { function(application); });
     };
     const auto run = [&]() -> QString {
         const auto function = lib->resolve<MervokRunGameFunction>("RunGame");

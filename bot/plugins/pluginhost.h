@@ -131,7 +131,6 @@ private:
     void *m_mainWindow = nullptr;
     // Libraries loaded for calls, by absolute path; they stay loaded until shutdown.
     std::map<QString, std::shared_ptr<PluginLibrary>> m_loaded;
-    QStringList m_initialisedGames; // paths of game libraries whose InitPlugin ran
 };
 
 // The one line of the wiring.
