@@ -2,6 +2,7 @@
 // answer kind, and the ways a plug-in can misbehave (it throws, answers with a block the shared
 // allocator did not make, leaves NULL, crashes, lacks exports).
 
+#include <cstdint>
 #include <cstring>
 #include <stdexcept>
 
@@ -16,7 +17,7 @@ using mervok::plugins::setAnswer;
 #define TP_THROWS 1    // every functional export throws
 #define TP_FOREIGN 2   // answers with a block the shared allocator did not make
 #define TP_LEAVES_NULL 3 // leaves the slot as the host passed it; ExecuteDLL gives NULL
-#define TP_CRASHES 4   // dereferences a null pointer
+#define TP_CRASHES 4   // writes to an address nothing is mapped at
 
 namespace {
 
@@ -38,8 +39,9 @@ char g_foreignBlock[64] = {};
 
 [[maybe_unused]] void crash()
 {
-    volatile int *nowhere = nullptr;
-    *nowhere = 1;
+    // An address no process maps (not null, which the sanitizers would report before the fault).
+    volatile std::uintptr_t nowhere = 16;
+    *reinterpret_cast<volatile int *>(nowhere) = 1;
 }
 
 void answer(char **slot, const QString &text)
