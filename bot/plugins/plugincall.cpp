@@ -5,10 +5,9 @@
 namespace mervok::plugins {
 
 PluginCall::PluginCall(const QString &file, const char *exportName)
-    : m_previous(diagnostics::CrashHandler::setActivity(QByteArrayLiteral("plug-in \"") + file.toUtf8()
-                                                        + QByteArrayLiteral("\", export ") + exportName))
-{
-}
+    : m_previous(diagnostics::CrashHandler::setActivity(QByteArrayLiteral("plug-in \"") + file.toUtf8() +
+                                                        QByteArrayLiteral("\", export ") + exportName))
+{}
 
 PluginCall::~PluginCall()
 {

@@ -20,7 +20,7 @@ public:
     PluginCall &operator=(const PluginCall &) = delete;
 
     // Runs body under the marker; false with the reason in why when it threw.
-    template<typename Body>
+    template <typename Body>
     static bool run(const QString &file, const char *exportName, Body &&body, QString *why = nullptr) noexcept
     {
         try {

@@ -61,9 +61,7 @@ bool compatible(const QString &core)
 
 } // namespace
 
-PluginHost::PluginHost(engine::Engine &engine, QObject *parent)
-    : QObject(parent)
-    , m_engine(engine)
+PluginHost::PluginHost(engine::Engine &engine, QObject *parent) : QObject(parent), m_engine(engine)
 {
     engine::Startup::addStageWork(engine, 70, [this] { loadPlugins(); });
     engine::Startup::addStageWork(engine, 80, [this] { loadGames(); });
@@ -90,9 +88,12 @@ void installPluginHost(engine::Engine &engine)
 QString PluginHost::folderName(Folder folder)
 {
     switch (folder) {
-    case Folder::Plugins: return QStringLiteral("Plugins");
-    case Folder::Games: return QStringLiteral("Games");
-    case Folder::Modules: return QStringLiteral("Modules");
+    case Folder::Plugins:
+        return QStringLiteral("Plugins");
+    case Folder::Games:
+        return QStringLiteral("Games");
+    case Folder::Modules:
+        return QStringLiteral("Modules");
     }
     return {};
 }
@@ -300,8 +301,8 @@ bool PluginHost::deleteFile(Folder list, int row, QString *error)
 
 bool PluginHost::setAccess(int row, const QString &command, const QStringList &groups)
 {
-    if (row < 0 || row >= m_plugins.size() || m_plugins[row].state == PluginState::Incompatible
-        || command.trimmed().isEmpty())
+    if (row < 0 || row >= m_plugins.size() || m_plugins[row].state == PluginState::Incompatible ||
+        command.trimmed().isEmpty())
         return false;
     m_plugins[row].command = command.trimmed();
     m_plugins[row].groups = joinGroups(groups);
@@ -363,13 +364,14 @@ bool PluginHost::runPlugin(const PluginRow &row, quint32 uin, const QString &mes
     QString kind;
     const auto type = lib->resolve<MervokInfoFunction>("PluginType");
     QString why;
-    if (type && !PluginCall::run(row.file, "PluginType", [&] { kind = fromPluginText(type()); }, &why))
+    if (type && !PluginCall::run(
+                    row.file, "PluginType", [&] { kind = fromPluginText(type()); }, &why))
         return fail(why);
 
     if (kind == QLatin1String(MERVOK_KIND_FORM)) {
         if (const auto exec = lib->resolve<MervokPluginExecFunction>("PluginExec")) {
-            if (!PluginCall::run(row.file, "PluginExec",
-                                 [&] { exec(reinterpret_cast<MervokMainWindow *>(m_mainWindow)); }, &why))
+            if (!PluginCall::run(
+                    row.file, "PluginExec", [&] { exec(reinterpret_cast<MervokMainWindow *>(m_mainWindow)); }, &why))
                 return fail(why);
         }
         return true;
@@ -393,7 +395,8 @@ bool PluginHost::runPlugin(const PluginRow &row, quint32 uin, const QString &mes
         if (!text)
             return true;
         AnswerSlot slot;
-        if (!PluginCall::run(row.file, "PluginText", [&] { text(slot.address()); }, &why))
+        if (!PluginCall::run(
+                row.file, "PluginText", [&] { text(slot.address()); }, &why))
             return fail(why);
         const std::optional<QString> answer = slot.take();
         if (!answer)
@@ -407,7 +410,8 @@ bool PluginHost::runPlugin(const PluginRow &row, quint32 uin, const QString &mes
             return true;
         const QByteArray bytes = toPluginText(parameter);
         AnswerSlot slot;
-        if (!PluginCall::run(row.file, "command", [&] { command(bytes.constData(), slot.address()); }, &why))
+        if (!PluginCall::run(
+                row.file, "command", [&] { command(bytes.constData(), slot.address()); }, &why))
             return fail(why);
         const std::optional<QString> answer = slot.take();
         if (!answer)
@@ -421,12 +425,12 @@ bool PluginHost::runPlugin(const PluginRow &row, quint32 uin, const QString &mes
 
 void PluginHost::reportFailure(const QString &file, quint32 uin, const QString &message, const QString &why)
 {
-    const QString head = QStringLiteral("Ошибка в плагине \"") + file + QStringLiteral("\". Запрос от ")
-                         + QString::number(uin) + QStringLiteral(": ");
+    const QString head = QStringLiteral("Ошибка в плагине \"") + file + QStringLiteral("\". Запрос от ") +
+                         QString::number(uin) + QStringLiteral(": ");
     // The user's text is shown as text: the formatted views must not turn it into links.
     const QString escaped = message.toHtmlEscaped();
-    m_engine.addEventLog(u'[' + m_engine.clock().timeText() + QStringLiteral("] ") + head
-                         + (m_engine.eventLog().htmlView() ? escaped : message));
+    m_engine.addEventLog(u'[' + m_engine.clock().timeText() + QStringLiteral("] ") + head +
+                         (m_engine.eventLog().htmlView() ? escaped : message));
     m_engine.addError(engine::errorKind::command, head + escaped);
     if (!why.isEmpty())
         qWarning("plug-in %s failed: %s", qPrintable(file), qPrintable(why));
@@ -443,8 +447,7 @@ QString PluginHost::playerInfo(quint32 uin)
     return name + u'|' + QString::number(points) + u'|' + users.sexOf(uin).left(1).toLower();
 }
 
-QString PluginHost::gameCall(const QString &file, GameAction action, const QString &message, quint32 uin,
-                             bool *failed)
+QString PluginHost::gameCall(const QString &file, GameAction action, const QString &message, quint32 uin, bool *failed)
 {
     if (failed)
         *failed = false;
@@ -471,7 +474,8 @@ QString PluginHost::gameCall(const QString &file, GameAction action, const QStri
         const QByteArray text = toPluginText(message);
         const QByteArray info = toPluginText(playerInfo(uin));
         AnswerSlot slot;
-        if (!PluginCall::run(file, "RunGame", [&] { function(slot.address(), text.constData(), uin, info.constData()); }))
+        if (!PluginCall::run(file, "RunGame",
+                             [&] { function(slot.address(), text.constData(), uin, info.constData()); }))
             return fail();
         const std::optional<QString> answer = slot.take();
         return answer ? *answer : fail();
@@ -510,10 +514,9 @@ void PluginHost::installSteps()
     if (auto *commands = m_engine.service<commands::CommandService>())
         commands->registry().add(commands::Command::BrowseGames,
                                  [this](engine::Engine &, const commands::CommandRequest &r) { browseGames(r.uin); });
-    engine::StepMachine::addHandler(m_engine, engine::StepOwner::Games, QStringLiteral("games"),
-                                    [this](quint32 uin, const QString &step, const QString &text) {
-                                        return gameStep(uin, step, text);
-                                    });
+    engine::StepMachine::addHandler(
+        m_engine, engine::StepOwner::Games, QStringLiteral("games"),
+        [this](quint32 uin, const QString &step, const QString &text) { return gameStep(uin, step, text); });
 }
 
 void PluginHost::browseGames(quint32 uin)

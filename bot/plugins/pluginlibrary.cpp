@@ -9,10 +9,8 @@
 namespace mervok::plugins {
 
 PluginLibrary::PluginLibrary(const QString &absolutePath)
-    : m_path(QFileInfo(absolutePath).absoluteFilePath())
-    , m_library(m_path)
-{
-}
+    : m_path(QFileInfo(absolutePath).absoluteFilePath()), m_library(m_path)
+{}
 
 PluginLibrary::~PluginLibrary()
 {

@@ -24,8 +24,7 @@ public:
     QString fileName() const;
 
     bool has(const char *exportName) const;
-    template<typename Function>
-    Function resolve(const char *exportName) const
+    template <typename Function> Function resolve(const char *exportName) const
     {
         return reinterpret_cast<Function>(m_library.resolve(exportName));
     }

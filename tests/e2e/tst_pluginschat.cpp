@@ -172,7 +172,8 @@ void TestPluginsChat::pluginsEndToEnd()
 
     // The shutdown wrote the plug-ins' settings; the restart plug-in's administrators-only default.
     const QString pluginSettings = readFile(dir.filePath("Plugins/Plugins.ini")).remove('\r');
-    QVERIFY2(pluginSettings.contains("[rebooter.so]\nCmd=!рестарт\nGroups=Администраторы,\n"), qPrintable(pluginSettings));
+    QVERIFY2(pluginSettings.contains("[rebooter.so]\nCmd=!рестарт\nGroups=Администраторы,\n"),
+             qPrintable(pluginSettings));
 }
 
 QTEST_GUILESS_MAIN(TestPluginsChat)

@@ -35,7 +35,9 @@ struct PluginHostFixture
     {
         const QDir lib(qEnvironmentVariable("MERVOK_BIN_DIR") + QStringLiteral("/../lib"));
         const QString real = lib.absoluteFilePath(name + QStringLiteral(".so"));
-        return QFile::exists(real) ? real : lib.absoluteFilePath(QStringLiteral("testplugins/") + name + QStringLiteral(".so"));
+        return QFile::exists(real)
+                   ? real
+                   : lib.absoluteFilePath(QStringLiteral("testplugins/") + name + QStringLiteral(".so"));
     }
     bool install(const QString &name, const QString &folder, const QString &file = {})
     {
@@ -52,9 +54,13 @@ struct PluginHostFixture
         engine = std::make_unique<mervok::engine::Engine>(dir.path(), std::move(c));
         engine->setDefaultClient(&transport);
         QObject::connect(&transport, &mervok::engine::TestTransport::textSent, engine.get(),
-                         [this](quint32 uin, const QString &t) { sent.append({uin, t}); });
+                         [this](quint32 uin, const QString &t) {
+                             sent.append({uin, t});
+                         });
         QObject::connect(&engine->testUsers(), &mervok::engine::TestUsers::textDelivered, engine.get(),
-                         [this](quint32 uin, const QString &t) { sent.append({uin, t}); });
+                         [this](quint32 uin, const QString &t) {
+                             sent.append({uin, t});
+                         });
         QObject::connect(&engine->eventLog(), &mervok::engine::EventLog::lineAdded, engine.get(),
                          [this](const QString &line) { log.append(line); });
         mervok::engine::wireServices(*engine);
@@ -79,9 +85,9 @@ struct PluginHostFixture
     void addUser(quint32 uin, int id, const QString &nick, const QString &group = QStringLiteral("Пользователи"),
                  const QString &sex = QStringLiteral("Мужской"))
     {
-        QVariantHash row = {{"ID", id},         {"UIN", qlonglong(uin)}, {"Nick", nick},   {"Room", 1},
-                            {"Group", group},   {"Sex", sex},            {"step", "nil"}, {"lastmsg", "-"},
-                            {"MsgCount", 0},    {"Ban", 0},              {"Mute", 0},     {"BanReason", "-"}};
+        QVariantHash row = {{"ID", id},   {"UIN", qlonglong(uin)}, {"Nick", nick},   {"Room", 1},     {"Group", group},
+                            {"Sex", sex}, {"step", "nil"},         {"lastmsg", "-"}, {"MsgCount", 0}, {"Ban", 0},
+                            {"Mute", 0},  {"BanReason", "-"}};
         QVERIFY(users().append(row));
         engine->onlineList().append(uin);
     }

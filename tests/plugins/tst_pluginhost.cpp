@@ -28,9 +28,9 @@ namespace {
 
 const QString kNotAllowed = QStringLiteral("Вы не можете воспользоваться этой командой.");
 
-const QStringList kCommandPlugins = {"a_first", "b_second", "c_throws", "d_foreign", "e_nullslot", "echo2", "exec",
-                                     "form",    "adv",      "cmdfile",  "old",       "noname",     "nullinfo",
-                                     "throws2", "z_backup"};
+const QStringList kCommandPlugins = {"a_first", "b_second", "c_throws", "d_foreign", "e_nullslot",
+                                     "echo2",   "exec",     "form",     "adv",       "cmdfile",
+                                     "old",     "noname",   "nullinfo", "throws2",   "z_backup"};
 
 QString readFile(const QString &path)
 {
@@ -176,22 +176,51 @@ void PluginHostTest::dispatch_data()
     QTest::addColumn<QString>("disabled"); // a file switched off before the message
     QTest::addColumn<QStringList>("answers");
 
-    QTest::newRow("reply") << "!a" << "Пользователи" << "" << QStringList{"первый"};
-    QTest::newRow("first row of !a and !ab wins") << "!ab что-то" << "Пользователи" << "" << QStringList{"первый"};
-    QTest::newRow("word in another letter case") << "!AB" << "Пользователи" << "" << QStringList{"первый"};
-    QTest::newRow("disabled row is passed over") << "!ab" << "Пользователи" << "a_first.so" << QStringList{"второй"};
-    QTest::newRow("group not allowed") << "!a" << "Гости" << "" << QStringList{kNotAllowed};
-    QTest::newRow("2REPLY without group check") << "!эхо привет, мир" << "Гости" << "" << QStringList{"Эхо: привет, мир"};
-    QTest::newRow("ADVANCEDCMD answer is expanded") << "!адв" << "Пользователи" << "" << QStringList{"Ваш номер 7001"};
-    QTest::newRow("CMD with its parameter file") << "!парам example.org" << "Пользователи" << ""
-                                                 << QStringList{"Параметр: example.org"};
-    QTest::newRow("CMD without parameter") << "!парам" << "Пользователи" << "" << QStringList{"Параметр: "};
-    QTest::newRow("CMD refused writes no file") << "!парам x" << "Гости" << "" << QStringList{kNotAllowed};
-    QTest::newRow("NULL answer is the empty text") << "!пусто" << "Пользователи" << "" << QStringList{""};
-    QTest::newRow("EXEC takes the command") << "!исп" << "Пользователи" << "" << QStringList{};
-    QTest::newRow("FORM calls PluginExec") << "!форма" << "Пользователи" << "" << QStringList{};
-    QTest::newRow("incompatible is never called") << "!старый" << "Пользователи" << "" << QStringList{};
-    QTest::newRow("no word of any row") << "!нечто" << "Пользователи" << "" << QStringList{};
+    QTest::newRow("reply") << "!a"
+                           << "Пользователи"
+                           << "" << QStringList{"первый"};
+    QTest::newRow("first row of !a and !ab wins") << "!ab что-то"
+                                                  << "Пользователи"
+                                                  << "" << QStringList{"первый"};
+    QTest::newRow("word in another letter case") << "!AB"
+                                                 << "Пользователи"
+                                                 << "" << QStringList{"первый"};
+    QTest::newRow("disabled row is passed over") << "!ab"
+                                                 << "Пользователи"
+                                                 << "a_first.so" << QStringList{"второй"};
+    QTest::newRow("group not allowed") << "!a"
+                                       << "Гости"
+                                       << "" << QStringList{kNotAllowed};
+    QTest::newRow("2REPLY without group check") << "!эхо привет, мир"
+                                                << "Гости"
+                                                << "" << QStringList{"Эхо: привет, мир"};
+    QTest::newRow("ADVANCEDCMD answer is expanded") << "!адв"
+                                                    << "Пользователи"
+                                                    << "" << QStringList{"Ваш номер 7001"};
+    QTest::newRow("CMD with its parameter file") << "!парам example.org"
+                                                 << "Пользователи"
+                                                 << "" << QStringList{"Параметр: example.org"};
+    QTest::newRow("CMD without parameter") << "!парам"
+                                           << "Пользователи"
+                                           << "" << QStringList{"Параметр: "};
+    QTest::newRow("CMD refused writes no file") << "!парам x"
+                                                << "Гости"
+                                                << "" << QStringList{kNotAllowed};
+    QTest::newRow("NULL answer is the empty text") << "!пусто"
+                                                   << "Пользователи"
+                                                   << "" << QStringList{""};
+    QTest::newRow("EXEC takes the command") << "!исп"
+                                            << "Пользователи"
+                                            << "" << QStringList{};
+    QTest::newRow("FORM calls PluginExec") << "!форма"
+                                           << "Пользователи"
+                                           << "" << QStringList{};
+    QTest::newRow("incompatible is never called") << "!старый"
+                                                  << "Пользователи"
+                                                  << "" << QStringList{};
+    QTest::newRow("no word of any row") << "!нечто"
+                                        << "Пользователи"
+                                        << "" << QStringList{};
 }
 
 void PluginHostTest::dispatch()
@@ -271,8 +300,13 @@ void PluginHostTest::realPlugins()
         QVERIFY(f.install(name, "Plugins"));
     mervok::tests::LoopbackHttpServer server;
     QVERIFY(server.listen());
-    QStringList table = {"#---- Курсы ЦБ РФ ----", "USD ЦБ РФ,12/05/2009,31.5000,+0.12",
-                         "EUR ЦБ РФ,12/05/2009,43.0100,-0.05", "GBP ЦБ РФ,12/05/2009,48.2000,+0.30", "x", "x", "x"};
+    QStringList table = {"#---- Курсы ЦБ РФ ----",
+                         "USD ЦБ РФ,12/05/2009,31.5000,+0.12",
+                         "EUR ЦБ РФ,12/05/2009,43.0100,-0.05",
+                         "GBP ЦБ РФ,12/05/2009,48.2000,+0.30",
+                         "x",
+                         "x",
+                         "x"};
     mervok::tests::LoopbackHttpServer::Response response;
     QStringEncoder cp1251("windows-1251");
     response.body = cp1251.encode(table.join("\r\n"));
@@ -310,8 +344,8 @@ void PluginHostTest::realPlugins()
 
 void PluginHostTest::gameSteps_data()
 {
-    QTest::addColumn<QStringList>("moves");   // the player's messages after "!игры"
-    QTest::addColumn<Sent>("expected");       // what is sent after the game list
+    QTest::addColumn<QStringList>("moves"); // the player's messages after "!игры"
+    QTest::addColumn<Sent>("expected");     // what is sent after the game list
     QTest::addColumn<QString>("stepAfter");
 
     const QString start = "Старт Петя [1]|0|м";
@@ -321,17 +355,17 @@ void PluginHostTest::gameSteps_data()
                                     << "browsegames";
     QTest::newRow("disabled game") << QStringList{"2"} << Sent{{7001, "Данная игра недоступна."}} << "browsegames";
     QTest::newRow("start") << QStringList{"1"} << Sent{{7001, start}} << "gamemirror.so";
-    QTest::newRow("recipients and $ deleted") << QStringList{"1", "7002;7001;|$ход$ сделан"}
-                                              << Sent{{7001, start}, {7002, "ход сделан"}, {7001, "ход сделан"}}
-                                              << "gamemirror.so";
-    QTest::newRow("answer without | reaches nobody") << QStringList{"1", "просто текст"} << Sent{{7001, start}}
-                                                     << "gamemirror.so";
+    QTest::newRow("recipients and $ deleted")
+        << QStringList{"1", "7002;7001;|$ход$ сделан"}
+        << Sent{{7001, start}, {7002, "ход сделан"}, {7001, "ход сделан"}} << "gamemirror.so";
+    QTest::newRow("answer without | reaches nobody")
+        << QStringList{"1", "просто текст"} << Sent{{7001, start}} << "gamemirror.so";
     QTest::newRow("recipients that are not numbers are skipped")
         << QStringList{"1", "abc;;7002;-5;|т"} << Sent{{7001, start}, {7002, "т"}} << "gamemirror.so";
-    QTest::newRow("!выход leaves in any case") << QStringList{"1", "!ВЫХОД", "7002;|после"} << Sent{{7001, start}}
-                                               << "nil";
-    QTest::newRow("a game that is not a game") << QStringList{"3"} << Sent{{7001, "Данный плагин не является игровым"}}
-                                               << "gamenotgame.so";
+    QTest::newRow("!выход leaves in any case")
+        << QStringList{"1", "!ВЫХОД", "7002;|после"} << Sent{{7001, start}} << "nil";
+    QTest::newRow("a game that is not a game")
+        << QStringList{"3"} << Sent{{7001, "Данный плагин не является игровым"}} << "gamenotgame.so";
     QTest::newRow("failing moves are silent") << QStringList{"4", "7002;|x"} << Sent{{7001, ""}} << "gamegamethrows.so";
 }
 
@@ -395,8 +429,8 @@ void PluginHostTest::spinlotOfThreePlayers()
         QCOMPARE((QList<quint32>{got[0].first, got[1].first, got[2].first}), (QList<quint32>{7001, 7002, 7003}));
         QCOMPARE(got[1].second, got[0].second);
         QCOMPARE(got[2].second, got[0].second);
-        QVERIFY2(got[0].second == u"Крутим дальше..."
-                     || got[0].second.startsWith("Антон [1] должен поцеловать Белла [2]. Следующим крутит "),
+        QVERIFY2(got[0].second == u"Крутим дальше..." ||
+                     got[0].second.startsWith("Антон [1] должен поцеловать Белла [2]. Следующим крутит "),
                  qPrintable(got[0].second));
     }
     f.say(7002, "!помощь");
@@ -409,13 +443,20 @@ void PluginHostTest::moduleCall_data()
     QTest::addColumn<QString>("module"); // installed as Modules/Purifex.so; empty: none
     QTest::addColumn<QString>("expected");
 
-    QTest::newRow("module filters") << "module_upper" << "ПРИВЕТ, МИР";
-    QTest::newRow("no module") << "" << "привет, мир";
-    QTest::newRow("module throws") << "module_throws" << "привет, мир";
-    QTest::newRow("foreign result") << "module_foreign" << "привет, мир";
-    QTest::newRow("NULL is the empty text") << "module_null" << "";
-    QTest::newRow("without InitPlugin") << "module_noinit" << "привет, мир";
-    QTest::newRow("not a library") << "junk" << "привет, мир";
+    QTest::newRow("module filters") << "module_upper"
+                                    << "ПРИВЕТ, МИР";
+    QTest::newRow("no module") << ""
+                               << "привет, мир";
+    QTest::newRow("module throws") << "module_throws"
+                                   << "привет, мир";
+    QTest::newRow("foreign result") << "module_foreign"
+                                    << "привет, мир";
+    QTest::newRow("NULL is the empty text") << "module_null"
+                                            << "";
+    QTest::newRow("without InitPlugin") << "module_noinit"
+                                        << "привет, мир";
+    QTest::newRow("not a library") << "junk"
+                                   << "привет, мир";
 }
 
 void PluginHostTest::moduleCall()
@@ -468,6 +509,12 @@ void PluginHostTest::consoleOperations()
     QVERIFY(!QFile::exists(f.dir.filePath("Plugins/b_second.so")));
     f.say(7001, "!a"); // still loaded: the row answers until it is removed
     QCOMPARE(f.take(), (Sent{{7001, "второй"}}));
+
+    // "Обрабатывать команды плагинов" off: no plug-in is offered a command.
+    f.engine->consoleOptions().pluginCommands = false;
+    f.say(7001, "!a");
+    QCOMPARE(f.take(), Sent{});
+    f.engine->consoleOptions().pluginCommands = true;
 
     // A game's settings: the test game has none; spinlot has a window only with widgets.
     QCOMPARE(host.showSettings(Folder::Plugins, 1), PluginHost::SettingsResult::NoSettings);

@@ -107,8 +107,9 @@ void PluginPagesTest::switchesAndStates()
     plugins->selectRow(1);
     s.click(plugins, "btnEnable");
     QCOMPARE(s.f.host().plugins()[1].state, PluginState::Incompatible);
-    QVERIFY(plugins->findChild<QLabel *>("lPluginDescription")->text().endsWith(
-        "\nНесовместимая версия, плагин не поддерживается, обновите его!"));
+    QVERIFY(plugins->findChild<QLabel *>("lPluginDescription")
+                ->text()
+                .endsWith("\nНесовместимая версия, плагин не поддерживается, обновите его!"));
     s.click(plugins, "btnAccess");
     QCOMPARE(s.parts.prompter.shown, QStringList{"Изменять настройки неподдерживаемого плагина нельзя!"});
 }
@@ -175,7 +176,8 @@ void PluginPagesTest::accessDialog()
         QCOMPARE(word->text(), QString("!домен"));
         word->setText("  ");
         dialog->accept();
-        sawEmptyRefusal = s.parts.prompter.shown == QStringList{"Введите текст основной команды!"} && dialog->isVisible();
+        sawEmptyRefusal =
+            s.parts.prompter.shown == QStringList{"Введите текст основной команды!"} && dialog->isVisible();
         word->setText("!ip");
         dialog->findChild<QPushButton *>("btnSelectAll")->click();
         QCOMPARE(dialog->selectedGroups().size(), dialog->findChild<QListWidget *>()->count());

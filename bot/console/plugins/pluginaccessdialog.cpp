@@ -16,10 +16,7 @@ namespace mervok::console {
 
 PluginAccessDialog::PluginAccessDialog(const QString &command, const QStringList &groups, const QString &allowed,
                                        Prompter &prompter, QWidget *parent)
-    : QDialog(parent)
-    , m_prompter(prompter)
-    , m_command(new QLineEdit(command))
-    , m_groups(new QListWidget)
+    : QDialog(parent), m_prompter(prompter), m_command(new QLineEdit(command)), m_groups(new QListWidget)
 {
     setObjectName(QStringLiteral("PluginAccessForm"));
     setWindowTitle(QStringLiteral("Настройки плагина"));

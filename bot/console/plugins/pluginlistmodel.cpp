@@ -11,9 +11,10 @@ QPixmap stateMark(plugins::PluginState state)
 {
     static const QHash<int, QPixmap> marks = [] {
         QHash<int, QPixmap> made;
-        const QList<QPair<plugins::PluginState, QColor>> colours = {{plugins::PluginState::Enabled, QColor(46, 160, 67)},
-                                                                    {plugins::PluginState::Disabled, QColor(150, 150, 150)},
-                                                                    {plugins::PluginState::Incompatible, QColor(205, 45, 45)}};
+        const QList<QPair<plugins::PluginState, QColor>> colours = {
+            {plugins::PluginState::Enabled, QColor(46, 160, 67)},
+            {plugins::PluginState::Disabled, QColor(150, 150, 150)},
+            {plugins::PluginState::Incompatible, QColor(205, 45, 45)}};
         for (const auto &[s, colour] : colours) {
             QPixmap mark(12, 12);
             mark.fill(Qt::transparent);
@@ -32,9 +33,7 @@ QPixmap stateMark(plugins::PluginState state)
 } // namespace
 
 PluginListModel::PluginListModel(plugins::PluginHost &host, plugins::PluginHost::Folder list, QObject *parent)
-    : QAbstractTableModel(parent)
-    , m_host(host)
-    , m_list(list)
+    : QAbstractTableModel(parent), m_host(host), m_list(list)
 {
     m_columns = list == plugins::PluginHost::Folder::Games
                     ? QList<Column>{Name, File, Version, Author}
@@ -76,13 +75,20 @@ QVariant PluginListModel::data(const QModelIndex &index, int role) const
     if (role != Qt::DisplayRole && role != Qt::ToolTipRole)
         return {};
     switch (column) {
-    case Name: return row.name;
-    case File: return row.file;
-    case Version: return row.version;
-    case Author: return row.author;
-    case Description: return row.description;
-    case Command: return row.command;
-    case Groups: return row.groups;
+    case Name:
+        return row.name;
+    case File:
+        return row.file;
+    case Version:
+        return row.version;
+    case Author:
+        return row.author;
+    case Description:
+        return row.description;
+    case Command:
+        return row.command;
+    case Groups:
+        return row.groups;
     }
     return {};
 }
@@ -93,13 +99,20 @@ QVariant PluginListModel::headerData(int section, Qt::Orientation orientation, i
         return {};
     const bool games = m_list == plugins::PluginHost::Folder::Games;
     switch (m_columns.value(section)) {
-    case Name: return games ? QStringLiteral("Название") : QStringLiteral("Название плагина");
-    case File: return QStringLiteral("Файл");
-    case Version: return QStringLiteral("Версия");
-    case Author: return QStringLiteral("Автор");
-    case Description: return QStringLiteral("Описание");
-    case Command: return QStringLiteral("Основная команда");
-    case Groups: return QStringLiteral("Кому доступно использование");
+    case Name:
+        return games ? QStringLiteral("Название") : QStringLiteral("Название плагина");
+    case File:
+        return QStringLiteral("Файл");
+    case Version:
+        return QStringLiteral("Версия");
+    case Author:
+        return QStringLiteral("Автор");
+    case Description:
+        return QStringLiteral("Описание");
+    case Command:
+        return QStringLiteral("Основная команда");
+    case Groups:
+        return QStringLiteral("Кому доступно использование");
     }
     return {};
 }

@@ -23,18 +23,14 @@ namespace mervok::console {
 using Folder = plugins::PluginHost::Folder;
 
 PluginListPage::PluginListPage(PageContext &context, plugins::PluginHost &host, Folder list, QWidget *parent)
-    : QWidget(parent)
-    , m_context(context)
-    , m_host(host)
-    , m_list(list)
-    , m_model(new PluginListModel(host, list, this))
-    , m_view(new QTableView)
-    , m_description(new QLabel)
+    : QWidget(parent), m_context(context), m_host(host), m_list(list), m_model(new PluginListModel(host, list, this)),
+      m_view(new QTableView), m_description(new QLabel)
 {
     const bool games = list == Folder::Games;
     setObjectName(games ? QStringLiteral("GamesPage") : QStringLiteral("PluginsPage"));
 
-    auto *enabled = new QCheckBox(games ? QStringLiteral("Сервис включен") : QStringLiteral("Обрабатывать команды плагинов"));
+    auto *enabled =
+        new QCheckBox(games ? QStringLiteral("Сервис включен") : QStringLiteral("Обрабатывать команды плагинов"));
     enabled->setObjectName(games ? QStringLiteral("chAVGames") : QStringLiteral("CheckBoxPlgCmd"));
     engine::Engine *engine = context.engine;
     enabled->setChecked(games ? host.gamesEnabled() : engine && engine->consoleOptions().pluginCommands);
@@ -71,22 +67,23 @@ PluginListPage::PluginListPage(PageContext &context, plugins::PluginHost &host, 
         m_host.setEnabled(m_list, row, on);
         selectRow(row);
     };
-    buttons->addWidget(addButton(QStringLiteral("btnEnable"), QStringLiteral("Включить"), [setState] { setState(true); }));
-    buttons->addWidget(addButton(QStringLiteral("btnDisable"), QStringLiteral("Выключить"), [setState] { setState(false); }));
-    buttons->addWidget(addButton(QStringLiteral("btnUnload"), QStringLiteral("Выгрузить"), [this] {
-        m_host.removeRow(m_list, selectedRow());
-    }));
+    buttons->addWidget(
+        addButton(QStringLiteral("btnEnable"), QStringLiteral("Включить"), [setState] { setState(true); }));
+    buttons->addWidget(
+        addButton(QStringLiteral("btnDisable"), QStringLiteral("Выключить"), [setState] { setState(false); }));
+    buttons->addWidget(addButton(QStringLiteral("btnUnload"), QStringLiteral("Выгрузить"),
+                                 [this] { m_host.removeRow(m_list, selectedRow()); }));
     buttons->addWidget(addButton(QStringLiteral("btnDeleteFile"), QStringLiteral("Удалить файл"), [this] {
         const int row = selectedRow();
-        if (row < 0
-            || !m_context.prompter->ask(this, QStringLiteral("Предупреждение"),
-                                        QStringLiteral("Вы действительно хотите удалить файл с диска?")))
+        if (row < 0 || !m_context.prompter->ask(this, QStringLiteral("Предупреждение"),
+                                                QStringLiteral("Вы действительно хотите удалить файл с диска?")))
             return;
         QString error;
         if (!m_host.deleteFile(m_list, row, &error))
             m_context.prompter->warn(this, QString(), error);
     }));
-    buttons->addWidget(addButton(QStringLiteral("btnSettings"), QStringLiteral("Настройка"), [this] { showSettings(); }));
+    buttons->addWidget(
+        addButton(QStringLiteral("btnSettings"), QStringLiteral("Настройка"), [this] { showSettings(); }));
     if (!games) {
         buttons->addWidget(addButton(QStringLiteral("btnAccess"), QStringLiteral("Доступ"), [this] { editAccess(); }));
         // No address of an add-on page is known here: the folder the libraries go into is opened.
@@ -186,7 +183,8 @@ void PluginListPage::editAccess()
         return;
     const plugins::PluginRow &plugin = m_host.plugins()[row];
     if (plugin.state == plugins::PluginState::Incompatible) {
-        m_context.prompter->warn(this, QString(), QStringLiteral("Изменять настройки неподдерживаемого плагина нельзя!"));
+        m_context.prompter->warn(this, QString(),
+                                 QStringLiteral("Изменять настройки неподдерживаемого плагина нельзя!"));
         return;
     }
     PluginAccessDialog dialog(plugin.command, groupNames(), plugin.groups, *m_context.prompter, this);

@@ -13,11 +13,11 @@
 using mervok::plugins::fromCp1251;
 using mervok::plugins::setAnswer;
 
-#define TP_ANSWERS 0   // answers as its kind does
-#define TP_THROWS 1    // every functional export throws
-#define TP_FOREIGN 2   // answers with a block the shared allocator did not make
+#define TP_ANSWERS 0     // answers as its kind does
+#define TP_THROWS 1      // every functional export throws
+#define TP_FOREIGN 2     // answers with a block the shared allocator did not make
 #define TP_LEAVES_NULL 3 // leaves the slot as the host passed it; ExecuteDLL gives NULL
-#define TP_CRASHES 4   // writes to an address nothing is mapped at
+#define TP_CRASHES 4     // writes to an address nothing is mapped at
 
 namespace {
 
@@ -77,9 +77,18 @@ QString parameterLine()
 } // namespace
 
 #ifdef TP_NULL_INFO
-extern "C" MERVOK_PLUGIN_EXPORT const char *PluginName(void) { return nullptr; }
-extern "C" MERVOK_PLUGIN_EXPORT const char *PluginCmd(void) { return nullptr; }
-extern "C" MERVOK_PLUGIN_EXPORT const char *PluginType(void) { return nullptr; }
+extern "C" MERVOK_PLUGIN_EXPORT const char *PluginName(void)
+{
+    return nullptr;
+}
+extern "C" MERVOK_PLUGIN_EXPORT const char *PluginCmd(void)
+{
+    return nullptr;
+}
+extern "C" MERVOK_PLUGIN_EXPORT const char *PluginType(void)
+{
+    return nullptr;
+}
 #else
 #ifndef TP_NO_NAME
 MERVOK_PLUGIN_INFO(PluginName, TP_NAME)
@@ -122,8 +131,8 @@ extern "C" MERVOK_PLUGIN_EXPORT void MERVOK_STDCALL RunGame(char **result, const
                                                             const char *playerInfo)
 {
     const QString move = fromCp1251(message);
-    answer(result, move == QStringLiteral(MERVOK_GAME_START) ? QStringLiteral("Старт ") + fromCp1251(playerInfo)
-                                                             : move);
+    answer(result,
+           move == QStringLiteral(MERVOK_GAME_START) ? QStringLiteral("Старт ") + fromCp1251(playerInfo) : move);
 }
 
 extern "C" MERVOK_PLUGIN_EXPORT uint16_t *MERVOK_STDCALL ExecuteDLL(const uint16_t *text)
