@@ -26,6 +26,8 @@ if [ "$mode" != "--no-fuzz" ]; then
     CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMERVOK_FUZZ=ON >/dev/null
     if cmake --build build-fuzz --target help | grep -q '^mervok_fuzzers'; then
         cmake --build build-fuzz -j "$jobs" --target mervok_fuzzers
+        # Each target runs for its own bounded time (20-30 s, seeded from tests/fuzz/corpus), all of
+        # them side by side: about half a minute with a core per target, under two minutes on two.
         ctest --test-dir build-fuzz -L fuzz --output-on-failure -j "$jobs"
     fi
 fi

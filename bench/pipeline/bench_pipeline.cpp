@@ -49,7 +49,7 @@ struct Bot
         engine->setDefaultClient(&transport);
         engine->start();
         fillUsers(engine->database(), users);
-        engine->table("Users")->refresh();
+        engine->database().table("Users")->refresh();
         sender = kFirstUin + quint32(users / 2);
         engine->onlineList().append(sender);
     }

@@ -42,7 +42,7 @@ struct Chat
             q.exec();
         }
         // Complete rows, as registration writes them: the check then has nothing to list.
-        for (const store::ColumnInfo &c : engine->table("Users")->columns()) {
+        for (const store::ColumnInfo &c : engine->database().table("Users")->columns()) {
             const bool text = c.type == store::ColumnType::Text || c.type == store::ColumnType::Memo;
             q.exec(QStringLiteral("UPDATE \"Users\" SET \"%1\" = COALESCE(\"%1\", %2)").arg(c.name, text ? "'-'" : "0"));
         }

@@ -2,17 +2,13 @@
 
 #include "bot/commands/fieldeditcommands.h"
 #include "bot/engine/engine.h"
-#include "bot/engine/lifecycle.h"
+#include "bot/engine/configfile.h"
 #include "bot/engine/statistics.h"
 #include "bot/store/settingsini.h"
-#include "bot/store/table.h"
+#include "bot/store/profiles.h"
+#include "bot/store/schema.h"
 
 namespace mervok::commands {
-
-namespace {
-const QString kSettings = QStringLiteral("Settings");
-const QString kSavePopCmdList = QStringLiteral("SavePopCmdList");
-} // namespace
 
 CommandService::CommandService(engine::Engine &engine, QObject *parent)
     : QObject(parent)
@@ -36,10 +32,10 @@ void CommandService::start(engine::Engine &engine)
 {
     // The engine's one copy of Settings.ini: what the window changes there and what this service
     // changes reach the same file.
-    engine::Lifecycle &life = engine::Lifecycle::of(engine);
-    m_saveUseList = life.settings().boolValue(kSettings, kSavePopCmdList);
-    connect(&life, &engine::Lifecycle::aboutToSaveSettings, this,
-            [this, &life] { life.settings().setBoolValue(kSettings, kSavePopCmdList, m_saveUseList); });
+    engine::ConfigFile &config = engine.configFile();
+    m_saveUseList = config.settings().boolValue(store::ini::Settings::SavePopCmdList);
+    connect(&config, &engine::ConfigFile::aboutToSave, this,
+            [this, &config] { config.settings().setBoolValue(store::ini::Settings::SavePopCmdList, m_saveUseList); });
     // "Обнулить статистику" empties the command-use list with the counters.
     connect(&engine.statistics(), &engine::Statistics::statisticsReset, &m_useList, &CommandUseList::clear);
     m_useList.clear();
@@ -65,9 +61,20 @@ const CommandIndex &CommandService::currentIndex()
     // commands or a change of profile counts at once; the index is rebuilt only when they differ.
     QStringList cells;
     cells.reserve(CommandTable::kColumnCount);
-    store::Table *commands = m_engine.table(QStringLiteral("Commands"));
+    static const bool namesChecked = [] {
+        // Each command's column once against the declared Commands table: a typo fails loudly.
+        for (const CommandInfo &info : CommandTable::all()) {
+            if (info.access != CommandAccess::NotCommand)
+                store::Schema::column(store::TableId::Commands, info.column);
+        }
+        return true;
+    }();
+    Q_UNUSED(namesChecked);
+    const store::Row &commands = m_engine.profiles().row(store::TableId::Commands);
     for (const CommandInfo &info : CommandTable::all())
-        cells.append(commands && info.access != CommandAccess::NotCommand ? commands->text(info.column) : QString());
+        cells.append(commands && info.access != CommandAccess::NotCommand
+                         ? commands.text(store::Field::named(info.column))
+                         : QString());
     const CommandMatcher now = matcher();
     if (cells != m_index.cells() || now.separator() != m_index.matcher().separator()
         || now.caseSensitive() != m_index.matcher().caseSensitive())
@@ -97,7 +104,8 @@ void CommandService::executeCommand(int number, quint32 uin, const QString &para
     const CommandRegistration *registration = m_registry.find(number);
     const bool checkSwitch = !registration || registration->checkSwitch;
     const bool checkRight = !registration || registration->checkRight;
-    if (checkSwitch && !info->enableSwitch.isEmpty() && !m_engine.profileBool(info->enableSwitch)) {
+    if (checkSwitch && !info->enableSwitch.isEmpty()
+        && !m_engine.profileBool(store::Schema::column(store::TableId::Settings, info->enableSwitch))) {
         warnCommandNotAvailable(uin);
         return;
     }
@@ -113,14 +121,17 @@ void CommandService::executeCommand(int number, quint32 uin, const QString &para
 
 void CommandService::warnCommandNotAvailable(quint32 uin)
 {
-    if (m_engine.profileBool(QStringLiteral("SendWarnCmdNA")))
-        m_engine.sendToUser(uin, m_engine.profileText(QStringLiteral("sCmdNA")));
+    if (m_engine.profileBool(store::Settings::SendWarnCmdNA))
+        m_engine.sendToUser(uin, m_engine.profileText(store::Settings::sCmdNA));
 }
 
 bool CommandService::hasRight(quint32 uin, const QString &right)
 {
-    users::UserDirectory &users = m_engine.users();
-    return users.locate(uin) && users.users()->boolean(right);
+    const store::Column column = store::Schema::column(store::TableId::Users, right);
+    if (!column.isValid())
+        return false;
+    const store::Row row = m_engine.users().row(uin, {column});
+    return row && row.boolean(column);
 }
 
 void CommandService::countCommandUse(const QString &words, const QString &description)
@@ -135,7 +146,7 @@ bool CommandService::runFieldEditCommand(quint32 uin, const QString &text)
         return false;
     const auto commands = FieldEditCommands::load(m_engine.dataPath(FieldEditCommands::relativePath()));
     users::UserDirectory &users = m_engine.users();
-    if (!commands || !users.locate(uin))
+    if (!commands || !users.exists(uin))
         return false;
 
     const qsizetype blank = text.indexOf(QLatin1Char(' '));
@@ -150,10 +161,9 @@ bool CommandService::runFieldEditCommand(quint32 uin, const QString &text)
     }
 
     // Only a column of the Users table can be written; its type decides the value.
-    store::Table *table = users.users();
     std::optional<QVariant> converted;
     QString column;
-    for (const store::ColumnInfo &info : table->columns()) {
+    for (const store::ColumnInfo &info : users.rows().columns()) {
         if (info.name.compare(found.column, Qt::CaseInsensitive) == 0) {
             column = info.name;
             converted = FieldEditCommands::convertFieldValue(info.type, value);
@@ -164,7 +174,7 @@ bool CommandService::runFieldEditCommand(quint32 uin, const QString &text)
         m_engine.sendToUser(uin, fieldWrongFormatText());
         return false;
     }
-    const bool saved = users.locate(uin) && table->setValue(column, *converted);
+    const bool saved = users.update(uin, {{store::Field::named(column), *converted}});
     m_engine.sendToUser(uin, saved ? fieldSavedText() : fieldNotSavedText());
     if (saved)
         users.loadCurrentUser(uin, m_engine.userInfo());

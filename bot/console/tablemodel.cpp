@@ -1,7 +1,5 @@
 #include "tablemodel.h"
 
-#include <QSqlQuery>
-
 #include "bot/store/database.h"
 #include "bot/store/schema.h"
 #include "bot/store/table.h"
@@ -47,34 +45,18 @@ void TableModel::refresh()
     m_rowIds.clear();
     m_rows.clear();
     store::Table *t = table();
-    if (t && t->isOpen()) {
-        for (const auto &c : t->columns()) {
+    store::Rows *rows = m_db.rows(m_tableName);
+    if (t && t->isOpen() && rows && rows->isOpen()) {
+        for (const auto &c : rows->columns()) {
             m_columns << c.name;
             m_yesNo << (c.type == store::ColumnType::YesNo);
         }
-        // The grid reads with its own statement so that showing it never moves the table's cursor,
-        // which the engine's lookups rely on.
-        QString sql = QStringLiteral("SELECT rowid");
-        for (const QString &c : std::as_const(m_columns))
-            sql += QStringLiteral(", ") + store::Schema::quoted(c);
-        sql += QStringLiteral(" FROM ") + store::Schema::quoted(m_tableName);
-        if (!m_filter.where.isEmpty())
-            sql += QStringLiteral(" WHERE ") + m_filter.where;
-        sql += QStringLiteral(" ORDER BY rowid");
-        QSqlQuery q(m_db.connection());
-        q.prepare(sql);
-        for (const QVariant &v : std::as_const(m_filter.values))
-            q.addBindValue(v);
-        if (q.exec()) {
-            while (q.next()) {
-                m_rowIds << q.value(0).toLongLong();
-                QVariantList row;
-                row.reserve(m_columns.size());
-                for (int i = 0; i < m_columns.size(); ++i)
-                    row << q.value(i + 1);
-                m_rows << row;
-            }
-        }
+        // The rows are read as values, by the store: showing the grid never moves the table's cursor.
+        rows->forEach({m_filter, {}, {}, false, 0}, [this](const store::Row &row) {
+            m_rowIds << row.id().toInteger();
+            m_rows << row.values();
+            return true;
+        });
     }
     endResetModel();
 }
@@ -87,11 +69,12 @@ bool TableModel::setFilter(const QString &expression, QString *error)
             *error = QStringLiteral("table is not open");
         return false;
     }
-    auto parsed = store::FilterExpression::parse(
+    auto parsed = store::Condition::expression(
         expression, [t](const QString &c) { return t->columnName(c); }, error);
     if (!parsed)
         return false;
     m_filter = *parsed;
+    m_filtered = !expression.trimmed().isEmpty() && !m_filter.isEmpty();
     refresh();
     return true;
 }
@@ -99,6 +82,7 @@ bool TableModel::setFilter(const QString &expression, QString *error)
 void TableModel::clearFilter()
 {
     m_filter = {};
+    m_filtered = false;
     refresh();
 }
 

@@ -6,7 +6,7 @@
 #include <QList>
 #include <QVariantList>
 
-#include "bot/store/filterexpression.h"
+#include "bot/store/rows.h"
 
 namespace mervok::store {
 class Database;
@@ -34,7 +34,7 @@ public:
     // expression that does not parse is refused and the grid stays as it was.
     bool setFilter(const QString &expression, QString *error = nullptr);
     void clearFilter();
-    bool isFiltered() const { return !m_filter.where.isEmpty(); }
+    bool isFiltered() const { return m_filtered; }
 
     int rowCount(const QModelIndex &parent = {}) const override;
     int columnCount(const QModelIndex &parent = {}) const override;
@@ -50,7 +50,8 @@ private:
     QString m_tableName;
     QStringList m_columns;
     QList<bool> m_yesNo;
-    store::FilterSql m_filter;
+    store::Condition m_filter;
+    bool m_filtered = false;
     // What the grid shows now; read again by refresh(), never written except through the table.
     QList<qint64> m_rowIds;
     QList<QVariantList> m_rows;

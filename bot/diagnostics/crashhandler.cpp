@@ -10,6 +10,8 @@
 #include <QDir>
 #include <QFile>
 
+#include "common/textcodec.h"
+
 #if defined(Q_OS_UNIX)
 #include <csignal>
 #include <fcntl.h>
@@ -42,6 +44,14 @@ std::terminate_handler g_previousTerminate = nullptr;
 // flips, so a signal arriving in the middle of a change reads a whole text.
 char g_activity[2][512] = {};
 std::atomic<int> g_activityShown{0};
+
+// Debug mode writes every crash; a crash inside a named activity (a call into a plug-in, code the
+// bot does not control) is written whether or not it is on, so that the operator learns which
+// library to take away.
+bool shouldWrite()
+{
+    return g_enabled.load() || g_activity[g_activityShown.load()][0] != '\0';
+}
 
 #if MERVOK_CRASH_SIGNALS
 constexpr int kSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
@@ -147,8 +157,8 @@ void writeActivity(int fd)
 
 void onSignal(int sig, siginfo_t *info, void *)
 {
-    if (g_enabled.load() && !g_crashing.test_and_set()) {
-        const int fd = ::open(g_path, O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
+    if (shouldWrite() && !g_crashing.test_and_set()) {
+        const int fd = ::open(g_path, O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600);
         if (fd >= 0) {
             writeStampUtc(fd);
             writeText(fd, "Crash: ");
@@ -198,12 +208,14 @@ QString currentExceptionText()
 
 void onTerminate()
 {
-    if (g_enabled.load() && !g_crashing.test_and_set()) {
+    if (shouldWrite() && !g_crashing.test_and_set()) {
+        // The program is ending: the engine cannot be asked, and a crash is dated by the wall clock.
         const QDateTime now = QDateTime::currentDateTime();
         const QString text = u'[' + now.toString(QStringLiteral("dd.MM.yyyy HH:mm:ss"))
-                             + QStringLiteral("] Uncaught exception: ") + currentExceptionText() + u'\n';
+                             + QStringLiteral("] Uncaught exception: ")
+                             + mervok::text::escapeControls(currentExceptionText()) + u'\n';
         QFile file(g_pathText);
-        if (file.open(QIODevice::WriteOnly | QIODevice::Append)) {
+        if (mervok::text::openPrivateAppend(file)) {
             file.write(text.toUtf8());
             file.flush();
 #if MERVOK_CRASH_SIGNALS
@@ -284,10 +296,10 @@ bool CrashHandler::writeException(const QString &exceptionClass, const QString &
     if (!g_enabled.load() || g_pathText.isEmpty())
         return false;
     QFile file(g_pathText);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Append))
+    if (!mervok::text::openPrivateAppend(file))
         return false;
     QString text = u'[' + when.toString(QStringLiteral("dd.MM.yyyy HH:mm:ss")) + QStringLiteral("] ") + exceptionClass
-                   + QStringLiteral(": ") + message + u'\n';
+                   + QStringLiteral(": ") + mervok::text::escapeControls(message) + u'\n';
 #if MERVOK_HAVE_BACKTRACE
     void *frames[kMaxFrames];
     const int n = ::backtrace(frames, kMaxFrames);

@@ -1,7 +1,5 @@
 #include "bot/diagnostics/diagnosticsservice.h"
 
-#include <QSqlError>
-#include <QSqlQuery>
 
 #include "bot/diagnostics/consoleexceptionhandler.h"
 #include "bot/diagnostics/crashhandler.h"
@@ -9,7 +7,6 @@
 #include "bot/diagnostics/selfcheck.h"
 #include "bot/engine/clock.h"
 #include "bot/engine/engine.h"
-#include "bot/engine/lifecycle.h"
 #include "bot/store/database.h"
 #include "bot/store/profiles.h"
 #include "bot/store/schema.h"
@@ -53,15 +50,12 @@ DiagnosticsService::DiagnosticsService(engine::Engine &engine, QObject *parent)
         ConsoleExceptionHandler::Repairs{[this] { reloadDatabase(); }, [this] { runSelfCheck(); },
                                          [this] {
                                              // Writes reach the file at once; a reopen drops what the
-                                             // cursor still holds of the stale row.
+                                             // window's cursor still holds of the stale row.
                                              reopenTable(QStringLiteral("Users"));
                                          }});
     engine.setErrorSink([this](int kind, const QString &text, const QString &source) {
         m_list.addError(kind, text, ErrorSource::fromEngineText(source));
     });
-    // The restart of "securelogin_restart" is carried out by the shutdown that follows.
-    engine::Lifecycle &life = engine::Lifecycle::of(engine);
-    connect(this, &DiagnosticsService::restartRequested, &life, &engine::Lifecycle::requestRestart);
 }
 
 DiagnosticsService::~DiagnosticsService() = default;
@@ -83,14 +77,14 @@ bool DiagnosticsService::checkToRun(const QStringList &arguments)
 {
     if (arguments.value(1) != u"1")
         return false;
-    for (const char *name : {"Users", "Settings", "Rooms", "Commands"}) {
-        if (!m_engine.table(QString::fromLatin1(name)))
+    using store::TableId;
+    for (TableId table : {TableId::Users, TableId::Settings, TableId::Rooms, TableId::Commands}) {
+        if (!m_engine.isOpen(table))
             return false;
     }
     // The automatic start is for a bot that has served before (a restart): with no users or no
     // rooms the operator starts it by hand. Connecting by hand is not held back by an empty list.
-    if (m_engine.table(QStringLiteral("Users"))->recordCount() == 0
-        || m_engine.table(QStringLiteral("Rooms"))->recordCount() == 0)
+    if (m_engine.rows(TableId::Users).count() == 0 || m_engine.rows(TableId::Rooms).count() == 0)
         return false;
     if (runSelfCheck() != 0)
         return false;
@@ -144,25 +138,23 @@ bool DiagnosticsService::reloadDatabase()
 
 bool DiagnosticsService::reopenTable(const QString &name)
 {
-    store::Table *table = m_engine.database().table(name);
-    if (!table)
+    const store::TableDef *def = store::Schema::table(name);
+    if (!def)
         return false;
     const bool profileTable = name == u"Shop" || name == u"Commands" || name == u"Settings";
     const int profile = profileTable ? m_engine.profiles().activeRow() : 0;
-    table->close();
-    QString why;
-    if (!table->open(&why))
+    if (!m_engine.database().reopenTable(def->id))
         return false;
     // A profile table's cursor belongs on the active profile's row.
     if (profile > 0)
-        table->setRowNumber(profile);
+        m_engine.database().table(name)->setRowNumber(profile);
     return true;
 }
 
 bool DiagnosticsService::fillField(const QString &tableName, int record, const QString &field, QString *error)
 {
-    store::Table *table = m_engine.table(tableName);
-    const QString column = table ? table->columnName(field) : QString();
+    store::Rows *table = m_engine.database().rows(tableName);
+    const QString column = table && table->isOpen() ? table->columnName(field) : QString();
     if (!table || column.isEmpty() || record < 1) {
         if (error)
             *error = repairFailed(QStringLiteral("Нет поля ") + field);
@@ -186,25 +178,18 @@ bool DiagnosticsService::fillField(const QString &tableName, int record, const Q
     case store::ColumnType::Integer:
     case store::ColumnType::AutoNumber: value = 0; break;
     }
-    // The record number counts rows in natural order, whatever view the cursor has.
-    QSqlQuery q(m_engine.database().connection());
-    q.prepare(QStringLiteral("UPDATE %1 SET %2 = ? WHERE rowid = (SELECT rowid FROM %1 ORDER BY rowid LIMIT 1 OFFSET ?)")
-                  .arg(store::Schema::quoted(table->name()), store::Schema::quoted(column)));
-    q.addBindValue(value);
-    q.addBindValue(record - 1);
-    if (!q.exec() || q.numRowsAffected() != 1) {
+    // The record number counts rows in natural order, whatever view the window's cursor has.
+    if (!table->update(table->idAt(record), {{store::Field::named(column), value}})) {
         if (error)
-            *error = repairFailed(q.lastError().text());
+            *error = repairFailed(table->lastError());
         return false;
     }
-    table->refresh();
     return true;
 }
 
 bool DiagnosticsService::disableSafeEnter()
 {
-    store::Table *settings = m_engine.table(QStringLiteral("Settings"));
-    return settings && settings->setValue(QStringLiteral("SafeEnter"), false) && settings->post();
+    return m_engine.setProfileValue(store::Settings::SafeEnter, false);
 }
 
 bool DiagnosticsService::repair(const QString &href, QString *error)
@@ -229,9 +214,9 @@ bool DiagnosticsService::repair(const QString &href, QString *error)
         return true;
     }
     if (href.startsWith(u"ac")) {
-        store::Table *commands = m_engine.table(QStringLiteral("Commands"));
-        const QString column = commands ? commands->columnName(href.mid(2)) : QString();
-        if (column.isEmpty() || !commands->setValue(column, u'!' + column) || !commands->post())
+        const auto column = store::Schema::findColumn(store::TableId::Commands, href.mid(2));
+        if (!column || !m_engine.isOpen(store::TableId::Commands)
+            || !m_engine.setProfileValue(*column, u'!' + column->qname()))
             return fail(QStringLiteral("Не удалось заполнить пустое поле команды."));
         runSelfCheck();
         return true;
@@ -239,18 +224,28 @@ bool DiagnosticsService::repair(const QString &href, QString *error)
     if (href.startsWith(u"ef") || href.startsWith(u"re")) {
         const QString rest = href.mid(2);
         const int colon = int(rest.indexOf(u':'));
-        bool ok = false;
-        const int record = rest.left(colon).toInt(&ok);
-        if (colon < 0 || !ok)
+        // One record number, or the few an entry for many rows names.
+        QList<int> records;
+        for (const QString &number : rest.left(colon).split(u',')) {
+            bool ok = false;
+            records.append(number.toInt(&ok));
+            if (!ok)
+                records.clear();
+            if (!ok)
+                break;
+        }
+        if (colon < 0 || records.isEmpty())
             return fail(repairFailed(QStringLiteral("Неверная ссылка ") + href));
         const QString table = href.startsWith(u"ef") ? QStringLiteral("Users") : QStringLiteral("Rooms");
-        if (!fillField(table, record, rest.mid(colon + 1), error))
-            return false;
+        for (int record : std::as_const(records)) {
+            if (!fillField(table, record, rest.mid(colon + 1), error))
+                return false;
+        }
         runSelfCheck();
         return true;
     }
     if (href == u"securelogin") {
-        if (!m_engine.table(QStringLiteral("Settings"))) {
+        if (!m_engine.isOpen(store::TableId::Settings)) {
             emit windowActionRequested(QStringLiteral("settings"));
             return fail(kSettingsNotLoaded);
         }
@@ -260,7 +255,7 @@ bool DiagnosticsService::repair(const QString &href, QString *error)
         return true;
     }
     if (href == u"securelogin_restart") {
-        if (!m_engine.table(QStringLiteral("Settings")))
+        if (!m_engine.isOpen(store::TableId::Settings))
             return fail(kSettingsNotLoaded);
         m_restartWithoutSafeEnter = true;
         emit closeForRestartRequested();
@@ -297,15 +292,16 @@ std::optional<DiagnosticsService::RepairDialog> DiagnosticsService::repairDialog
     } else {
         return std::nullopt;
     }
-    store::Table *table = m_engine.table(dialog.table);
-    if (!table)
+    const store::TableDef *def = store::Schema::table(dialog.table);
+    if (!def || !m_engine.isOpen(def->id))
         return std::nullopt;
+    const store::Row &profile = m_engine.profiles().row(def->id);
     for (QString &field : dialog.fields) {
-        const QString column = table->columnName(field);
+        const QString column = m_engine.rows(def->id).columnName(field);
         if (column.isEmpty())
             return std::nullopt;
         field = column;
-        const QString value = table->text(column);
+        const QString value = profile.text(store::Field::named(column));
         dialog.values.append(value.isEmpty() && dialog.table == u"Commands" ? u'!' + column : value);
     }
     return dialog;
@@ -313,20 +309,22 @@ std::optional<DiagnosticsService::RepairDialog> DiagnosticsService::repairDialog
 
 bool DiagnosticsService::applyRepairDialog(int row, const RepairDialog &dialog, QString *error)
 {
-    store::Table *table = m_engine.table(dialog.table);
-    if (!table || dialog.fields.size() != dialog.values.size()) {
+    const store::TableDef *def = store::Schema::table(dialog.table);
+    if (!def || !m_engine.isOpen(def->id) || dialog.fields.size() != dialog.values.size()) {
         if (error)
             *error = repairFailed(QStringLiteral("Таблица ") + dialog.table + QStringLiteral(" не открыта"));
         return false;
     }
+    store::Rows &table = m_engine.rows(def->id);
+    const store::RowId profile = m_engine.profiles().activeId(def->id);
     for (int i = 0; i < dialog.fields.size(); ++i) {
-        if (table->columnName(dialog.fields.at(i)).isEmpty() || !table->setValue(dialog.fields.at(i), dialog.values.at(i))) {
+        if (table.columnName(dialog.fields.at(i)).isEmpty()
+            || !table.update(profile, {{store::Field::named(dialog.fields.at(i)), dialog.values.at(i)}})) {
             if (error)
-                *error = repairFailed(table->lastError());
+                *error = repairFailed(table.lastError());
             return false;
         }
     }
-    table->post();
     m_list.removeLine(row);
     return true;
 }

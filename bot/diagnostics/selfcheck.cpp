@@ -1,13 +1,12 @@
 #include "bot/diagnostics/selfcheck.h"
 
-#include <QSqlQuery>
-
 #include "bot/commands/commandtable.h"
 #include "bot/diagnostics/errorlist.h"
 #include "bot/engine/engine.h"
 #include "bot/store/database.h"
 #include "bot/store/schema.h"
-#include "bot/store/table.h"
+#include "bot/store/profiles.h"
+#include "bot/store/rows.h"
 
 namespace mervok::diagnostics {
 
@@ -20,9 +19,21 @@ QString link(const QString &href, const QString &label = kFix)
     return QStringLiteral("<a href=\"") + href + QStringLiteral("\">") + label + QStringLiteral("</a>");
 }
 
-bool isTextColumn(store::ColumnType type)
+// How many rows of one empty column an entry names and its repair fills.
+constexpr int kEmptyFieldSamples = 10;
+
+QString numberList(const QList<int> &numbers)
 {
-    return type == store::ColumnType::Text || type == store::ColumnType::Memo;
+    QStringList out;
+    for (int n : numbers)
+        out.append(QString::number(n));
+    return out.join(u',');
+}
+
+QString more(const store::Rows::EmptyField &e)
+{
+    const int rest = e.count - int(e.sampleRows.size());
+    return rest > 0 ? QStringLiteral(" и еще ") + QString::number(rest) : QString();
 }
 
 } // namespace
@@ -69,12 +80,12 @@ int SelfCheck::run()
 
 void SelfCheck::checkCommands()
 {
-    store::Table *commands = m_engine.table(QStringLiteral("Commands"));
-    if (!commands) {
+    store::Rows &commands = m_engine.rows(store::TableId::Commands);
+    if (!commands.isOpen()) {
         add(entryKind::warning, QStringLiteral("Команды бота недоступны   ") + link(QStringLiteral("bl")));
         return;
     }
-    if (commands->recordCount() == 0) {
+    if (commands.count() == 0) {
         add(entryKind::warning, QStringLiteral("Команды бота не загружены"));
         return;
     }
@@ -85,11 +96,12 @@ void SelfCheck::checkCommands()
         QString value;
     };
     QList<Field> fields;
-    const QList<store::ColumnInfo> columns = commands->columns();
+    const QList<store::ColumnInfo> columns = commands.columns();
+    const store::Row &profile = m_engine.profiles().row(store::TableId::Commands);
     for (int i = 0; i < columns.size(); ++i) {
         if (columns.at(i).type == store::ColumnType::AutoNumber)
             continue; // the key, not a command word
-        fields.append({columns.at(i).name, i, commands->text(columns.at(i).name)});
+        fields.append({columns.at(i).name, i, profile.text(store::Field::named(columns.at(i).name))});
     }
 
     for (const Field &f : fields) {
@@ -117,52 +129,19 @@ void SelfCheck::checkCommands()
     }
 }
 
-void SelfCheck::forEachEmptyField(const QString &tableName, const QStringList &extraColumns,
-                                  const std::function<void(int, const QString &, const QVariantList &)> &fn)
+void SelfCheck::reportEmptyFields(store::TableId tableId, const QList<store::Field> &sampleColumns,
+                                  const std::function<void(const store::Rows::EmptyField &)> &fn)
 {
-    store::Table *table = m_engine.table(tableName);
-    if (!table)
+    store::Rows &table = m_engine.rows(tableId);
+    if (!table.isOpen())
         return;
-    const QList<store::ColumnInfo> columns = table->columns();
-    QStringList select = {QStringLiteral("r")};
-    for (const QString &extra : extraColumns)
-        select.append(store::Schema::quoted(table->columnName(extra)));
-    QStringList empty;
-    for (const store::ColumnInfo &c : columns) {
-        const QString q = store::Schema::quoted(c.name);
-        select.append(q);
-        empty.append(q + QStringLiteral(" IS NULL"));
-        if (isTextColumn(c.type))
-            empty.append(q + QStringLiteral(" = ''"));
-    }
-    if (columns.isEmpty())
-        return;
-    // Only the rows with an empty field come back; the row number counts all rows in natural order.
-    QSqlQuery q(m_engine.database().connection());
-    q.setForwardOnly(true);
-    const QString sql = QStringLiteral("SELECT %1 FROM (SELECT ROW_NUMBER() OVER (ORDER BY rowid) AS r, * FROM %2) "
-                                       "AS numbered WHERE %3 ORDER BY r")
-                            .arg(select.join(u','), store::Schema::quoted(table->name()), empty.join(QStringLiteral(" OR ")));
-    if (!q.exec(sql))
-        return;
-    const int first = 1 + int(extraColumns.size());
-    while (q.next()) {
-        QVariantList extras;
-        for (int i = 0; i < extraColumns.size(); ++i)
-            extras.append(q.value(1 + i));
-        const int record = q.value(0).toInt();
-        for (int i = 0; i < columns.size(); ++i) {
-            const QVariant v = q.value(first + i);
-            if (v.isNull() || (isTextColumn(columns.at(i).type) && v.toString().isEmpty()))
-                fn(record, columns.at(i).name, extras);
-        }
-    }
+    for (const store::Rows::EmptyField &e : table.emptyFields(sampleColumns, kEmptyFieldSamples))
+        fn(e);
 }
 
 void SelfCheck::checkUsers()
 {
-    store::Table *users = m_engine.table(QStringLiteral("Users"));
-    if (!users) {
+    if (!m_engine.isOpen(store::TableId::Users)) {
         add(entryKind::warning,
             QStringLiteral("Пользователи бота недоступны   ") + link(QStringLiteral("rtMainF.MainF.USERS")));
         return;
@@ -173,46 +152,64 @@ void SelfCheck::checkUsers()
         m_probes.fillEmptyFields(QStringLiteral("Users"));
         return;
     }
-    forEachEmptyField(QStringLiteral("Users"), {QStringLiteral("Nick"), QStringLiteral("ID")},
-                      [this](int record, const QString &field, const QVariantList &row) {
-                          add(entryKind::conflict,
-                              QStringLiteral("Пустое поле \"<b>") + field + QStringLiteral("</b>\" у пользователя \"<b>")
-                                  + row.value(0).toString() + QStringLiteral(" [") + row.value(1).toString()
-                                  + QStringLiteral("]</b>\"   ")
-                                  + link(QStringLiteral("ef") + QString::number(record) + u':' + field));
-                      });
+    // One entry per column, however many users lack it: a large chat with a half-filled column
+    // gives one line with the count, the first users and a repair of those.
+    using store::Users;
+    reportEmptyFields(store::TableId::Users, {Users::Nick, Users::ID}, [this](const store::Rows::EmptyField &e) {
+        QStringList names;
+        for (const store::Row &row : e.sampleRows)
+            names.append(QStringLiteral("<b>") + row.text(Users::Nick) + QStringLiteral(" [") + row.text(Users::ID)
+                         + QStringLiteral("]</b>"));
+        const QString fix = link(QStringLiteral("ef") + numberList(e.sampleNumbers) + u':' + e.column);
+        if (e.count == 1) {
+            add(entryKind::conflict, QStringLiteral("Пустое поле \"<b>") + e.column + QStringLiteral("</b>\" у пользователя \"")
+                                         + names.value(0) + QStringLiteral("\"   ") + fix);
+            return;
+        }
+        add(entryKind::conflict, QStringLiteral("Пустое поле \"<b>") + e.column + QStringLiteral("</b>\" у ")
+                                     + QString::number(e.count) + QStringLiteral(" пользователей: ")
+                                     + names.join(QStringLiteral(", ")) + more(e) + QStringLiteral("   ") + fix);
+    });
 }
 
 void SelfCheck::checkRooms()
 {
-    store::Table *rooms = m_engine.table(QStringLiteral("Rooms"));
-    if (!rooms) {
+    store::Rows &rooms = m_engine.rows(store::TableId::Rooms);
+    if (!rooms.isOpen()) {
         add(entryKind::warning, QStringLiteral("Комнаты бота недоступны   ") + link(QStringLiteral("bl")));
         return;
     }
-    if (rooms->recordCount() == 0) {
+    if (rooms.count() == 0) {
         add(entryKind::warning, QStringLiteral("Список комнат в базе данных пуст"));
         return;
     }
     if (m_probes.fillAfterUpgrade && m_probes.fillAfterUpgrade() && m_probes.fillEmptyFields) {
         m_probes.fillEmptyFields(QStringLiteral("Rooms"));
     } else {
-        forEachEmptyField(QStringLiteral("Rooms"), {QStringLiteral("ID")},
-                          [this](int record, const QString &field, const QVariantList &row) {
-                              add(entryKind::error, QStringLiteral("Пустое поле \"<b>") + field
-                                                        + QStringLiteral("</b>\" комнаты \"<b>") + row.value(0).toString()
-                                                        + QStringLiteral("</b>\"   ")
-                                                        + link(QStringLiteral("re") + QString::number(record) + u':'
-                                                               + field));
-                          });
+        using store::Rooms;
+        reportEmptyFields(store::TableId::Rooms, {Rooms::ID}, [this](const store::Rows::EmptyField &e) {
+            QStringList ids;
+            for (const store::Row &row : e.sampleRows)
+                ids.append(row.text(Rooms::ID));
+            const QString fix = link(QStringLiteral("re") + numberList(e.sampleNumbers) + u':' + e.column);
+            if (e.count == 1) {
+                add(entryKind::error, QStringLiteral("Пустое поле \"<b>") + e.column + QStringLiteral("</b>\" комнаты \"<b>")
+                                          + ids.value(0) + QStringLiteral("</b>\"   ") + fix);
+                return;
+            }
+            add(entryKind::error, QStringLiteral("Пустое поле \"<b>") + e.column + QStringLiteral("</b>\" у ")
+                                      + QString::number(e.count) + QStringLiteral(" комнат: <b>")
+                                      + ids.join(QStringLiteral(", ")) + QStringLiteral("</b>") + more(e)
+                                      + QStringLiteral("   ") + fix);
+        });
     }
-    if (!rooms->lookup(QStringLiteral("ID"), 1, QStringLiteral("ID")).isValid())
+    if (!rooms.exists(store::Key{store::Rooms::ID, 1}))
         add(entryKind::conflict, QStringLiteral("Отсутствует комната с ID: 1. Создайте ее."));
 }
 
 void SelfCheck::checkSettings()
 {
-    if (!m_engine.table(QStringLiteral("Settings"))) {
+    if (!m_engine.isOpen(store::TableId::Settings)) {
         add(entryKind::warning, QStringLiteral("Настройки бота не загружены   ") + link(QStringLiteral("bl")));
         return;
     }
@@ -220,12 +217,13 @@ void SelfCheck::checkSettings()
         add(entryKind::warning,
             QStringLiteral("Не создано ни одного пула ") + link(QStringLiteral("CreatePool"), QStringLiteral("[Создать]")));
 
-    const QString repeat = m_engine.profileText(QStringLiteral("TextForRepeatMsg"));
+    const QString repeat = m_engine.profileText(store::Settings::TextForRepeatMsg);
     bool isNumber = false;
     const int roomId = repeat.trimmed().toInt(&isNumber);
-    if (store::Table *rooms = m_engine.table(QStringLiteral("Rooms")); rooms && isNumber) {
-        const QVariant name = rooms->lookup(QStringLiteral("ID"), roomId, QStringLiteral("roomName"));
-        if (name.isValid())
+    if (isNumber) {
+        const store::Row room = m_engine.rows(store::TableId::Rooms).read({store::Rooms::ID, roomId}, {store::Rooms::roomName});
+        const QVariant name = room.value(store::Rooms::roomName);
+        if (room)
             add(entryKind::conflict, QStringLiteral("Команда <b>TextForRepeatMsg</b> со значением \"") + repeat
                                          + QStringLiteral("\" совпадает с номером (ID) комнаты \"") + name.toString()
                                          + QStringLiteral("\"   ") + link(QStringLiteral("eiTextForRepeatMsg")));
@@ -236,13 +234,13 @@ void SelfCheck::checkOtherTables()
 {
     const struct
     {
-        const char *table;
+        store::TableId table;
         const char *text;
-    } tables[] = {{"Jokes", "Анекдоты не загружены   <a href=\"rtADOJokes\">[Исправить]</a>"},
-                  {"Shop", "Услуги не загружены   <a href=\"rtADOShop\">[Исправить]</a>"},
-                  {"Groups", "Группы не загружены   <a href=\"rtADOGroups\">[Исправить]</a>"}};
+    } tables[] = {{store::TableId::Jokes, "Анекдоты не загружены   <a href=\"rtADOJokes\">[Исправить]</a>"},
+                  {store::TableId::Shop, "Услуги не загружены   <a href=\"rtADOShop\">[Исправить]</a>"},
+                  {store::TableId::Groups, "Группы не загружены   <a href=\"rtADOGroups\">[Исправить]</a>"}};
     for (const auto &t : tables) {
-        if (!m_engine.table(QString::fromLatin1(t.table)))
+        if (!m_engine.isOpen(t.table))
             add(entryKind::warning, QString::fromUtf8(t.text));
     }
 }
@@ -250,8 +248,8 @@ void SelfCheck::checkOtherTables()
 void SelfCheck::checkConsoleChoices()
 {
     auto noDefaultGroup = m_probes.noDefaultGroup;
-    if (!noDefaultGroup && m_engine.table(QStringLiteral("Settings")))
-        noDefaultGroup = [this] { return m_engine.profileText(QStringLiteral("DefaultGroup")).isEmpty(); };
+    if (!noDefaultGroup && m_engine.isOpen(store::TableId::Settings))
+        noDefaultGroup = [this] { return m_engine.profileText(store::Settings::DefaultGroup).isEmpty(); };
     const std::pair<const std::function<bool()> *, const char *> choices[] = {
         {&noDefaultGroup, "Не указана группа для новых пользователей"},
         {&m_probes.noAutoEnterRoom, "Не указана комната для автовхода после регистрации"},

@@ -5,6 +5,7 @@
 #include <QString>
 
 #include "bot/diagnostics/selfcheckprobes.h"
+#include "bot/store/rows.h"
 
 namespace mervok::engine {
 class Engine;
@@ -34,9 +35,9 @@ private:
     void checkRegistrationFields();
     void checkDropDownLists();
     void checkAntiBot();
-    // Empty fields of every row, in natural order: fn(record number, field, row values).
-    void forEachEmptyField(const QString &table, const QStringList &extraColumns,
-                           const std::function<void(int, const QString &, const QVariantList &)> &fn);
+    // Each column of the table with empty fields, once.
+    void reportEmptyFields(store::TableId table, const QList<store::Field> &sampleColumns,
+                           const std::function<void(const store::Rows::EmptyField &)> &fn);
 
     engine::Engine &m_engine;
     ErrorList &m_list;

@@ -9,7 +9,7 @@
 #include "bot/engine/usercard.h"
 #include "bot/engine/variablelist.h"
 #include "bot/icq/icqclient.h"
-#include "bot/store/table.h"
+#include "bot/store/rows.h"
 
 namespace mervok::engine {
 
@@ -99,13 +99,15 @@ void Delivery::sendToUser(quint32 uin, const QString &text, icq::IcqClient *acco
 void Delivery::sendConfiguredText(const QString &configuredText, quint32 uin)
 {
     QString text = configuredText;
-    text.replace(QStringLiteral("%bot%"), m_engine.profileText(QStringLiteral("Bot Name")));
+    text.replace(QStringLiteral("%bot%"), m_engine.profileText(store::Settings::BotName));
     text.replace(QStringLiteral("%uin%"), QString::number(uin));
-    text.replace(QStringLiteral("%reg%"), m_engine.commandWord(QStringLiteral("registration")));
-    text.replace(QStringLiteral("%enter%"), m_engine.commandWord(QStringLiteral("enter")));
+    text.replace(QStringLiteral("%reg%"), m_engine.commandWord(store::Commands::registration));
+    text.replace(QStringLiteral("%enter%"), m_engine.commandWord(store::Commands::enter));
     users::UserDirectory &users = m_engine.users();
-    if (text.contains(QStringLiteral("%name%")) && users.locate(uin))
-        text.replace(QStringLiteral("%name%"), users.users()->text(QStringLiteral("username")));
+    if (text.contains(QStringLiteral("%name%"))) {
+        if (const store::Row row = users.row(uin, {store::Users::username}))
+            text.replace(QStringLiteral("%name%"), row.text(store::Users::username));
+    }
     if (text.contains(QStringLiteral("%user%")))
         text.replace(QStringLiteral("%user%"), users.formatUserName(uin));
     sendToUser(uin, text, nullptr);

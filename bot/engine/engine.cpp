@@ -3,12 +3,15 @@
 #include <exception>
 
 #include <QDir>
+#include <QMetaMethod>
 
+#include "bot/engine/configfile.h"
 #include "bot/engine/delivery.h"
 #include "bot/engine/eventlog.h"
 #include "bot/engine/history.h"
 #include "bot/engine/messagequeue.h"
 #include "bot/engine/pipeline.h"
+#include "bot/engine/records.h"
 #include "bot/engine/shutdown.h"
 #include "bot/engine/startup.h"
 #include "bot/engine/statistics.h"
@@ -17,8 +20,12 @@
 #include "bot/engine/variablelist.h"
 #include "bot/icq/icqclient.h"
 #include "bot/store/database.h"
+#include "bot/store/listfiles.h"
+#include "bot/store/packfolder.h"
 #include "bot/store/profiles.h"
-#include "bot/store/table.h"
+#include "bot/store/rows.h"
+#include "bot/store/schema.h"
+#include "bot/store/textfile.h"
 
 namespace mervok::engine {
 
@@ -48,9 +55,13 @@ Engine::Engine(const QString &dataDir, std::unique_ptr<Clock> clock, QObject *pa
     , m_clock(clock ? std::move(clock) : std::make_unique<SystemClock>())
     , m_database(std::make_unique<store::Database>())
     , m_profiles(std::make_unique<store::Profiles>(*m_database))
-    , m_users(std::make_unique<users::UserDirectory>(*m_database))
+    , m_users(std::make_unique<users::UserDirectory>(*m_database, *m_profiles))
     , m_eventLog(std::make_unique<EventLog>(*m_clock))
     , m_statistics(std::make_unique<Statistics>())
+    , m_records(std::make_unique<Records>(*m_clock))
+    , m_listFiles(std::make_unique<store::ListFiles>(m_dataDir))
+    , m_configFile(std::make_unique<ConfigFile>(dataPath(QStringLiteral("Settings.ini")), m_fileOptions, *m_eventLog,
+                                                *m_records))
     , m_history(std::make_unique<History>(m_dataDir))
     , m_variables(std::make_unique<VariableList>())
     , m_testUsers(std::make_unique<TestUsers>())
@@ -58,6 +69,63 @@ Engine::Engine(const QString &dataDir, std::unique_ptr<Clock> clock, QObject *pa
     , m_delivery(std::make_unique<Delivery>(*this))
     , m_pipeline(std::make_unique<Pipeline>(*this))
 {
+    connect(m_statistics.get(), &Statistics::chartPoint, this, [this](Statistics::Series series) {
+        const Counters &c = m_statistics->counters();
+        if (series == Statistics::Series::IncomingMessages)
+            m_records->update(Records::IncomingMessages, c.incomingMessages);
+        else if (series == Statistics::Series::OutgoingMessages)
+            m_records->update(Records::OutgoingMessages, c.outgoingMessages);
+    });
+    connect(m_statistics.get(), &Statistics::countersChanged, this,
+            [this] { m_records->update(Records::NewUsers, m_statistics->counters().newUsers); });
+    m_database->setClock([this] { return m_clock->now(); });
+    m_eventLog->setDataDir(m_dataDir);
+    m_eventLog->setPacker([this] { packFolder(QStringLiteral("Logs")); });
+}
+
+bool Engine::saveAll(QString *errorClass, QString *errorText)
+{
+    auto fail = [&](const QString &what, const QString &why) {
+        if (errorClass)
+            *errorClass = what;
+        if (errorText)
+            *errorText = why;
+        return false;
+    };
+    const QString commandsName = QStringLiteral("Commands");
+    // Rows are written as they change; what is left to check is that the table is there.
+    if (!isOpen(store::TableId::Commands))
+        return fail(commandsName, QStringLiteral("Таблица не открыта"));
+    if (!m_configFile->save())
+        return fail(QStringLiteral("Settings.ini"), QStringLiteral("Не удалось записать файл ") + m_configFile->path());
+    if (!m_listFiles->saveListFiles())
+        return fail(m_listFiles->failedFile(), QStringLiteral("Не удалось записать файл ") + m_listFiles->failedFile());
+    return true;
+}
+
+bool Engine::packFolder(const QString &folder)
+{
+    QString why;
+    const store::PackFolder::Result result = store::PackFolder::pack(m_dataDir, folder, &why);
+    if (result == store::PackFolder::Result::Packed || result == store::PackFolder::Result::NoFolder)
+        return result == store::PackFolder::Result::Packed;
+    addEventLog(QStringLiteral("Не удалось упаковать папку ") + folder + QStringLiteral(": ") + why);
+    return false;
+}
+
+void Engine::reportProgress(int percent, const QString &stage)
+{
+    if (isSignalConnected(QMetaMethod::fromSignal(&Engine::progress)))
+        emit progress(percent, stage);
+    else
+        addEventLog(stage + QStringLiteral(" (") + QString::number(percent) + QStringLiteral("%)"));
+}
+
+bool Engine::anyAccountOnline() const
+{
+    if (m_hooks.anyAccountOnline)
+        return m_hooks.anyAccountOnline();
+    return m_defaultClient && m_defaultClient->loggedIn();
 }
 
 Engine::~Engine()
@@ -74,6 +142,9 @@ bool Engine::start(QString *error)
     if (m_started) {
         for (const auto &s : m_services)
             s->start(*this);
+        // Files the start found but could not read are kept as they are; the operator learns why.
+        for (const QString &text : store::takeUnreadableReports(dataDir()))
+            addError(0, text, QString());
         m_delivery->updateIntervalTimer();
     }
     return m_started;
@@ -94,40 +165,53 @@ QString Engine::dataPath(const QString &relative) const
     return QDir(m_dataDir).filePath(relative);
 }
 
-store::Table *Engine::table(const QString &name)
+store::Rows &Engine::rows(store::TableId table)
 {
-    store::Table *t = m_database->table(name);
-    return t && t->isOpen() ? t : nullptr;
+    return m_database->rows(table);
 }
 
-QVariant Engine::profileValue(const QString &column)
+bool Engine::isOpen(store::TableId table)
 {
-    store::Table *settings = table(QStringLiteral("Settings"));
-    return settings ? settings->value(column) : QVariant();
+    return m_database->rows(table).isOpen();
 }
 
-QString Engine::profileText(const QString &column)
+QVariant Engine::profileValue(const store::Column &column)
+{
+    return m_profiles->value(column);
+}
+
+QString Engine::profileText(const store::Column &column)
 {
     return profileValue(column).toString();
 }
 
-qlonglong Engine::profileInt(const QString &column, qlonglong fallback)
+qlonglong Engine::profileInt(const store::Column &column, qlonglong fallback)
 {
     bool ok = false;
     const qlonglong n = profileValue(column).toLongLong(&ok);
     return ok ? n : fallback;
 }
 
-bool Engine::profileBool(const QString &column)
+bool Engine::profileBool(const store::Column &column)
 {
-    store::Table *settings = table(QStringLiteral("Settings"));
-    return settings && settings->boolean(column);
+    const store::Row &row = m_profiles->row(column.table);
+    return row.exists() && row.boolean(column);
+}
+
+bool Engine::setProfileValue(const store::Column &column, const QVariant &value)
+{
+    return m_profiles->setValue(column, value);
+}
+
+QString Engine::commandWord(const store::Column &column)
+{
+    return profileText(column);
 }
 
 QString Engine::commandWord(const QString &column)
 {
-    store::Table *commands = table(QStringLiteral("Commands"));
-    return commands ? commands->text(column) : QString();
+    const store::Column c = store::Schema::column(store::TableId::Commands, column);
+    return c.isValid() ? profileText(c) : QString();
 }
 
 void Engine::setWatch(int watchedId, quint32 watcherUin)
@@ -232,10 +316,6 @@ void Engine::runGuarded(icq::IcqClient *account, const QString &text, const QStr
     bool ok = false;
     const qulonglong uin = uinText.toULongLong(&ok);
     message.uin = ok && uin <= 0xFFFFFFFFull ? quint32(uin) : 0;
-    // The rows may have been edited between messages (the console, a timer): each message starts
-    // from what the file holds.
-    if (store::Table *users = table(QStringLiteral("Users")))
-        users->forgetRow();
     try {
         if (!ok || uin > 0xFFFFFFFFull)
             throw std::invalid_argument("sender UIN is not a 32-bit number");
@@ -250,6 +330,13 @@ void Engine::runGuarded(icq::IcqClient *account, const QString &text, const QStr
 void Engine::delay(qint64 ms)
 {
     m_clock->delay(ms);
+}
+
+void Engine::runStartupWork(int percent)
+{
+    const auto [first, last] = m_startupWork.equal_range(percent);
+    for (auto it = first; it != last; ++it)
+        it->second();
 }
 
 void Engine::addStageHandler(Stage stage, int order, const QString &name, StageHandler handler)
@@ -278,9 +365,6 @@ bool Engine::runStage(Stage stage, Message &message)
             break;
         }
     }
-    // A handler may have changed rows by its own SQL: the next read of a row goes to the file.
-    if (store::Table *users = table(QStringLiteral("Users")))
-        users->forgetRow();
     return taken;
 }
 

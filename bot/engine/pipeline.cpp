@@ -8,15 +8,17 @@
 #include "bot/engine/engine.h"
 #include "bot/engine/eventlog.h"
 #include "bot/engine/history.h"
-#include "bot/engine/lifecycle.h"
+#include "bot/engine/records.h"
 #include "bot/engine/message.h"
 #include "bot/engine/statistics.h"
 #include "bot/engine/testusers.h"
 #include "bot/icq/icqclient.h"
-#include "bot/store/table.h"
+#include "bot/store/rows.h"
 #include "bot/store/textfile.h"
 
 namespace mervok::engine {
+
+using store::Users;
 
 namespace {
 
@@ -72,13 +74,30 @@ void Pipeline::process(Message &m)
     chatLine(m);
 }
 
-store::Table *Pipeline::senderRow()
+const store::Row &Pipeline::sender(const Message &m)
 {
-    store::Table *users = m_engine.users().users();
-    if (!users || m_senderRowId == 0)
-        return nullptr;
-    users->setCurrentRowId(m_senderRowId);
-    return users;
+    // Read again only when the Users table was written since (a stage, a timer, the window).
+    store::Rows &users = m_engine.users().rows();
+    if (!m_sender || m_sender.integer(Users::UIN) != qlonglong(m.uin) || m_senderWrites != users.writeCount()) {
+        m_sender = m_engine.users().row(m.uin);
+        m_senderWrites = users.writeCount();
+    }
+    return m_sender;
+}
+
+bool Pipeline::writeSender(const Message &m, const store::Values &values)
+{
+    store::Rows &users = m_engine.users().rows();
+    const quint64 before = users.writeCount();
+    if (!m_engine.users().update(m.uin, values))
+        return false;
+    // Our own write alone: the copy is patched rather than read again.
+    if (m_sender && m_senderWrites == before && users.writeCount() == before + 1) {
+        for (const auto &[column, value] : values)
+            m_sender.set(column, store::storableValue(value, store::ColumnType::Text));
+        m_senderWrites = users.writeCount();
+    }
+    return true;
 }
 
 void Pipeline::requestAuthorization(Message &m)
@@ -86,8 +105,7 @@ void Pipeline::requestAuthorization(Message &m)
     const ConsoleOptions &console = m_engine.consoleOptions();
     if (!console.sendAutorize || TestUsers::isTestUser(m.uin))
         return;
-    store::Table *users = m_engine.users().users();
-    if (users && users->lookup(QStringLiteral("UIN"), qlonglong(m.uin), QStringLiteral("UIN")).isValid())
+    if (m_engine.users().exists(m.uin))
         return;
     icq::IcqClient *account = m.account ? m.account.data() : m_engine.poolClient(m.uin);
     if (account)
@@ -129,16 +147,14 @@ bool Pipeline::forwardCall(Message &m)
 void Pipeline::loadSender(Message &m)
 {
     users::UserInfo &info = m_engine.userInfo();
-    m_engine.users().loadCurrentUser(m.uin, info);
+    m_sender = m_engine.users().loadCurrentUser(m.uin, info);
+    m_senderWrites = m_engine.users().rows().writeCount();
     m.registered = info.exists;
-    // loadCurrentUser leaves the cursor on the sender's row.
-    store::Table *users = m_engine.users().users();
-    m_senderRowId = m.registered && users ? users->currentRowId() : 0;
 }
 
 void Pipeline::pauseIn()
 {
-    const QVariant pause = m_engine.profileValue(QStringLiteral("PauseIn"));
+    const QVariant pause = m_engine.profileValue(store::Settings::PauseIn);
     if (!pause.isNull() && !pause.toString().isEmpty())
         m_engine.delay(pause.toLongLong());
 }
@@ -150,8 +166,7 @@ void Pipeline::countCharacters(const Message &m)
     else
         m_engine.statistics().addIncomingChars(m.text.size());
     // The longest message so far (a record only while records are on).
-    if (Lifecycle *life = m_engine.service<Lifecycle>())
-        life->records().update(Records::MessageLength, m.text.size());
+    m_engine.records().update(Records::MessageLength, m.text.size());
 }
 
 bool Pipeline::filterByLists(const Message &m)
@@ -160,8 +175,8 @@ bool Pipeline::filterByLists(const Message &m)
     if (m_engine.fileOptions().processFromAll) {
         if (!hooks.isBlackListed || !hooks.isBlackListed(m.uin))
             return false;
-        if (m_engine.profileBool(QStringLiteral("SendMsgBL")) && m_engine.fileOptions().blSendMsg)
-            m_engine.sendConfiguredText(m_engine.profileText(QStringLiteral("sBlackList")), m.uin);
+        if (m_engine.profileBool(store::Settings::SendMsgBL) && m_engine.fileOptions().blSendMsg)
+            m_engine.sendConfiguredText(m_engine.profileText(store::Settings::sBlackList), m.uin);
         return true;
     }
     if (hooks.isWhiteListed && hooks.isWhiteListed(m.uin))
@@ -174,44 +189,46 @@ bool Pipeline::filterByLists(const Message &m)
 bool Pipeline::checkSender(Message &m)
 {
     if (!m.registered) {
-        const QString registration = m_engine.commandWord(QStringLiteral("registration"));
+        const QString registration = m_engine.commandWord(store::Commands::registration);
         const Qt::CaseSensitivity cs =
             m_engine.consoleOptions().commandCaseSensitive ? Qt::CaseSensitive : Qt::CaseInsensitive;
         if (m.text.left(registration.size()).compare(registration, cs) == 0)
             return false;
-        m_engine.sendConfiguredText(m_engine.profileText(QStringLiteral("sNeedReg")), m.uin);
+        m_engine.sendConfiguredText(m_engine.profileText(store::Settings::sNeedReg), m.uin);
         return true;
     }
-    store::Table *row = senderRow();
+    store::Row row = sender(m);
     if (!row)
         return false;
-    if (row->boolean(QStringLiteral("Mute")))
+    if (row.boolean(Users::Mute))
         return true;
     const Hooks &hooks = m_engine.hooks();
-    if (hooks.temporaryBanText) {
-        const QString ban = hooks.temporaryBanText(m.uin);
-        if (ban != u"false") {
-            m_engine.sendToUser(m.uin, ban);
+    if (hooks.temporaryBan) {
+        if (const std::optional<TemporaryBan> ban = hooks.temporaryBan(m.uin)) {
+            m_engine.sendToUser(m.uin, ban->text);
             return true;
         }
-        row = senderRow();
+        // The hook may have lifted a ban that ran out.
+        row = sender(m);
+        if (!row)
+            return false;
     }
-    if (row->boolean(QStringLiteral("Ban"))) {
-        if (qlonglong(m.uin) == m_engine.profileInt(QStringLiteral("Admin UIN"), -1))
+    if (row.boolean(Users::Ban)) {
+        if (qlonglong(m.uin) == m_engine.profileInt(store::Settings::AdminUIN, -1))
             return false; // the owner is never locked out
-        QString text = m_engine.profileText(QStringLiteral("sBan"));
-        if (m_engine.profileBool(QStringLiteral("ShowBanReason")))
-            text += QStringLiteral(" Причина: ") + row->text(QStringLiteral("BanReason"));
+        QString text = m_engine.profileText(store::Settings::sBan);
+        if (m_engine.profileBool(store::Settings::ShowBanReason))
+            text += QStringLiteral(" Причина: ") + row.text(Users::BanReason);
         m_engine.sendUserText(m.uin, text);
         return true;
     }
     if (m_engine.consoleOptions().repeatLastMessage
-        && m.text == m_engine.profileText(QStringLiteral("TextForRepeatMsg")))
-        m.text = row->text(QStringLiteral("lastmsg"));
+        && m.text == m_engine.profileText(store::Settings::TextForRepeatMsg))
+        m.text = row.text(Users::lastmsg);
     if (m.text.size() < 256)
-        row->setValue(QStringLiteral("lastmsg"), m.text);
+        writeSender(m, {{Users::lastmsg, m.text}});
     else if (m_engine.fileOptions().fixMsgLength)
-        row->setValue(QStringLiteral("lastmsg"), m.text.left(255));
+        writeSender(m, {{Users::lastmsg, m.text.left(255)}});
     return false;
 }
 
@@ -252,10 +269,12 @@ void Pipeline::writeHistory(const Message &m)
 
 void Pipeline::pickAdvert(const Message &m)
 {
-    store::Table *row = m.registered ? senderRow() : nullptr;
-    if (!m_engine.consoleOptions().useAds || !row)
+    if (!m_engine.consoleOptions().useAds || !m.registered)
         return;
-    if (row->boolean(QStringLiteral("canNoADS"))) {
+    const store::Row &row = sender(m);
+    if (!row)
+        return;
+    if (row.boolean(Users::canNoADS)) {
         m_engine.setCurrentAdvert(QString());
         return;
     }
@@ -268,11 +287,11 @@ bool Pipeline::dialogSteps(Message &m)
 {
     if (!m.registered)
         return false;
-    store::Table *row = senderRow();
-    if (!row)
+    if (!sender(m))
         return false;
-    row->setValue(QStringLiteral("OnlineTime"), 1);
-    if (row->text(QStringLiteral("step")) == u"nil")
+    const QString step = m_sender.text(Users::step);
+    writeSender(m, {{Users::OnlineTime, 1}});
+    if (step == u"nil")
         return false;
     m_engine.runStage(Stage::RegistrationStep, m);
     return m_engine.runStage(Stage::DialogStep, m);
@@ -358,7 +377,7 @@ bool Pipeline::unregisteredSender(const Message &m)
     if (m.registered)
         return false;
     if (!m_engine.justRegistered())
-        m_engine.sendConfiguredText(m_engine.profileText(QStringLiteral("sNeedReg")), m.uin);
+        m_engine.sendConfiguredText(m_engine.profileText(store::Settings::sNeedReg), m.uin);
     m_engine.setJustRegistered(false);
     m_engine.statistics().redraw();
     return true;
@@ -369,14 +388,10 @@ void Pipeline::chatLine(Message &m)
     const ConsoleOptions &console = m_engine.consoleOptions();
     auto endHere = [&] { m_engine.statistics().redraw(); };
 
-    store::Table *row = senderRow();
-    if (console.setRoomNull && !m_engine.isInOnlineList(m.uin) && row) {
-        row->setValue(QStringLiteral("Room"), -1);
+    if (console.setRoomNull && !m_engine.isInOnlineList(m.uin) && writeSender(m, {{Users::Room, -1}}))
         m_engine.userInfo().room.id = -1;
-    }
-    row = senderRow();
-    if (!row || row->integer(QStringLiteral("Room"), -1) == -1) {
-        m_engine.sendUserText(m.uin, m_engine.profileText(QStringLiteral("sNeedEnter")));
+    if (!sender(m) || m_sender.integer(Users::Room, -1) == -1) {
+        m_engine.sendUserText(m.uin, m_engine.profileText(store::Settings::sNeedEnter));
         return endHere();
     }
     const Hooks &hooks = m_engine.hooks();
@@ -386,9 +401,9 @@ void Pipeline::chatLine(Message &m)
         return endHere();
     m_engine.statistics().addChatLineIn();
 
-    const qlonglong limit = m_engine.profileInt(QStringLiteral("MaxLengthMsg"));
+    const qlonglong limit = m_engine.profileInt(store::Settings::MaxLengthMsg);
     if (limit > 0 && m.text.size() > limit) {
-        if (m_engine.profileBool(QStringLiteral("SetLengthMsg"))) {
+        if (m_engine.profileBool(store::Settings::SetLengthMsg)) {
             m.text.truncate(limit);
         } else {
             QString notice = console.maxLengthMsgNotify;
@@ -411,24 +426,24 @@ void Pipeline::chatLine(Message &m)
     }
 
     int room = 0;
-    if ((row = senderRow())) {
-        row->setValue(QStringLiteral("MsgCount"), row->integer(QStringLiteral("MsgCount")) + 1);
-        room = int(row->integer(QStringLiteral("Room")));
+    if (sender(m)) {
+        room = int(m_sender.integer(Users::Room));
+        writeSender(m, {{Users::MsgCount, m_sender.integer(Users::MsgCount) + 1}});
     }
 
-    if (m_engine.profileBool(QStringLiteral("ReplaceIDtoNickinMsg")) && m.text.contains(u'%')) {
+    if (m_engine.profileBool(store::Settings::ReplaceIDtoNickinMsg) && m.text.contains(u'%')) {
         try {
             replaceIdsWithNicks(m);
         } catch (...) {
         }
     }
 
-    store::Table *rooms = m_engine.table(QStringLiteral("Rooms"));
-    const QVariant type = rooms ? rooms->lookup(QStringLiteral("ID"), room, QStringLiteral("roomType")) : QVariant();
-    if (type.isValid()) {
+    const store::Row roomRow = m_engine.rows(store::TableId::Rooms).read({store::Rooms::ID, room}, {store::Rooms::roomType});
+    if (roomRow) {
+        const QVariant type = roomRow.value(store::Rooms::roomType);
         switch (type.toInt()) {
         case 0: {
-            const QVariant pause = m_engine.profileValue(QStringLiteral("PauseOut"));
+            const QVariant pause = m_engine.profileValue(store::Settings::PauseOut);
             if (!pause.isNull() && !pause.toString().isEmpty())
                 m_engine.delay(pause.toLongLong());
             m_engine.runStage(Stage::ChatRelay, m);
@@ -462,13 +477,10 @@ void Pipeline::replaceIdsWithNicks(Message &m)
     const int userId = id.toInt(&ok);
     if (!ok)
         return;
-    store::Table *users = m_engine.users().users();
-    if (!users)
+    const store::Row user = m_engine.users().rows().read(users::UserDirectory::byId(userId), {Users::Nick});
+    if (!user)
         return;
-    const QVariant nick = users->lookup(QStringLiteral("ID"), userId, QStringLiteral("Nick"));
-    if (!nick.isValid())
-        return;
-    m.text.replace(u'%' + id, nick.toString() + QStringLiteral(" [") + id + u']');
+    m.text.replace(u'%' + id, user.text(Users::Nick) + QStringLiteral(" [") + id + u']');
 }
 
 } // namespace mervok::engine

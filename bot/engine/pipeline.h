@@ -4,9 +4,7 @@
 
 #include <QString>
 
-namespace mervok::store {
-class Table;
-}
+#include "bot/store/rows.h"
 
 namespace mervok::engine {
 
@@ -52,11 +50,13 @@ private:
     void chatLine(Message &m);
 
     void replaceIdsWithNicks(Message &m);
-    // The sender's Users row, found once per message and then reached by its rowid.
-    store::Table *senderRow();
+    // The sender's Users row, reached by his UIN; the copy is read again when the table changed.
+    const store::Row &sender(const Message &m);
+    bool writeSender(const Message &m, const store::Values &values);
 
     Engine &m_engine;
-    qint64 m_senderRowId = 0;
+    store::Row m_sender;
+    quint64 m_senderWrites = 0;
 };
 
 } // namespace mervok::engine

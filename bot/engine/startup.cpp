@@ -1,75 +1,45 @@
 #include "bot/engine/startup.h"
 
-#include <map>
-
 #include <QDir>
-#include <QSqlQuery>
 
 #include "bot/engine/engine.h"
 #include "bot/engine/eventlog.h"
-#include "bot/engine/lifecycle.h"
+#include "bot/engine/configfile.h"
+#include "bot/engine/records.h"
 #include "bot/engine/statistics.h"
 #include "bot/engine/variablelist.h"
 #include "bot/store/database.h"
+#include "bot/store/listfiles.h"
 #include "bot/store/listviewfile.h"
 #include "bot/store/profiles.h"
-#include "bot/store/table.h"
+#include "bot/store/rows.h"
+#include "common/textcodec.h"
 
 namespace mervok::engine {
 
-namespace {
-
-// The stage work registered by the features, kept with the engine like any service.
-class StageWork : public Service
-{
-public:
-    QString name() const override { return QStringLiteral("start-up stage work"); }
-    std::multimap<int, std::function<void()>> work;
-};
-
-void runStageWork(Engine &engine, int percent)
-{
-    StageWork *stages = engine.service<StageWork>();
-    if (!stages)
-        return;
-    const auto [first, last] = stages->work.equal_range(percent);
-    for (auto it = first; it != last; ++it)
-        it->second();
-}
-
-} // namespace
-
-void Startup::addStageWork(Engine &engine, int percent, std::function<void()> work)
-{
-    StageWork *stages = engine.service<StageWork>();
-    if (!stages)
-        stages = engine.addService(std::make_unique<StageWork>());
-    stages->work.emplace(percent, std::move(work));
-}
-
 void Startup::resetUsers(Engine &engine)
 {
-    store::Table *users = engine.table(QStringLiteral("Users"));
-    if (!users)
+    using store::Users;
+    store::Rows &users = engine.rows(store::TableId::Users);
+    if (!users.isOpen())
         return;
     // One statement per rule over all rows, in one transaction: this runs on every start, also
     // with a hundred thousand users.
     store::Database &db = engine.database();
     db.transaction();
-    QSqlQuery q(db.connection());
-    q.exec(QStringLiteral("UPDATE \"Users\" SET \"step\" = 'nil'"));
-    if (!engine.fileOptions().saveLastUserRoom)
-        q.exec(QStringLiteral("UPDATE \"Users\" SET \"lastRoom\" = \"Room\", \"Room\" = -1"));
+    users.updateAll({}, {{Users::step, QStringLiteral("nil")}});
+    if (!engine.fileOptions().saveLastUserRoom) {
+        users.copyColumn(Users::Room, Users::lastRoom);
+        users.updateAll({}, {{Users::Room, -1}});
+    }
     if (engine.fileOptions().resetParentIcq)
-        q.exec(QStringLiteral("UPDATE \"Users\" SET \"ParentICQ\" = 0"));
+        users.updateAll({}, {{Users::ParentICQ, 0}});
     db.commit();
-    users->refresh();
 }
 
 void Startup::registerEngineListFiles(Engine &engine)
 {
-    Lifecycle &life = Lifecycle::of(engine);
-    store::ListFiles &files = life.listFiles();
+    store::ListFiles &files = engine.listFiles();
     files.add({VariableList::fileName(), QStringLiteral("Resources"),
                [&engine](const QString &path) { return engine.variables().load(path); },
                [&engine](const QString &path) { return engine.variables().save(path); }});
@@ -97,7 +67,7 @@ void Startup::registerEngineListFiles(Engine &engine)
             return store::ListViewFile(1, true).write(path, rows);
         });
 
-    Records &records = life.records();
+    Records &records = engine.records();
     files.add({Records::fileName(), QStringLiteral("Resources"),
                [&records](const QString &path) { return records.load(path); },
                [&records](const QString &path) { return records.save(path); }});
@@ -105,23 +75,23 @@ void Startup::registerEngineListFiles(Engine &engine)
 
 bool Startup::run(Engine &engine, QString *error)
 {
-    Lifecycle &life = Lifecycle::of(engine);
-    life.reportProgress(1, QStringLiteral("Инициализация..."));
+    engine.reportProgress(1, QStringLiteral("Инициализация..."));
     QDir data(engine.dataDir());
     if (!data.mkpath(QStringLiteral("."))) {
         if (error)
             *error = QStringLiteral("Не удалось создать папку данных %1").arg(engine.dataDir());
         return false;
     }
-    life.reportProgress(20, QStringLiteral("Загрузка..."));
-    for (const char *folder : {"Resources", "Resources/Mail", "Services/Shops"})
+    engine.reportProgress(20, QStringLiteral("Загрузка..."));
+    for (const char *folder : {"Resources", "Services/Shops"})
         data.mkpath(QString::fromLatin1(folder));
+    mervok::text::makePrivateFolder(data.filePath(QStringLiteral("Resources/Mail"))); // users' mail
     engine.statistics().reset();
 
-    life.reportProgress(30, QStringLiteral("Загрузка скинов..."));
-    life.loadSettingsFile();
+    engine.reportProgress(30, QStringLiteral("Загрузка скинов..."));
+    engine.configFile().load();
 
-    life.reportProgress(31, QStringLiteral("Обновление базы данных..."));
+    engine.reportProgress(31, QStringLiteral("Обновление базы данных..."));
     store::Database &db = engine.database();
     QString why;
     if (!db.open(engine.dataPath(store::Database::fileName()), &why)) {
@@ -132,40 +102,45 @@ bool Startup::run(Engine &engine, QString *error)
     if (db.createdNew())
         engine.addEventLog(QStringLiteral("Создана новая база данных ") + store::Database::fileName());
 
-    life.reportProgress(35, QStringLiteral("Загрузка базы данных..."));
+    engine.reportProgress(35, QStringLiteral("Загрузка базы данных..."));
     db.openTables([&engine](const QString &, const QString &text) { engine.addError(0, text, QString()); });
+    // A table without a column the bot reads would make every user a stranger or every text
+    // empty, silently: such a file is not served.
+    if (!db.schemaProblems().isEmpty()) {
+        if (error)
+            *error = db.schemaProblems().join(u'\n')
+                     + QStringLiteral(". Файл базы данных оставлен без изменений, дальнейшая работа не возможна.");
+        return false;
+    }
 
-    if (store::Table *users = engine.table(QStringLiteral("Users"))) {
+    if (engine.isOpen(store::TableId::Users)) {
         resetUsers(engine);
-        users->setSort(QStringLiteral("ID"));
         engine.users().setLastAssignedId(engine.users().nextId() - 1);
-        users->setSort(QString());
     }
     engine.profiles().chooseAtStartup(engine.dataPath(store::Profiles::choiceFileName()));
-    if (engine.table(QStringLiteral("Settings"))) {
+    if (engine.isOpen(store::TableId::Settings)) {
         EventLog &log = engine.eventLog();
         log.setSettingsOpen(true);
-        log.setAddDate(engine.profileBool(QStringLiteral("AddDateInReport")));
-        log.setHtmlView(engine.profileInt(QStringLiteral("TypeReport")) == 1);
-        log.setMaxLines(int(engine.profileInt(QStringLiteral("MaxEvents"))));
+        log.setAddDate(engine.profileBool(store::Settings::AddDateInReport));
+        log.setHtmlView(engine.profileInt(store::Settings::TypeReport) == 1);
+        log.setMaxLines(int(engine.profileInt(store::Settings::MaxEvents)));
         engine.consoleOptions().eventLogHtml = log.htmlView();
     }
     engine.users().setRoomListTemplate(engine.fileOptions().userInRoom);
 
-    life.reportProgress(60, QStringLiteral("Загрузка сервисов..."));
+    engine.reportProgress(60, QStringLiteral("Загрузка сервисов..."));
     registerEngineListFiles(engine);
-    life.listFiles().loadListFiles();
+    engine.listFiles().loadListFiles();
     engine.statistics().reset();
 
-    life.reportProgress(70, QStringLiteral("Загрузка плагинов..."));
+    engine.reportProgress(70, QStringLiteral("Загрузка плагинов..."));
     data.mkpath(QStringLiteral("Plugins"));
-    runStageWork(engine, 70);
-    life.reportProgress(80, QStringLiteral("Загрузка игр..."));
+    engine.runStartupWork(70);
+    engine.reportProgress(80, QStringLiteral("Загрузка игр..."));
     data.mkpath(QStringLiteral("Games/Settings"));
-    runStageWork(engine, 80);
+    engine.runStartupWork(80);
 
-    life.reportProgress(100, QStringLiteral("Запуск..."));
-    life.startTimers();
+    engine.reportProgress(100, QStringLiteral("Запуск..."));
     return true;
 }
 

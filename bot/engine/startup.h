@@ -3,8 +3,6 @@
 // active profile, the users' start-up pass, the list files and the timers, each stage announced
 // with its progress value.
 
-#include <functional>
-
 #include <QString>
 
 namespace mervok::engine {
@@ -23,11 +21,6 @@ public:
     // The files the engine itself keeps in the list-file registry (variables, call forwarding,
     // records). Feature owners add theirs in the same registry.
     static void registerEngineListFiles(Engine &engine);
-
-    // Work that belongs to one start-up stage, run right after the stage is announced, in the
-    // order added: the plug-in host loads its lists at 70 ("Загрузка плагинов...") and 80
-    // ("Загрузка игр...").
-    static void addStageWork(Engine &engine, int percent, std::function<void()> work);
 };
 
 } // namespace mervok::engine

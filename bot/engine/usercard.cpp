@@ -5,7 +5,7 @@
 #include "bot/engine/clock.h"
 #include "bot/engine/engine.h"
 #include "bot/engine/testusers.h"
-#include "bot/store/table.h"
+#include "bot/store/rows.h"
 
 namespace mervok::engine {
 
@@ -45,20 +45,11 @@ QString maritalStatusText(qlonglong status, const QString &sex)
 
 QString UserCard::expandOwn(Engine &engine, quint32 uin, const QString &text)
 {
-    // The row is read into plain values first: the Groups lookup below must not move the Users
-    // cursor between reads.
-    QVariantHash row;
-    store::Table *users = engine.table(QStringLiteral("Users"));
-    if (users && users->locate(QStringLiteral("UIN"), qlonglong(uin))) {
-        for (const store::ColumnInfo &column : users->columns())
-            row.insert(column.name.toLower(), users->value(column.name));
-    }
-    auto cell = [&row](const char *column) { return row.value(QString::fromLatin1(column).toLower()).toString(); };
-    auto number = [&row](const char *column) { return row.value(QString::fromLatin1(column).toLower()).toLongLong(); };
-    auto flag = [&row](const char *column) {
-        const QVariant v = row.value(QString::fromLatin1(column).toLower());
-        return v.toString().compare(u"true", Qt::CaseInsensitive) == 0 || v.toLongLong() != 0;
-    };
+    using store::Users;
+    const store::Row row = engine.users().row(uin);
+    auto cell = [&row](const store::Column &column) { return row.text(column); };
+    auto number = [&row](const store::Column &column) { return row.integer(column); };
+    auto flag = [&row](const store::Column &column) { return row.boolean(column); };
 
     QString out = text;
     auto put = [&out](const char *placeholder, const QString &value) {
@@ -67,47 +58,46 @@ QString UserCard::expandOwn(Engine &engine, quint32 uin, const QString &text)
             out.replace(key, value);
     };
 
-    put("%bot%", engine.profileText(QStringLiteral("Bot Name")));
+    put("%bot%", engine.profileText(store::Settings::BotName));
     put("%uin%", QString::number(uin));
     put("%time%", engine.clock().timeText());
-    put("%reg%", engine.commandWord(QStringLiteral("registration")));
-    put("%enter%", engine.commandWord(QStringLiteral("enter")));
-    QString ban = flag("Ban") ? QStringLiteral("Да") : QStringLiteral("Нет");
-    if (flag("Ban") && engine.profileBool(QStringLiteral("ShowBanReason")))
-        ban += QStringLiteral(". Причина: ") + cell("BanReason");
+    put("%reg%", engine.commandWord(store::Commands::registration));
+    put("%enter%", engine.commandWord(store::Commands::enter));
+    QString ban = flag(Users::Ban) ? QStringLiteral("Да") : QStringLiteral("Нет");
+    if (flag(Users::Ban) && engine.profileBool(store::Settings::ShowBanReason))
+        ban += QStringLiteral(". Причина: ") + cell(Users::BanReason);
     put("%ban%", ban);
     if (out.contains(QStringLiteral("%group%"))) {
-        store::Table *groups = engine.table(QStringLiteral("Groups"));
-        const QString symbol =
-            groups ? groups->lookup(QStringLiteral("GName"), cell("Group"), QStringLiteral("GSymbol")).toString()
-                   : QString();
+        const QString symbol = engine.rows(store::TableId::Groups)
+                                   .value({store::Groups::GName, cell(Users::Group)}, store::Groups::GSymbol)
+                                   .toString();
         const QString defaultGroup =
-            orFallback(engine.profileText(QStringLiteral("DefaultGroup")), QStringLiteral("Пользователи"));
+            orFallback(engine.profileText(store::Settings::DefaultGroup), QStringLiteral("Пользователи"));
         put("%group%", orFallback(symbol, defaultGroup));
     }
     // The test window shows the mark-up itself.
     if (!TestUsers::isTestUser(uin))
         out.replace(QStringLiteral("<br>"), QStringLiteral("\n"));
     // "%user%" belongs to another user's card only.
-    put("%nick%", cell("Nick"));
-    put("%name%", orFallback(cell("username"), QStringLiteral("Не указано")));
-    put("%surname%", orFallback(cell("usersurname"), QStringLiteral("Не указано")));
-    put("%sex%", orFallback(cell("Sex"), QStringLiteral("Не указан")));
-    const QString status = maritalStatusText(number("Maritalstatus"), cell("Sex"));
-    if (!status.isEmpty() && !cell("Maritalstatus").isEmpty())
+    put("%nick%", cell(Users::Nick));
+    put("%name%", orFallback(cell(Users::username), QStringLiteral("Не указано")));
+    put("%surname%", orFallback(cell(Users::usersurname), QStringLiteral("Не указано")));
+    put("%sex%", orFallback(cell(Users::Sex), QStringLiteral("Не указан")));
+    const QString status = maritalStatusText(number(Users::Maritalstatus), cell(Users::Sex));
+    if (!status.isEmpty() && !cell(Users::Maritalstatus).isEmpty())
         put("%mstatus%", status);
-    put("%city%", orFallback(cell("City"), QStringLiteral("Не указан")));
+    put("%city%", orFallback(cell(Users::City), QStringLiteral("Не указан")));
     // Without the birthdays service the birth date is not shown and the age is the stored one.
     put("%bdate%", QString());
-    put("%age%", number("age") == 0 ? QStringLiteral("Не указан") : cell("age"));
-    put("%id%", number("ID") == 0 ? QString() : cell("ID"));
-    put("%site%", orFallback(cell("url"), QStringLiteral("нет")));
-    put("%info%", orFallback(cell("Additional"), QStringLiteral("Информация отсутствует")));
-    put("%rate%", orFallback(cell("Rate"), QStringLiteral("0")));
-    put("%lvl%", orFallback(cell("level"), QStringLiteral("0")));
-    put("%msgcount%", cell("MsgCount"));
-    put("%points%", cell("points"));
-    put("%vip%", flag("asvip") ? QStringLiteral("*VIP*") : QString());
+    put("%age%", number(Users::age) == 0 ? QStringLiteral("Не указан") : cell(Users::age));
+    put("%id%", number(Users::ID) == 0 ? QString() : cell(Users::ID));
+    put("%site%", orFallback(cell(Users::url), QStringLiteral("нет")));
+    put("%info%", orFallback(cell(Users::Additional), QStringLiteral("Информация отсутствует")));
+    put("%rate%", orFallback(cell(Users::Rate), QStringLiteral("0")));
+    put("%lvl%", orFallback(cell(Users::level), QStringLiteral("0")));
+    put("%msgcount%", cell(Users::MsgCount));
+    put("%points%", cell(Users::points));
+    put("%vip%", flag(Users::asvip) ? QStringLiteral("*VIP*") : QString());
 
     const qsizetype gender = out.indexOf(QStringLiteral("<gender:"));
     if (gender >= 0) {
@@ -115,12 +105,12 @@ QString UserCard::expandOwn(Engine &engine, quint32 uin, const QString &text)
         const QString inner = close < 0 ? QString() : out.mid(gender + 8, close - gender - 8);
         const qsizetype colon = inner.indexOf(u':');
         if (close >= 0 && colon >= 0) {
-            const QString chosen = cell("Sex") == u"Женский" ? inner.mid(colon + 1) : inner.left(colon);
+            const QString chosen = cell(Users::Sex) == u"Женский" ? inner.mid(colon + 1) : inner.left(colon);
             out.replace(gender, close - gender + 1, chosen);
         }
     }
-    put("%dreg%", dateTimeText(row.value(QStringLiteral("regdate"))));
-    put("%denter%", dateTimeText(row.value(QStringLiteral("lastonline"))));
+    put("%dreg%", dateTimeText(row.value(Users::RegDate)));
+    put("%denter%", dateTimeText(row.value(Users::lastOnline)));
     return out;
 }
 

@@ -99,9 +99,9 @@ QString PluginHost::gameCall(const QString &file, GameAction action, const QStri
 
 void PluginHost::installSteps()
 {
-    if (auto *commands = m_engine.service<commands::CommandService>())
-        commands->registry().add(commands::Command::BrowseGames,
-                                 [this](engine::Engine &, const commands::CommandRequest &r) { browseGames(r.uin); });
+    if (m_commands)
+        m_commands->registry().add(commands::Command::BrowseGames,
+                                   [this](engine::Engine &, const commands::CommandRequest &r) { browseGames(r.uin); });
     engine::StepMachine::addHandler(
         m_engine, engine::StepOwner::Games, QStringLiteral("games"),
         [this](quint32 uin, const QString &step, const QString &text) { return gameStep(uin, step, text); });

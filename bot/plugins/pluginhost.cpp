@@ -5,9 +5,9 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include "bot/diagnostics/crashhandler.h"
 #include "bot/engine/engine.h"
 #include "bot/engine/message.h"
-#include "bot/engine/startup.h"
 #include "bot/plugins/plugincall.h"
 #include "bot/plugins/pluginlibrary.h"
 #include "bot/store/inifile.h"
@@ -47,10 +47,15 @@ bool compatible(const QString &core)
 
 } // namespace
 
-PluginHost::PluginHost(engine::Engine &engine, QObject *parent) : QObject(parent), m_engine(engine)
+PluginHost::PluginHost(engine::Engine &engine, commands::CommandService *commands, QObject *parent)
+    : QObject(parent), m_engine(engine), m_commands(commands)
 {
-    engine::Startup::addStageWork(engine, 70, [this] { loadPlugins(); });
-    engine::Startup::addStageWork(engine, 80, [this] { loadGames(); });
+    // A plug-in that crashes the bot is named in errors.log whether or not debug mode is on, so the
+    // crash handler is there from the first call on (installing it writes nothing by itself).
+    if (!diagnostics::CrashHandler::isInstalled())
+        diagnostics::CrashHandler::install(engine.dataDir());
+    engine.addStartupWork(70, [this] { loadPlugins(); });
+    engine.addStartupWork(80, [this] { loadGames(); });
 
     engine.addStageHandler(engine::Stage::PluginCommand, 0, QStringLiteral("plug-in commands"),
                            [this](engine::Message &m) {
@@ -58,18 +63,13 @@ PluginHost::PluginHost(engine::Engine &engine, QObject *parent) : QObject(parent
                                return false; // processing goes on whatever the plug-in did
                            });
     engine::Hooks &hooks = engine.hooks();
-    hooks.pluginsLoaded = [this] { return anyPluginLoaded(); };
-    hooks.filterModuleExists = [this] { return filterModuleExists(); };
-    hooks.runFilterModule = [this](const QString &text) { return runFilterModule(text); };
+    hooks.pluginsLoaded.set(name(), [this] { return anyPluginLoaded(); });
+    hooks.filterModuleExists.set(name(), [this] { return filterModuleExists(); });
+    hooks.runFilterModule.set(name(), [this](const QString &text) { return runFilterModule(text); });
     installSteps();
 }
 
 PluginHost::~PluginHost() = default;
-
-void installPluginHost(engine::Engine &engine)
-{
-    engine.addService(std::make_unique<PluginHost>(engine));
-}
 
 QString PluginHost::folderName(Folder folder)
 {

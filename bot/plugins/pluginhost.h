@@ -17,6 +17,9 @@
 namespace mervok::engine {
 class Engine;
 }
+namespace mervok::commands {
+class CommandService;
+}
 
 namespace mervok::plugins {
 
@@ -27,8 +30,9 @@ class PluginHost : public QObject, public engine::Service
     Q_OBJECT
 public:
     // Installs the start-up stages, the plug-in command stage, the games' command and steps and
-    // the engine's plug-in and filter-module hooks.
-    explicit PluginHost(engine::Engine &engine, QObject *parent = nullptr);
+    // the engine's plug-in and filter-module hooks, and the crash handler when it is not there yet
+    // (a crash in a plug-in call is recorded even with debug mode off). Without commands the game list has no command.
+    PluginHost(engine::Engine &engine, commands::CommandService *commands, QObject *parent = nullptr);
     ~PluginHost() override;
 
     QString name() const override { return QStringLiteral("plugins"); }
@@ -123,6 +127,7 @@ private:
     bool gameStep(quint32 uin, const QString &step, const QString &text);
 
     engine::Engine &m_engine;
+    commands::CommandService *m_commands = nullptr;
     QList<PluginRow> m_plugins;
     QList<PluginRow> m_games;
     QStringList m_kindIndex;
@@ -132,8 +137,5 @@ private:
     // Libraries loaded for calls, by absolute path; they stay loaded until shutdown.
     std::map<QString, std::shared_ptr<PluginLibrary>> m_loaded;
 };
-
-// The one line of the wiring.
-void installPluginHost(engine::Engine &engine);
 
 } // namespace mervok::plugins

@@ -3,27 +3,24 @@
 #include <QFile>
 #include <QHash>
 #include <QLocale>
-#include <QSqlQuery>
 #include <QTimer>
 
 #include "bot/diagnostics/diagnosticsservice.h"
 #include "bot/engine/engine.h"
-#include "bot/engine/lifecycle.h"
+#include "bot/engine/configfile.h"
 #include "bot/icq/oscarclient.h"
 #include "bot/pools/autostatuschanger.h"
 #include "bot/pools/poolfile.h"
 #include "bot/pools/statustable.h"
 #include "bot/store/database.h"
 #include "bot/store/settingsini.h"
-#include "bot/store/table.h"
+#include "bot/store/rows.h"
 #include "bot/store/textfile.h"
 #include "bot/users/userdirectory.h"
 
 namespace mervok::pools {
 
 namespace {
-
-const QString kUsers = QStringLiteral("Users");
 
 QString passwordRejectedEntry(quint32 uin)
 {
@@ -60,6 +57,13 @@ PoolManager::PoolManager(engine::Engine &engine, ClientFactory factory, QObject 
     };
     // The test window ties its users to the first pool.
     hooks.firstPoolUin = [this] { return m_pools.empty() ? 0u : m_pools.front()->row.uin; };
+    // The uptime counts while an account is online: a pool, or the default client that replaces
+    // the pools (the test transport).
+    hooks.anyAccountOnline = [this] {
+        if (const icq::IcqClient *d = m_engine.defaultClient())
+            return d->loggedIn();
+        return anyOnline();
+    };
 }
 
 PoolManager::~PoolManager()
@@ -70,30 +74,19 @@ PoolManager::~PoolManager()
     hooks.poolClient = nullptr;
     hooks.clientByUin = nullptr;
     hooks.firstPoolUin = nullptr;
+    hooks.anyAccountOnline = nullptr;
     m_autoStatus.reset();
     removeAllPools();
 }
 
 void PoolManager::start(engine::Engine &engine)
 {
-    // The database holds the profile's account password: owner-only, like the pool file.
-    const QString dbPath = engine.dataPath(store::Database::fileName());
-    if (QFile::exists(dbPath))
-        QFile::setPermissions(dbPath, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-
     // The Pools section lives in the engine's one copy of Settings.ini and goes back into it
     // whenever that file is written.
-    engine::Lifecycle &life = engine::Lifecycle::of(engine);
-    m_options.loadPoolsSection(life.settings());
-    connect(&life, &engine::Lifecycle::aboutToSaveSettings, this,
-            [this, &life] { m_options.savePoolsSection(life.settings()); });
-    // The uptime counts while an account is online: a pool, or the default client that replaces
-    // the pools (the test transport).
-    life.setOnlineCheck([self = QPointer<PoolManager>(this), &engine] {
-        if (const icq::IcqClient *d = engine.defaultClient())
-            return d->loggedIn();
-        return self && self->anyOnline();
-    });
+    engine::ConfigFile &config = engine.configFile();
+    m_options.loadPoolsSection(config.settings());
+    connect(&config, &engine::ConfigFile::aboutToSave, this,
+            [this, &config] { m_options.savePoolsSection(config.settings()); });
     // Without a window the server option cannot be edited; the program's --icq-server points the
     // bot at another login server.
     if (!engine.runOptions().icqServer.isEmpty())
@@ -104,7 +97,7 @@ void PoolManager::start(engine::Engine &engine)
     loadPools();
     m_autoStatus->update();
 
-    if (auto *diagnostics = engine.service<diagnostics::DiagnosticsService>()) {
+    if (diagnostics::DiagnosticsService *diagnostics = m_diagnostics) {
         diagnostics->probes().accountPoolCount = [this] { return poolCount(); };
         diagnostics->probes().noIcqServer = [this] { return m_options.server.trimmed().isEmpty(); };
         if (!m_selfCheck)
@@ -337,9 +330,9 @@ bool PoolManager::savePools(QString *error)
 
 void PoolManager::createDefaultPool()
 {
-    if (!m_pools.empty() || !m_engine.table(QStringLiteral("Settings")))
+    if (!m_pools.empty() || !m_engine.isOpen(store::TableId::Settings))
         return;
-    addPool(quint32(m_engine.profileInt(QStringLiteral("Bot UIN"))), m_engine.profileText(QStringLiteral("Bot Password")),
+    addPool(quint32(m_engine.profileInt(store::Settings::BotUIN)), m_engine.profileText(store::Settings::BotPassword),
             PoolFile::kDefaultLimit);
     log(QStringLiteral("Создание пула из учетной записи по умолчанию."));
 }
@@ -377,20 +370,15 @@ QString PoolManager::importFromTextFile(const QString &path, int *added)
 
 std::optional<quint32> PoolManager::parentIcqOf(quint32 uin)
 {
-    if (!m_engine.table(kUsers))
+    const store::Row row = m_engine.users().row(uin, {store::Users::ParentICQ});
+    if (!row)
         return std::nullopt;
-    // A plain query: the Users cursor belongs to the message in progress and must not move.
-    QSqlQuery q(m_engine.database().connection());
-    q.prepare(QStringLiteral("SELECT \"ParentICQ\" FROM \"Users\" WHERE \"UIN\" = ? ORDER BY rowid LIMIT 1"));
-    q.addBindValue(qlonglong(uin));
-    if (!q.exec() || !q.next())
-        return std::nullopt;
-    return quint32(q.value(0).toLongLong());
+    return quint32(row.integer(store::Users::ParentICQ));
 }
 
 icq::IcqClient *PoolManager::getPoolClient(quint32 uin)
 {
-    if (!m_engine.table(kUsers))
+    if (!m_engine.users().isOpen())
         return nullptr;
     if (const std::optional<quint32> parent = parentIcqOf(uin))
         return client(*parent);
@@ -406,9 +394,7 @@ void PoolManager::setUserPool(quint32 uin, quint32 poolUin)
 {
     if (const std::optional<quint32> parent = parentIcqOf(uin)) {
         if (*parent != poolUin) {
-            store::Table *users = m_engine.table(kUsers);
-            if (users && m_engine.users().locate(uin))
-                users->setValue(QStringLiteral("ParentICQ"), qlonglong(poolUin));
+            m_engine.users().update(uin, {{store::Users::ParentICQ, qlonglong(poolUin)}});
         }
         return;
     }
@@ -436,12 +422,10 @@ quint32 PoolManager::takePendingPool(quint32 uin)
 
 int PoolManager::usersOnPool(quint32 poolUin)
 {
-    if (!m_engine.table(kUsers))
-        return 0;
-    QSqlQuery q(m_engine.database().connection());
-    q.prepare(QStringLiteral("SELECT COUNT(*) FROM \"Users\" WHERE \"ParentICQ\" = ? AND \"Room\" > 0"));
-    q.addBindValue(qlonglong(poolUin));
-    return q.exec() && q.next() ? q.value(0).toInt() : 0;
+    using store::Condition;
+    using store::Users;
+    return m_engine.users().rows().count(Condition::equals(Users::ParentICQ, qlonglong(poolUin))
+                                         && Condition::greaterThan(Users::Room, 0));
 }
 
 int PoolManager::poolLimit(quint32 poolUin) const
@@ -456,13 +440,10 @@ void PoolManager::refreshPoolCounts()
         return;
     // One pass over the users for all pools: this runs for every message.
     QHash<quint32, int> counts;
-    if (m_engine.table(kUsers)) {
-        QSqlQuery q(m_engine.database().connection());
-        if (q.exec(QStringLiteral("SELECT \"ParentICQ\", COUNT(*) FROM \"Users\" WHERE \"Room\" > 0 GROUP BY \"ParentICQ\""))) {
-            while (q.next())
-                counts.insert(quint32(q.value(0).toLongLong()), q.value(1).toInt());
-        }
-    }
+    const auto byPool = m_engine.users().rows().countBy(store::Users::ParentICQ,
+                                                        store::Condition::greaterThan(store::Users::Room, 0));
+    for (const auto &[pool, n] : byPool)
+        counts.insert(quint32(pool.toLongLong()), n);
     for (size_t i = 0; i < m_pools.size(); ++i) {
         Row &r = m_pools[i]->row;
         const int n = counts.value(r.uin);
@@ -581,9 +562,9 @@ void PoolManager::disconnectOne(quint32 poolUin)
 
 void PoolManager::applyClientSettings()
 {
-    const bool typing = m_engine.profileBool(QStringLiteral("SendTyping"));
-    const bool plain = m_engine.profileBool(QStringLiteral("PlainText"));
-    const bool secure = m_engine.profileBool(QStringLiteral("SafeEnter"));
+    const bool typing = m_engine.profileBool(store::Settings::SendTyping);
+    const bool plain = m_engine.profileBool(store::Settings::PlainText);
+    const bool secure = m_engine.profileBool(store::Settings::SafeEnter);
     for (icq::IcqClient *c : clients()) {
         icq::ConnectionSettings s = c->settings();
         s.typingNotifications = typing;
@@ -653,7 +634,7 @@ void PoolManager::applyStatus()
         c->setXStatus(m_choice.xStatus);
         c->setNewXStatusByIcqMoodNum(m_choice.xStatus, m_choice.xStatusText);
     }
-    setTitle(m_engine.profileText(QStringLiteral("Bot Name")) + QStringLiteral(" - Mervok [")
+    setTitle(m_engine.profileText(store::Settings::BotName) + QStringLiteral(" - Mervok [")
              + StatusTable::statusCaption(m_choice.status) + u']');
     setXStatusLabel(m_choice.xStatusLabel());
 }
@@ -714,7 +695,7 @@ void PoolManager::onLogin(icq::IcqClient *client)
     setXStatusLabel(m_choice.xStatusLabel());
     m_loggedInMark = true;
     emit onlineChanged(true);
-    setTitle(m_engine.profileText(QStringLiteral("Bot Name")) + QStringLiteral(" - Mervok"));
+    setTitle(m_engine.profileText(store::Settings::BotName) + QStringLiteral(" - Mervok"));
     emit poolLoggedIn(uin);
 }
 
@@ -740,7 +721,7 @@ void PoolManager::onMessage(icq::IcqClient *client, const QString &text, quint32
 
 void PoolManager::onOfflineMessage(icq::IcqClient *, const QDateTime &sent, const QString &text, quint32 fromUin)
 {
-    if (!m_engine.profileBool(QStringLiteral("OfflineMsg")))
+    if (!m_engine.profileBool(store::Settings::OfflineMsg))
         return;
     log(QString::number(fromUin) + QStringLiteral(" (offline ")
         + QLocale::system().toString(sent.toLocalTime().date(), QLocale::ShortFormat) + QStringLiteral("): ") + text);
@@ -808,14 +789,14 @@ void PoolManager::onConnectionFailed(icq::IcqClient *client)
 
 void PoolManager::onAddedYou(icq::IcqClient *, quint32 uin)
 {
-    m_engine.sendConfiguredText(m_engine.profileText(QStringLiteral("sBotAdded")), uin);
+    m_engine.sendConfiguredText(m_engine.profileText(store::Settings::sBotAdded), uin);
     log(QStringLiteral("Вас добавил - ") + QString::number(uin));
 }
 
 void PoolManager::onAuthRequest(icq::IcqClient *client, quint32 uin)
 {
-    if (m_engine.profileBool(QStringLiteral("Autorization")))
-        client->sendAuthRequest(uin, m_engine.profileText(QStringLiteral("sAutorize")));
+    if (m_engine.profileBool(store::Settings::Autorization))
+        client->sendAuthRequest(uin, m_engine.profileText(store::Settings::sAutorize));
 }
 
 } // namespace mervok::pools

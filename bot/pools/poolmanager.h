@@ -12,6 +12,7 @@
 #include <QPointer>
 #include <QStringList>
 
+#include "bot/diagnostics/diagnosticsservice.h"
 #include "bot/engine/service.h"
 #include "bot/icq/icqclient.h"
 #include "bot/pools/pooloptions.h"
@@ -67,6 +68,9 @@ public:
     PoolOptions &options() { return m_options; }
     StatusChoice &statusChoice() { return m_choice; }
     void setSelfCheck(SelfCheck check) { m_selfCheck = std::move(check); }
+    // The self-check this manager reports its pools to and asks before connecting (when no
+    // setSelfCheck replaces it); its automatic start and repairs connect through here. Before start.
+    void useDiagnostics(diagnostics::DiagnosticsService &diagnostics) { m_diagnostics = &diagnostics; }
     // Runs the self-check; true when connecting may go on.
     bool runSelfCheck();
 
@@ -194,6 +198,7 @@ private:
     engine::Engine &m_engine;
     ClientFactory m_factory;
     SelfCheck m_selfCheck;
+    QPointer<diagnostics::DiagnosticsService> m_diagnostics;
     PoolOptions m_options;
     StatusChoice m_choice;
     std::vector<std::unique_ptr<Pool>> m_pools;

@@ -2,7 +2,13 @@
 
 #include <atomic>
 
+#include <QtGlobal>
+#ifdef Q_OS_UNIX
+#include <unistd.h>
+#endif
+
 #include <QFile>
+#include <QDir>
 #include <QFileInfo>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -27,6 +33,24 @@ QString refusal(const QString &path, const QString &why)
         .arg(QFileInfo(path).fileName(), why);
 }
 
+QString readOnlyRefusal(const QString &what)
+{
+    return what + QStringLiteral(" Файл оставлен без изменений, дальнейшая работа не возможна.");
+}
+
+// The owner's permission bits, not access(): a bot run by root would otherwise write a file its
+// operator made read-only.
+bool ownerMay(const QFileInfo &info, QFileDevice::Permission ownerBit, QFileDevice::Permission userBit)
+{
+#ifdef Q_OS_UNIX
+    if (info.ownerId() == uint(::geteuid()))
+        return info.permissions().testFlag(ownerBit);
+#else
+    Q_UNUSED(ownerBit);
+#endif
+    return info.permissions().testFlag(userBit);
+}
+
 } // namespace
 
 Database::Database()
@@ -39,8 +63,31 @@ Database::~Database()
     close();
 }
 
+QString Database::checkAccess(const QString &path)
+{
+    const QFileInfo file(path);
+    const QFileInfo folder(file.absolutePath());
+    const QString name = file.fileName();
+    if (!ownerMay(file, QFileDevice::ReadOwner, QFileDevice::ReadUser))
+        return readOnlyRefusal(QStringLiteral("Нет прав на чтение файла базы данных \"%1\" (доступ запрещен).").arg(name));
+    if (!ownerMay(file, QFileDevice::WriteOwner, QFileDevice::WriteUser))
+        return readOnlyRefusal(
+            QStringLiteral("Файл базы данных \"%1\" доступен только для чтения (read-only): изменения не могли бы быть "
+                           "сохранены.")
+                .arg(name));
+    // SQLite keeps its journal beside the file.
+    if (!ownerMay(folder, QFileDevice::WriteOwner, QFileDevice::WriteUser))
+        return readOnlyRefusal(
+            QStringLiteral("Папка данных \"%1\" доступна только для чтения (read-only): база данных \"%2\" не может "
+                           "быть изменена.")
+                .arg(QDir::toNativeSeparators(folder.absoluteFilePath()), name));
+    return {};
+}
+
 QString Database::checkExisting(const QString &path)
 {
+    if (const QString access = checkAccess(path); !access.isEmpty())
+        return access;
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return refusal(path, file.errorString());
@@ -98,6 +145,12 @@ bool Database::open(const QString &path, QString *error)
     };
 
     if (!QFileInfo::exists(path)) {
+        const QFileInfo folder(QFileInfo(path).absolutePath());
+        if (folder.exists() && !ownerMay(folder, QFileDevice::WriteOwner, QFileDevice::WriteUser))
+            return fail(readOnlyRefusal(
+                QStringLiteral("Папка данных \"%1\" доступна только для чтения (read-only): база данных \"%2\" не может "
+                               "быть создана.")
+                    .arg(QDir::toNativeSeparators(folder.absoluteFilePath()), QFileInfo(path).fileName())));
         // Built beside the final name and renamed into place, so an interrupted creation never
         // leaves a half-made database behind.
         const QString fresh = path + QStringLiteral(".new");
@@ -118,7 +171,7 @@ bool Database::open(const QString &path, QString *error)
                 db.setDatabaseName(fresh);
                 if (!db.open())
                     why = db.lastError().text();
-                else if (!DefaultDatabase::create(db, &why) && why.isEmpty())
+                else if (!DefaultDatabase::create(db, m_now ? m_now() : QDateTime::currentDateTime(), &why) && why.isEmpty())
                     why = QStringLiteral("unknown error");
                 db.close();
             }
@@ -154,19 +207,83 @@ bool Database::open(const QString &path, QString *error)
     pragma.exec(QStringLiteral("PRAGMA synchronous=NORMAL"));
     pragma.finish();
 
-    for (const TableDef &def : Schema::tables())
-        m_tables[def.name] = std::make_unique<Table>(m_db, def.name);
+    for (const TableDef &def : Schema::tables()) {
+        quint64 *writes = &m_writeCounts[size_t(def.id)];
+        m_tables[def.name] = std::make_unique<Table>(m_db, def.name, writes);
+        m_rows.push_back(std::make_unique<Rows>(m_db, def.id, writes));
+    }
     return true;
 }
 
 void Database::close()
 {
     m_tables.clear();
+    m_rows.clear();
+    m_schemaProblems.clear();
     if (m_db.isValid()) {
         m_db.close();
         m_db = QSqlDatabase();
         QSqlDatabase::removeDatabase(m_connectionName);
     }
+}
+
+Rows &Database::rows(TableId table)
+{
+    if (m_rows.empty()) {
+        // Not open: a closed view of every table, so callers need no null checks.
+        for (const TableDef &def : Schema::tables())
+            m_rows.push_back(std::make_unique<Rows>(m_db, def.id));
+    }
+    return *m_rows.at(size_t(table));
+}
+
+Rows *Database::rows(const QString &name)
+{
+    const TableDef *def = Schema::table(name);
+    return def ? &rows(def->id) : nullptr;
+}
+
+QString Database::missingColumnsText(const QString &table, const QStringList &columns)
+{
+    if (columns.size() == 1)
+        return QStringLiteral("В таблице %1 нет столбца %2, без которого бот не может работать").arg(table, columns.first());
+    return QStringLiteral("В таблице %1 нет столбцов %2, без которых бот не может работать")
+        .arg(table, columns.join(QStringLiteral(", ")));
+}
+
+void Database::closeTable(TableId id)
+{
+    if (Table *t = table(Schema::table(id).name))
+        t->close();
+    rows(id).close();
+}
+
+void Database::closeTable(const QString &name)
+{
+    if (const TableDef *def = Schema::table(name))
+        closeTable(def->id);
+}
+
+bool Database::reopenTable(TableId id, QString *error)
+{
+    const QString name = Schema::table(id).name;
+    Table *t = table(name);
+    if (!t || !t->open(error))
+        return false;
+    return rows(id).open(error);
+}
+
+bool Database::addColumn(TableId id, const QString &name, ColumnType type, int width, QString *error)
+{
+    Table *t = table(Schema::table(id).name);
+    if (!t || !t->addColumn(name, type, width, error))
+        return false;
+    return rows(id).reloadColumns(error);
+}
+
+QStringList Database::tableNames() const
+{
+    return m_db.isOpen() ? m_db.tables() : QStringList();
 }
 
 Table *Database::table(const QString &name)
@@ -201,11 +318,18 @@ QString Database::openFailureText(const QString &table, const QString &engineMes
 int Database::openTables(const std::function<void(const QString &, const QString &)> &failed)
 {
     int opened = 0;
+    m_schemaProblems.clear();
     for (const TableDef &def : Schema::tables()) {
         Table *t = table(def.name);
         QString why;
-        if (t && t->open(&why)) {
+        if (t && t->open(&why) && rows(def.id).open(&why)) {
             ++opened;
+            const QStringList missing = rows(def.id).missingColumns();
+            if (!missing.isEmpty()) {
+                m_schemaProblems.append(missingColumnsText(def.name, missing));
+                if (failed)
+                    failed(def.name, m_schemaProblems.last());
+            }
         } else if (failed) {
             failed(def.name, openFailureText(def.name, t ? why : QStringLiteral("база данных не открыта")));
         }
@@ -221,6 +345,11 @@ bool Database::transaction()
 bool Database::commit()
 {
     return m_db.commit();
+}
+
+bool Database::rollback()
+{
+    return m_db.rollback();
 }
 
 } // namespace mervok::store

@@ -1,14 +1,19 @@
 #pragma once
 // The bot's database file: opening it (or creating a working default one when it is missing),
-// refusing a corrupt or foreign file without touching it, and the cursor of each of its tables.
+// refusing a corrupt, foreign or read-only file without touching it, each table by key (Rows) and,
+// for the administration window's record navigation, each table's cursor (Table).
 
+#include <array>
 #include <functional>
 #include <map>
 #include <memory>
+#include <vector>
 
+#include <QDateTime>
 #include <QSqlDatabase>
 #include <QString>
 
+#include "bot/store/rows.h"
 #include "bot/store/table.h"
 
 namespace mervok::store {
@@ -32,14 +37,33 @@ public:
     bool createdNew() const { return m_createdNew; }
     QString path() const { return m_path; }
 
+    // The connection itself, for tests and tools that look at the file as SQL. The bot's own code
+    // outside the store never uses it (the build refuses Qt Sql includes there).
     QSqlDatabase connection() const { return m_db; }
 
+    // One of the seven tables by key (whether or not it opened).
+    Rows &rows(TableId table);
+    // The same by name, in any letter case; null for another name.
+    Rows *rows(const QString &name);
     // The cursor of one of the seven tables (whether or not it opened); null for another name.
     Table *table(const QString &name);
 
     // Opens the tables in start-up order, each on its own; a table that fails stays closed and
-    // failed(table name, operator text) is told. Returns how many opened.
+    // failed(table name, operator text) is told. A table that lacks a column the bot needs opens,
+    // is told as failed with the table and the column named, and is listed by schemaProblems().
+    // Returns how many opened.
     int openTables(const std::function<void(const QString &, const QString &)> &failed);
+    // Closes one table (both views of it), as a failed open leaves it.
+    void closeTable(TableId table);
+    void closeTable(const QString &name);
+    // Opens one table again (both views of it); false with the engine's message.
+    bool reopenTable(TableId table, QString *error = nullptr);
+    // Adds a column the operator chose to an open table.
+    bool addColumn(TableId table, const QString &name, ColumnType type, int width = 255, QString *error = nullptr);
+
+    // The operator's text for each table of the last openTables() that lacks columns the bot needs.
+    QStringList schemaProblems() const { return m_schemaProblems; }
+    static QString missingColumnsText(const QString &table, const QStringList &columns);
 
     // The operator's text for a table that could not be opened.
     static QString openFailureText(const QString &table, const QString &engineMessage);
@@ -47,15 +71,27 @@ public:
     // Groups many writes into one transaction (used by start-up passes over all rows).
     bool transaction();
     bool commit();
+    bool rollback();
+
+    // The names of the tables the file holds (the seven and any others).
+    QStringList tableNames() const;
+
+    // The bot's clock, for the dates a new database is created with; unset: the wall clock.
+    void setClock(std::function<QDateTime()> now) { m_now = std::move(now); }
 
 private:
     static QString checkExisting(const QString &path);
+    static QString checkAccess(const QString &path);
 
     QSqlDatabase m_db;
     QString m_connectionName;
     QString m_path;
     bool m_createdNew = false;
+    std::function<QDateTime()> m_now;
     std::map<QString, std::unique_ptr<Table>> m_tables;
+    std::vector<std::unique_ptr<Rows>> m_rows; // by TableId
+    QStringList m_schemaProblems;
+    std::array<quint64, 7> m_writeCounts{};
 };
 
 } // namespace mervok::store

@@ -2,6 +2,7 @@
 
 #include "bot/store/database.h"
 #include "bot/store/defaultdatabase.h"
+#include "bot/store/schema.h"
 #include "bot/store/table.h"
 #include "bot/store/textfile.h"
 
@@ -33,6 +34,39 @@ int Profiles::activeRow()
 {
     Table *settings = m_db.table(QStringLiteral("Settings"));
     return settings && settings->isOpen() ? settings->rowNumber() : 0;
+}
+
+RowId Profiles::activeId(TableId table)
+{
+    if (table != TableId::Settings && table != TableId::Commands && table != TableId::Shop)
+        return {};
+    Table *t = m_db.table(Schema::table(table).name);
+    return t && t->isOpen() ? t->currentId() : RowId();
+}
+
+const Row &Profiles::row(TableId table)
+{
+    Cached &c = m_cache[size_t(table)];
+    const RowId id = activeId(table);
+    Rows &rows = m_db.rows(table);
+    if (!id.isValid()) {
+        c = {};
+    } else if (c.row.id() != id || c.writes != rows.writeCount() || !c.row.exists()) {
+        c.row = rows.read(id);
+        c.writes = rows.writeCount();
+    }
+    return c.row;
+}
+
+QVariant Profiles::value(const Column &column)
+{
+    const Row &row = this->row(column.table);
+    return row.exists() ? row.value(column) : QVariant();
+}
+
+bool Profiles::setValue(const Column &column, const QVariant &value)
+{
+    return m_db.rows(column.table).update(activeId(column.table), {{column, value}});
 }
 
 void Profiles::chooseAtStartup(const QString &choiceFilePath)
@@ -88,7 +122,7 @@ bool Profiles::add(QString *error)
     if (!settings->append(settingsRow) || !commands->append(DefaultDatabase::newCommandsRow())
         || !shop->append(DefaultDatabase::newShopRow())) {
         const QString why = settings->lastError() + commands->lastError() + shop->lastError();
-        m_db.connection().rollback();
+        m_db.rollback();
         settings->refresh();
         commands->refresh();
         shop->refresh();
@@ -135,7 +169,7 @@ bool Profiles::duplicate(QString *error)
         ok = copyCurrentRow(t, error);
     }
     if (!ok) {
-        m_db.connection().rollback();
+        m_db.rollback();
         for (const char *name : {"Settings", "Commands", "Shop"}) {
             if (Table *t = m_db.table(QString::fromLatin1(name)))
                 t->refresh();
@@ -162,7 +196,7 @@ bool Profiles::remove(QString *error)
     }
     ok = ok && settings->remove();
     if (!ok) {
-        m_db.connection().rollback();
+        m_db.rollback();
         for (const char *name : {"Settings", "Commands", "Shop"}) {
             if (Table *t = m_db.table(QString::fromLatin1(name)))
                 t->refresh();

@@ -2,7 +2,11 @@
 // The bot profiles: one Settings row with the Commands and Shop rows at the same position. Chooses
 // the active one, adds, duplicates and deletes profiles so the three tables keep equal row counts.
 
+#include <array>
+
 #include <QString>
+
+#include "bot/store/rows.h"
 
 namespace mervok::store {
 
@@ -19,6 +23,13 @@ public:
     int count();
     // 1-based row number of the active profile; 0 when there is none.
     int activeRow();
+    // The active profile's row of Settings, Commands or Shop (an invalid id for another table).
+    RowId activeId(TableId table);
+    // That row, read whole and kept until the table is written to.
+    const Row &row(TableId table);
+    // One column of the active profile (the column says which of the three tables).
+    QVariant value(const Column &column);
+    bool setValue(const Column &column, const QVariant &value);
 
     // With several Settings rows the first line of database.txt names the row; a missing file or
     // a number that names no row chooses the first. Then Commands and Shop follow.
@@ -46,6 +57,12 @@ private:
     bool copyCurrentRow(Table *table, QString *error);
 
     Database &m_db;
+    struct Cached
+    {
+        Row row;
+        quint64 writes = 0;
+    };
+    std::array<Cached, 7> m_cache; // by TableId
     QString m_newPassword = QStringLiteral("");
 };
 

@@ -1,6 +1,10 @@
 #include "bot/store/settingsini.h"
 
+#include "bot/store/textfile.h"
+
 #include <QHash>
+
+#include "bot/store/names.h"
 
 namespace mervok::store {
 
@@ -10,149 +14,48 @@ using Key = SettingsIni::Key;
 
 const QList<Key> &table()
 {
+    // In the order the file is written.
     static const QList<Key> keys = {
-        // Main window place and size.
-        {"MainForm", "Height", "700"},
-        {"MainForm", "Width", "1000"},
-        {"MainForm", "Left", "100"},
-        {"MainForm", "Top", "100"},
-        // Interface and program.
-        {"Settings", "UseSkin", "1"},
-        {"Settings", "SkinHue", "30"},
-        {"Settings", "SkinAnimEffects", "1"},
-        {"Settings", "DefMenu", "1"},
-        {"Settings", "Debug", "1"},
-        {"Settings", "AutoSaveSettings", "1"},
-        {"Settings", "AutoSaveSettingsInterval", "1"},
-        {"Settings", "AutoCompleteAfterUpgradeDB", "1"},
-        {"Settings", "UseRecords", "0"},
-        {"Settings", "ChatEnabled", "1"},
-        {"Settings", "ShowHeaderPanel", "1"},
-        {"Settings", "SaveLastUserRoom", "0"},
-        {"Settings", "DefGroupForAdminList", "0"},
-        // Event log.
-        {"Settings", "AutoPackLogs", "0"},
-        {"Settings", "LogCustomEvents", "1"},
-        {"Settings", "LogCustomTime", "0"},
-        {"Settings", "AutoPackLogsEvents", "500"},
-        {"Settings", "AutoPackLogsMinutes", "30"},
-        // Messages.
-        {"Settings", "CutMsgToBlocks", "0"},
-        {"Settings", "BlockMsgLength", "500"},
-        {"Settings", "DontViewMsgToApp", "0"},
-        {"Settings", "FixMsgLength", "1"},
-        {"Settings", SettingsIni::kIgnoreMsgSymbolFlag, "0"},
-        {"Settings", "IgnoreMsgSymbol", "!"},
-        {"Settings", "UseMsgList", "0"},
-        {"Settings", "AddMsgToListOnOffline", "0"},
-        {"Settings", "MsgCountMode", "1"},
-        {"Settings", "MsgIntervalMode", "0"},
-        {"Settings", SettingsIni::kOnlyCustomMsgCountFlag, "0"},
-        {"Settings", "OnlyCustomMsgCount", "20"},
-        {"Settings", "MsgCountEdit", "5"},
-        {"Settings", "IntervalForMsgList", "2"},
-        {"Settings", "UseInboxMsgList", "0"},
-        {"Settings", "rbInboxMsgCountMode", "1"},
-        {"Settings", "InboxMsgIntervalMode", "0"},
-        {"Settings", "InboxMsgCount", "5"},
-        {"Settings", "InboxMsgInterval", "2"},
-        {"Settings", "PROCESSFromAll", "1"},
-        {"Settings", "PROCESSFromWhiteList", "0"},
-        {"Settings", "SendNotifyToNoWL", "1"},
-        // Commands and profile editing.
-        {"Settings", "UsePopCmdList", "1"},
-        {"Settings", "SavePopCmdList", "0"},
-        {"Settings", "UseStepEditUserInfo", "1"},
-        // Anti-flood.
-        {"Settings", "AntiFloodSystem", "0"},
-        {"Settings", "AntiFloodBan", "0"},
-        {"Settings", "SendAntiFloodMsg", "1"},
-        {"Settings", "AntiFloodAddToBL", "0"},
-        {"Settings", "AntiFloodInterval", "2"},
-        {"Settings", "AntiFloodBanTime", "7"},
-        {"Settings", "AntiFloodMsg", "Вы не можете отправлять сообщения так часто"},
-        {"Rooms", "SepType", "0"},
-        {"Rooms", "UserInRoom", "%nick% [%id%]"},
-        {"Rooms", "SeparatorUserInRoom", " :: "},
-        {"Announce", "Text", ""},
-        {"Announce", "Interval", "5"},
-        {"Announce", "Enabled", "0"},
-        {"Announce", "SendToAll", "1"},
-        {"Announce", "SendToGroup", "0"},
-        {"Quiz", "Active", "0"},
-        {"Quiz", "TimeOut", "300"},
-        {"Quiz", "UseCase", "0"},
-        {"Quiz", "ShowCountWords", "1"},
-        {"Quiz", "ShowHints", "0"},
-        {"Quiz", "NoneCountWords", "0"},
-        {"Quiz", "NotifyUsers", "1"},
-        {"Quiz", "AddPoints", "1"},
-        {"Quiz", "Points", "10"},
-        {"Quiz", "Type", "1"},
-        {"Quiz", "RepeatBeforeEnd", "1"},
-        {"Quiz", "StopBeforeEnd", "0"},
-        {"Quiz", "Random", "0"},
-        {"Quiz", "MathP", "1"},
-        {"Quiz", "MathM", "0"},
-        {"Quiz", "MathR", "0"},
-        {"Quiz", "MathD", "0"},
-        {"Quiz", "ActionsCount", "1"},
-        {"Quiz", "Level", "100"},
-        {"Quiz", "ShowPoints", "1"},
-        {"Chat", "ShowOnlineList", "1"},
-        {"Chat", "ShowMsgEdit", "1"},
-        {"App", "Skin", "0"},
-        {"Ref", "UseRef", "1"},
-        {"Ref", "Points", "200"},
-        {"Ref", "Message",
-         "Укажите UIN пригласившего Вас в этот чат. Если вы попали в чат не по приглашению, отправьте \"0\"."},
-        {"Parse", "UseCache", "0"},
-        {"Parse", "CacheTime", "30"},
-        {"Parse", "AutoWordWrap", "1"},
-        {"Parse", "DelSymbolsOnParse", "0"},
-        {"Parse", "ReplaceParseText", "0"},
-        {"Jokes", "UseRate", "1"},
-        {"Jokes", "RateUp", "1"},
-        {"Jokes", "SendNextJoke", "1"},
-        {"Jokes", "AddJokeLikeToReport", "1"},
-        {"AutoReply", "Active", "1"},
-        {"Shop", "Enabled", "1"},
-        {"Commands", "AVNickHistory", "1"},
-        {"Registration", "ShowRulesOnReg", "1"},
-        {"Registration", "UseRef", "1"},
-        {"Registration", "AntiBotProtect", "1"},
-        {"Registration", "StepReg", "1"},
-        {"Registration", "AddNewUserToUINCL", "1"},
-        {"Registration", "RulesQuery", "Если Вы согласны с правилами отправьте \"да\" или \"нет\" если не согласны."},
-        {"Registration", "RulesAgree", "да"},
-        {"Registration", "RulesDisAgree", "нет"},
-        {"Registration", "RulesPreffix", ""},
-        {"Registration", "RefSkip", "0"},
-        {"Registration", "RefPreffix", "Сохранено. "},
-        {"Registration", "AntiBotPreffix", "Верно! "},
-        {"Registration", "DefName", "Не указано"},
-        {"Registration", "DefSurname", "Не указано"},
-        {"Registration", "DefCity", "Не указано"},
-        {"Registration", "DefAdditional", "Не указано"},
-        {"Registration", "DefSite", "Не указано"},
-        {"Registration", "DefSex", "2"},
-        {"Registration", "DefAge", "18"},
-        {"Registration", "DefLevel", "1"},
-        {"Registration", "DefRate", "1"},
-        {"Registration", "DefPoints", "50"},
-        {"Registration", "AutoEnterToRoomName", "0"},
-        {"Registration", "DefGroup", "0"},
-        {"Messages", "DefStartMsg", "Добро пожаловать в чат!"},
-        {"AutoKick", "AutoKickNotify", "0"},
-        {"AutoKick", "AutoKickNotifyInterval", "1"},
-        {"AutoKick", "AutoKickNotifyMsg",
-         "Вы уже не проявляете активность более 10 минут, через минуту вы будете отключены."},
-        {"BlackList", "BLSendMsg", "1"},
-        {"BlackList", "BLIgnore", "0"},
-        {"Pools", "IgnoreUserOnPoolLimit", "0"},
-        {"Pools", "SendMsgToIgnoredUserFromPool", "0"},
-        {"Pools", "ResetParentICQ", "0"},
-        {"Pools", "MsgPoolLimit", "Бот перегружен, попробуйте зайти позже."},
+        ini::MainForm::Height, ini::MainForm::Width, ini::MainForm::Left, ini::MainForm::Top, ini::Settings::UseSkin,
+        ini::Settings::SkinHue, ini::Settings::SkinAnimEffects, ini::Settings::DefMenu, ini::Settings::Debug,
+        ini::Settings::AutoSaveSettings, ini::Settings::AutoSaveSettingsInterval,
+        ini::Settings::AutoCompleteAfterUpgradeDB, ini::Settings::UseRecords, ini::Settings::ChatEnabled,
+        ini::Settings::ShowHeaderPanel, ini::Settings::SaveLastUserRoom, ini::Settings::DefGroupForAdminList,
+        ini::Settings::AutoPackLogs, ini::Settings::LogCustomEvents, ini::Settings::LogCustomTime,
+        ini::Settings::AutoPackLogsEvents, ini::Settings::AutoPackLogsMinutes, ini::Settings::CutMsgToBlocks,
+        ini::Settings::BlockMsgLength, ini::Settings::DontViewMsgToApp, ini::Settings::FixMsgLength,
+        ini::Settings::UseIgnoreMsgSymbol, ini::Settings::IgnoreMsgSymbol, ini::Settings::UseMsgList,
+        ini::Settings::AddMsgToListOnOffline, ini::Settings::MsgCountMode, ini::Settings::MsgIntervalMode,
+        ini::Settings::UseOnlyCustomMsgCount, ini::Settings::OnlyCustomMsgCount, ini::Settings::MsgCountEdit,
+        ini::Settings::IntervalForMsgList, ini::Settings::UseInboxMsgList, ini::Settings::rbInboxMsgCountMode,
+        ini::Settings::InboxMsgIntervalMode, ini::Settings::InboxMsgCount, ini::Settings::InboxMsgInterval,
+        ini::Settings::PROCESSFromAll, ini::Settings::PROCESSFromWhiteList, ini::Settings::SendNotifyToNoWL,
+        ini::Settings::UsePopCmdList, ini::Settings::SavePopCmdList, ini::Settings::UseStepEditUserInfo,
+        ini::Settings::AntiFloodSystem, ini::Settings::AntiFloodBan, ini::Settings::SendAntiFloodMsg,
+        ini::Settings::AntiFloodAddToBL, ini::Settings::AntiFloodInterval, ini::Settings::AntiFloodBanTime,
+        ini::Settings::AntiFloodMsg, ini::Rooms::SepType, ini::Rooms::UserInRoom, ini::Rooms::SeparatorUserInRoom,
+        ini::Announce::Text, ini::Announce::Interval, ini::Announce::Enabled, ini::Announce::SendToAll,
+        ini::Announce::SendToGroup, ini::Quiz::Active, ini::Quiz::TimeOut, ini::Quiz::UseCase,
+        ini::Quiz::ShowCountWords, ini::Quiz::ShowHints, ini::Quiz::NoneCountWords, ini::Quiz::NotifyUsers,
+        ini::Quiz::AddPoints, ini::Quiz::Points, ini::Quiz::Type, ini::Quiz::RepeatBeforeEnd,
+        ini::Quiz::StopBeforeEnd, ini::Quiz::Random, ini::Quiz::MathP, ini::Quiz::MathM, ini::Quiz::MathR,
+        ini::Quiz::MathD, ini::Quiz::ActionsCount, ini::Quiz::Level, ini::Quiz::ShowPoints,
+        ini::Chat::ShowOnlineList, ini::Chat::ShowMsgEdit, ini::App::Skin, ini::Ref::UseRef, ini::Ref::Points,
+        ini::Ref::Message, ini::Parse::UseCache, ini::Parse::CacheTime, ini::Parse::AutoWordWrap,
+        ini::Parse::DelSymbolsOnParse, ini::Parse::ReplaceParseText, ini::Jokes::UseRate, ini::Jokes::RateUp,
+        ini::Jokes::SendNextJoke, ini::Jokes::AddJokeLikeToReport, ini::AutoReply::Active, ini::Shop::Enabled,
+        ini::Commands::AVNickHistory, ini::Registration::ShowRulesOnReg, ini::Registration::UseRef,
+        ini::Registration::AntiBotProtect, ini::Registration::StepReg, ini::Registration::AddNewUserToUINCL,
+        ini::Registration::RulesQuery, ini::Registration::RulesAgree, ini::Registration::RulesDisAgree,
+        ini::Registration::RulesPreffix, ini::Registration::RefSkip, ini::Registration::RefPreffix,
+        ini::Registration::AntiBotPreffix, ini::Registration::DefName, ini::Registration::DefSurname,
+        ini::Registration::DefCity, ini::Registration::DefAdditional, ini::Registration::DefSite,
+        ini::Registration::DefSex, ini::Registration::DefAge, ini::Registration::DefLevel,
+        ini::Registration::DefRate, ini::Registration::DefPoints, ini::Registration::AutoEnterToRoomName,
+        ini::Registration::DefGroup, ini::Messages::DefStartMsg, ini::AutoKick::AutoKickNotify,
+        ini::AutoKick::AutoKickNotifyInterval, ini::AutoKick::AutoKickNotifyMsg, ini::BlackList::BLSendMsg,
+        ini::BlackList::BLIgnore, ini::Pools::IgnoreUserOnPoolLimit, ini::Pools::SendMsgToIgnoredUserFromPool,
+        ini::Pools::ResetParentICQ, ini::Pools::MsgPoolLimit,
     };
     return keys;
 }
@@ -188,8 +91,40 @@ QString SettingsIni::defaultValue(const QString &section, const QString &key)
     return defaults().value(lookupName(section, key));
 }
 
+bool SettingsIni::isKnown(const QString &section, const QString &key)
+{
+    return defaults().contains(lookupName(section, key));
+}
+
+bool SettingsIni::boolValue(const Key &key) const
+{
+    return boolValue(QString::fromUtf8(key.section), QString::fromUtf8(key.key));
+}
+
+int SettingsIni::intValue(const Key &key) const
+{
+    return intValue(QString::fromUtf8(key.section), QString::fromUtf8(key.key));
+}
+
+void SettingsIni::setValue(const Key &key, const QString &value)
+{
+    setValue(QString::fromUtf8(key.section), QString::fromUtf8(key.key), value);
+}
+
+void SettingsIni::setBoolValue(const Key &key, bool value)
+{
+    setBoolValue(QString::fromUtf8(key.section), QString::fromUtf8(key.key), value);
+}
+
+void SettingsIni::setIntValue(const Key &key, int value)
+{
+    setIntValue(QString::fromUtf8(key.section), QString::fromUtf8(key.key), value);
+}
+
 QString SettingsIni::value(const QString &section, const QString &key) const
 {
+    if (!isKnown(section, key))
+        reportUnknownName(QStringLiteral("settings key [%1] %2").arg(section, key));
     if (m_values.contains(section, key))
         return m_values.value(section, key);
     return defaultValue(section, key);
@@ -213,6 +148,8 @@ int SettingsIni::intValue(const QString &section, const QString &key) const
 
 void SettingsIni::setValue(const QString &section, const QString &key, const QString &value)
 {
+    if (!isKnown(section, key))
+        reportUnknownName(QStringLiteral("settings key [%1] %2").arg(section, key));
     m_values.setValue(section, key, value);
 }
 
@@ -243,6 +180,10 @@ void SettingsIni::loadText(const QString &text)
 
 bool SettingsIni::save(const QString &path, QString *error) const
 {
+    // A file that could not be read is the operator's, not defaults: it is reported at start and
+    // left as it is; the run goes on without writing it.
+    if (isUnreadable(path))
+        return true;
     return mergedDocument().save(path, error);
 }
 
@@ -253,18 +194,14 @@ QString SettingsIni::toText() const
 
 IniFile SettingsIni::mergedDocument() const
 {
-    IniFile out;
+    // The file as read, in its order with its comments and the keys other parts of the program or
+    // older versions wrote; every known key that is missing is added with its value.
+    IniFile out = m_values;
     for (const Key &k : table()) {
         const QString section = QString::fromUtf8(k.section);
         const QString key = QString::fromUtf8(k.key);
-        out.setValue(section, key, value(section, key));
-    }
-    // Keys other parts of the program or older versions wrote are kept, not dropped.
-    for (const QString &section : m_values.sections()) {
-        for (const QString &key : m_values.keys(section)) {
-            if (!out.contains(section, key))
-                out.setValue(section, key, m_values.value(section, key));
-        }
+        if (!out.contains(section, key))
+            out.setValue(section, key, value(section, key));
     }
     return out;
 }

@@ -1,5 +1,8 @@
 #include "bot/store/table.h"
 
+#include "bot/store/names.h"
+#include "bot/store/rows.h"
+
 #include <QDate>
 #include <QDateTime>
 #include <QSqlError>
@@ -11,30 +14,16 @@ namespace {
 
 QVariant storable(const QVariant &value, ColumnType type)
 {
-    if (!value.isValid() || value.isNull())
-        return QVariant();
-    switch (value.metaType().id()) {
-    case QMetaType::QDate: return value.toDate().toString(QStringLiteral("yyyy-MM-dd"));
-    case QMetaType::QDateTime: return value.toDateTime().toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss"));
-    case QMetaType::Bool: return value.toBool() ? 1 : 0;
-    default: break;
-    }
-    if (type == ColumnType::YesNo && value.metaType().id() == QMetaType::QString) {
-        const QString s = value.toString().trimmed();
-        if (s.compare(u"true", Qt::CaseInsensitive) == 0 || s == u"-1")
-            return 1;
-        if (s.compare(u"false", Qt::CaseInsensitive) == 0 || s.isEmpty())
-            return 0;
-    }
-    return value;
+    return storableValue(value, type);
 }
 
 } // namespace
 
-Table::Table(const QSqlDatabase &db, const QString &name)
+Table::Table(const QSqlDatabase &db, const QString &name, quint64 *writes)
     : m_db(db)
     , m_name(name)
     , m_quotedName(Schema::quoted(name))
+    , m_writes(writes)
 {
 }
 
@@ -158,7 +147,11 @@ QString Table::viewOrder() const
 
 const QVector<qint64> &Table::rowIds()
 {
+    // Rows added or deleted by key elsewhere in the store change the list.
+    if (m_rowIds && m_writes && *m_writes != m_idsAt)
+        m_rowIds.reset();
     if (!m_rowIds) {
+        m_idsAt = m_writes ? *m_writes : 0;
         m_rowIds.emplace();
         QSqlQuery *q = prepared(QStringLiteral("SELECT rowid FROM %1%2%3").arg(m_quotedName, viewWhere(), viewOrder()));
         if (q) {
@@ -179,6 +172,8 @@ int Table::recordCount()
 {
     if (!m_open)
         return 0;
+    if (m_rowIds && m_writes && *m_writes != m_idsAt)
+        m_rowIds.reset(); // rows added or deleted by key since
     if (m_rowIds)
         return int(m_rowIds->size());
     QSqlQuery *q = prepared(QStringLiteral("SELECT COUNT(*) FROM %1%2").arg(m_quotedName, viewWhere()));
@@ -318,6 +313,8 @@ QVariant Table::lookup(const QString &keyColumn, const QVariant &key, const QStr
 
 bool Table::loadRow()
 {
+    if (m_rowLoaded && m_writes && *m_writes != m_loadedAt)
+        m_rowLoaded = false; // written by key since it was read
     if (m_rowLoaded)
         return true;
     if (!m_open || m_current == 0)
@@ -335,13 +332,20 @@ bool Table::loadRow()
         m_row[i] = q->value(i);
     q->finish();
     m_rowLoaded = true;
+    m_loadedAt = m_writes ? *m_writes : 0;
     return true;
 }
 
 QVariant Table::value(const QString &column)
 {
     const auto it = m_columnIndex.constFind(column.toLower());
-    if (it == m_columnIndex.cend() || !loadRow())
+    if (it == m_columnIndex.cend()) {
+        // The window names columns in its code: a typo must not read as an empty field.
+        if (m_open)
+            reportUnknownName(QStringLiteral("column \"%1\" of table %2").arg(column, m_name));
+        return QVariant();
+    }
+    if (!loadRow())
         return QVariant();
     return m_row.value(*it);
 }
@@ -371,6 +375,8 @@ bool Table::boolean(const QString &column)
 bool Table::setValue(const QString &column, const QVariant &value)
 {
     const auto it = m_columnIndex.constFind(column.toLower());
+    if (m_open && it == m_columnIndex.cend())
+        reportUnknownName(QStringLiteral("column \"%1\" of table %2").arg(column, m_name));
     if (!m_open || it == m_columnIndex.cend() || m_current == 0) {
         m_lastError = QStringLiteral("нет столбца %1 или текущей строки").arg(column);
         return false;
@@ -387,6 +393,14 @@ bool Table::setValue(const QString &column, const QVariant &value)
     q->finish();
     if (!ok)
         return false;
+    if (m_writes) {
+        // Our own write keeps what was read valid, unless someone else wrote before it.
+        ++*m_writes;
+        if (m_loadedAt + 1 == *m_writes)
+            m_loadedAt = *m_writes;
+        if (m_idsAt + 1 == *m_writes)
+            m_idsAt = *m_writes; // the row moved in no view unless said below
+    }
     if (m_rowLoaded)
         m_row[*it] = stored;
     if (isFiltered() || info.name.compare(m_sortColumn, Qt::CaseInsensitive) == 0)
@@ -426,6 +440,8 @@ bool Table::append(const QVariantHash &values)
         m_lastError = q.lastError().text();
         return false;
     }
+    if (m_writes)
+        ++*m_writes;
     m_rowIds.reset();
     setCurrentRowId(q.lastInsertId().toLongLong());
     return true;
@@ -444,6 +460,8 @@ bool Table::remove()
     q->finish();
     if (!ok)
         return false;
+    if (m_writes)
+        ++*m_writes;
     m_rowIds.reset();
     m_current = 0;
     m_rowLoaded = false;

@@ -1,7 +1,7 @@
 #pragma once
-// One table of the bot's database seen through a cursor: navigation by 1-based row number,
-// locate and lookup by one column, reads and writes of the current row by column name (any letter
-// case), append, delete, sort and filter, all realised as SQL with bound values.
+// One table of the bot's database seen through a cursor, for the administration window's record
+// navigation (first, next, a 1-based row number, sort, filter) and its data-bound controls. Feature
+// code never moves it: features reach rows by key through Rows.
 
 #include <optional>
 
@@ -14,20 +14,15 @@
 #include <QVector>
 
 #include "bot/store/filterexpression.h"
+#include "bot/store/rows.h"
 #include "bot/store/schema.h"
 
 namespace mervok::store {
 
-struct ColumnInfo
-{
-    QString name;
-    ColumnType type = ColumnType::Text;
-};
-
 class Table
 {
 public:
-    Table(const QSqlDatabase &db, const QString &name);
+    Table(const QSqlDatabase &db, const QString &name, quint64 *writes = nullptr);
 
     QString name() const { return m_name; }
 
@@ -47,6 +42,7 @@ public:
     int rowNumber();
     bool setRowNumber(int number);
     qint64 currentRowId() const { return m_current; }
+    RowId currentId() const { return RowId(m_current); }
     bool setCurrentRowId(qint64 rowId);
 
     // The first row of the view whose column equals value becomes current; false when there is none
@@ -119,6 +115,9 @@ private:
     QVariantList m_row;
     QHash<QString, QSqlQuery> m_statements;
     QString m_lastError;
+    quint64 *m_writes = nullptr;
+    quint64 m_loadedAt = 0; // write count when m_row was read
+    quint64 m_idsAt = 0;    // write count when m_rowIds was read
 };
 
 } // namespace mervok::store

@@ -1,101 +1,105 @@
 #include "bot/users/userdirectory.h"
 
-#include <QSqlQuery>
-
 #include "bot/store/database.h"
-#include "bot/store/table.h"
+#include "bot/store/profiles.h"
 
 namespace mervok::users {
 
-UserDirectory::UserDirectory(store::Database &db)
+using store::Groups;
+using store::Users;
+
+UserDirectory::UserDirectory(store::Database &db, store::Profiles &profiles)
     : m_db(db)
+    , m_profiles(profiles)
 {
 }
 
-store::Table *UserDirectory::table(const char *name) const
+store::Rows &UserDirectory::rows() const
 {
-    store::Table *t = m_db.table(QString::fromLatin1(name));
-    return t && t->isOpen() ? t : nullptr;
-}
-
-store::Table *UserDirectory::users() const
-{
-    return table("Users");
+    return m_db.rows(store::TableId::Users);
 }
 
 bool UserDirectory::isOpen() const
 {
-    return users() != nullptr;
+    return rows().isOpen();
 }
 
-bool UserDirectory::locate(quint32 uin)
+store::Row UserDirectory::row(quint32 uin, std::initializer_list<store::Field> columns) const
 {
-    store::Table *t = users();
-    return t && t->locate(QStringLiteral("UIN"), qlonglong(uin));
+    return rows().read(byUin(uin), columns);
 }
 
-void UserDirectory::loadCurrentUser(quint32 uin, UserInfo &info)
+bool UserDirectory::update(quint32 uin, const store::Values &values)
 {
-    if (!locate(uin)) {
+    return rows().update(byUin(uin), values);
+}
+
+bool UserDirectory::exists(quint32 uin) const
+{
+    return rows().exists(byUin(uin));
+}
+
+store::Row UserDirectory::loadCurrentUser(quint32 uin, UserInfo &info)
+{
+    const store::Row r = row(uin);
+    if (!r) {
         info.exists = false;
-        return;
+        return r;
     }
-    store::Table *t = users();
     info.uin = uin;
-    info.nick = t->text(QStringLiteral("Nick"));
-    info.id = int(t->integer(QStringLiteral("ID")));
-    info.room.id = int(t->integer(QStringLiteral("Room")));
-    info.userName = t->text(QStringLiteral("username"));
-    info.city = t->text(QStringLiteral("City"));
-    info.isBanned = t->boolean(QStringLiteral("Ban"));
-    info.isIgnored = t->boolean(QStringLiteral("Mute"));
+    info.nick = r.text(Users::Nick);
+    info.id = int(r.integer(Users::ID));
+    info.room.id = int(r.integer(Users::Room));
+    info.userName = r.text(Users::username);
+    info.city = r.text(Users::City);
+    info.isBanned = r.boolean(Users::Ban);
+    info.isIgnored = r.boolean(Users::Mute);
     info.isOnline = info.room.id != -1;
     info.exists = true;
-    info.points = int(t->integer(QStringLiteral("points")));
-    info.access.canRenameNick = t->boolean(QStringLiteral("canEditUserInfo"));
-    info.access.canKick = t->boolean(QStringLiteral("canKick"));
-    info.formatNick = formatUserName(uin, NameContext::Normal);
-    locate(uin); // formatting may have looked at the spouse
+    info.points = int(r.integer(Users::points));
+    info.access.canRenameNick = r.boolean(Users::canEditUserInfo);
+    info.access.canKick = r.boolean(Users::canKick);
+    info.formatNick = formatUserName(uin, r, NameContext::Normal);
+    return r;
 }
 
 QString UserDirectory::nickOf(quint32 uin)
 {
-    return locate(uin) ? users()->text(QStringLiteral("Nick")) : QString();
+    return rows().value(byUin(uin), Users::Nick).toString();
 }
 
 int UserDirectory::idOf(quint32 uin)
 {
-    return locate(uin) ? int(users()->integer(QStringLiteral("ID"))) : 0;
+    return rows().value(byUin(uin), Users::ID).toInt();
 }
 
 QString UserDirectory::nickAndIdOf(quint32 uin)
 {
-    if (!locate(uin))
+    const store::Row r = row(uin, {Users::Nick, Users::ID});
+    if (!r)
         return {};
-    return users()->text(QStringLiteral("Nick")) + QStringLiteral(" [") + users()->text(QStringLiteral("ID")) + u']';
+    return r.text(Users::Nick) + QStringLiteral(" [") + r.text(Users::ID) + u']';
 }
 
 quint32 UserDirectory::uinOfId(int id)
 {
-    store::Table *t = users();
-    if (!t || !t->locate(QStringLiteral("ID"), id))
-        return 0;
-    return quint32(t->integer(QStringLiteral("UIN")));
+    return quint32(rows().value(byId(id), Users::UIN).toLongLong());
 }
 
 int UserDirectory::roomOf(quint32 uin)
 {
-    return locate(uin) ? int(users()->integer(QStringLiteral("Room"))) : 0;
+    return rows().value(byUin(uin), Users::Room).toInt();
 }
 
 bool UserDirectory::isInChat(quint32 uin)
 {
-    return locate(uin) && users()->integer(QStringLiteral("Room"), -1) != -1;
+    const store::Row r = row(uin, {Users::Room});
+    return r && r.integer(Users::Room, -1) != -1;
 }
 
 QString UserDirectory::sexOf(quint32 uin)
 {
-    const QString sex = locate(uin) ? users()->text(QStringLiteral("Sex")) : QString();
+    const QString sex = rows().value(byUin(uin), Users::Sex).toString();
     if (sex == u"Мужской" || sex == u"Женский")
         return sex;
     return QStringLiteral("Не указан");
@@ -103,53 +107,47 @@ QString UserDirectory::sexOf(quint32 uin)
 
 bool UserDirectory::setStep(quint32 uin, const QString &step)
 {
-    return locate(uin) && users()->setValue(QStringLiteral("step"), step);
+    return update(uin, {{Users::step, step}});
 }
 
 QString UserDirectory::stepOf(quint32 uin)
 {
-    return locate(uin) ? users()->text(QStringLiteral("step")) : QString();
+    return rows().value(byUin(uin), Users::step).toString();
 }
 
 bool UserDirectory::hasPoints(quint32 uin, qlonglong n)
 {
-    return locate(uin) && users()->integer(QStringLiteral("points")) >= n;
+    const store::Row r = row(uin, {Users::points});
+    return r && r.integer(Users::points) >= n;
 }
 
 bool UserDirectory::nickTaken(const QString &nick, bool caseSensitive)
 {
-    store::Table *t = users();
-    if (!t)
+    if (!isOpen())
         return false;
-    QSqlQuery q(m_db.connection());
-    if (caseSensitive) {
-        q.prepare(QStringLiteral("SELECT 1 FROM \"Users\" WHERE \"Nick\" = ? LIMIT 1"));
-        q.addBindValue(nick);
-        return q.exec() && q.next();
-    }
-    // SQLite lowers only ASCII letters, so Cyrillic nicks are compared here.
-    q.setForwardOnly(true);
-    if (!q.exec(QStringLiteral("SELECT \"Nick\" FROM \"Users\"")))
-        return false;
+    if (caseSensitive)
+        return rows().exists(store::Condition::equals(Users::Nick, nick));
+    // Compared here rather than by the database, which lowers only ASCII letters.
     const QString wanted = nick.toLower();
-    while (q.next()) {
-        if (q.value(0).toString().toLower() == wanted)
-            return true;
-    }
-    return false;
+    bool taken = false;
+    rows().forEach({{}, {Users::Nick}, {}, false, 0}, [&](const store::Row &r) {
+        taken = r.text(Users::Nick).toLower() == wanted;
+        return !taken;
+    });
+    return taken;
 }
 
 void UserDirectory::deleteUser(quint32 uin)
 {
-    if (locate(uin))
-        users()->remove();
+    rows().remove(byUin(uin));
 }
 
 bool UserDirectory::inGroupList(quint32 uin, const QString &list)
 {
-    if (!locate(uin))
+    const store::Row r = row(uin, {Users::Group});
+    if (!r)
         return false;
-    const QString group = users()->text(QStringLiteral("Group"));
+    const QString group = r.text(Users::Group);
     if (list == u"Пользователи")
         return group == u"Пользователи";
     const QStringList names = list.split(u',');
@@ -162,34 +160,37 @@ bool UserDirectory::inGroupList(quint32 uin, const QString &list)
 
 int UserDirectory::groupIdOf(const QString &groupName)
 {
-    store::Table *groups = table("Groups");
-    if (!groups)
-        return 0;
-    return int(groups->lookup(QStringLiteral("GName"), groupName, QStringLiteral("ID")).toLongLong());
+    return m_db.rows(store::TableId::Groups).value({Groups::GName, groupName}, Groups::ID).toInt();
 }
 
 QString UserDirectory::formatUserName(quint32 uin, NameContext context)
 {
-    if (!locate(uin))
+    const store::Row r = row(uin, {Users::Nick, Users::ID, Users::level, Users::asvip, Users::Group, Users::Sex,
+                                   Users::Maritalstatus, Users::spouse});
+    return formatUserName(uin, r, context);
+}
+
+QString UserDirectory::formatUserName(quint32 uin, const store::Row &r, NameContext context)
+{
+    if (!r)
         return {};
-    store::Table *t = users();
-    const QString nick = t->text(QStringLiteral("Nick"));
-    const QString id = t->text(QStringLiteral("ID"));
-    const QString level = t->text(QStringLiteral("level"));
-    const bool vip = t->boolean(QStringLiteral("asvip"));
-    const QString groupName = t->text(QStringLiteral("Group"));
-    const QString sex = t->text(QStringLiteral("Sex"));
-    const bool married = t->integer(QStringLiteral("Maritalstatus")) == 1;
-    const quint32 spouseUin = quint32(t->integer(QStringLiteral("spouse")));
+    const QString nick = r.text(Users::Nick);
+    const QString id = r.text(Users::ID);
+    const QString level = r.text(Users::level);
+    const bool vip = r.boolean(Users::asvip);
+    const QString groupName = r.text(Users::Group);
+    const QString sex = r.text(Users::Sex);
+    const bool married = r.integer(Users::Maritalstatus) == 1;
+    const quint32 spouseUin = quint32(r.integer(Users::spouse));
 
-    store::Table *groups = table("Groups");
-    const QString symbol =
-        groups ? groups->lookup(QStringLiteral("GName"), groupName, QStringLiteral("GSymbol")).toString() : QString();
+    store::Rows &groups = m_db.rows(store::TableId::Groups);
+    const QString symbol = groups.value({Groups::GName, groupName}, Groups::GSymbol).toString();
 
-    store::Table *settings = table("Settings");
-    const int type = settings ? int(settings->integer(QStringLiteral("TypeFormatNick"))) : 0;
+    store::Profiles &profiles = m_profiles;
+    const bool settingsOpen = m_db.rows(store::TableId::Settings).isOpen();
+    const int type = settingsOpen ? int(profiles.value(store::Settings::TypeFormatNick).toLongLong()) : 0;
     if (type != 1) {
-        const int index = settings ? int(settings->integer(QStringLiteral("UserNameFormatChat"))) : 3;
+        const int index = settingsOpen ? int(profiles.value(store::Settings::UserNameFormatChat).toLongLong()) : 3;
         const QString base = nick + QStringLiteral(" [") + id + u']';
         switch (index) {
         case 0: return QString::number(uin);
@@ -208,33 +209,27 @@ QString UserDirectory::formatUserName(quint32 uin, NameContext context)
 
     QString spouseText;
     if (married && (sex == u"Мужской" || sex == u"Женский")) {
-        const QVariant spouseNick = t->lookup(QStringLiteral("UIN"), qlonglong(spouseUin), QStringLiteral("Nick"));
-        const QVariant spouseId = t->lookup(QStringLiteral("UIN"), qlonglong(spouseUin), QStringLiteral("ID"));
-        spouseText = (sex == u"Мужской" ? QStringLiteral("Жена ") : QStringLiteral("Муж ")) + spouseNick.toString()
-                     + QStringLiteral(" [") + spouseId.toString() + u']';
+        const store::Row spouse = row(spouseUin, {Users::Nick, Users::ID});
+        spouseText = (sex == u"Мужской" ? QStringLiteral("Жена ") : QStringLiteral("Муж ")) + spouse.text(Users::Nick)
+                     + QStringLiteral(" [") + spouse.text(Users::ID) + u']';
     }
-    QString out = context == NameContext::RoomList ? m_roomListTemplate
-                                                   : (settings ? settings->text(QStringLiteral("CustomFormatNick"))
-                                                               : QString());
+    QString out = context == NameContext::RoomList
+                      ? m_roomListTemplate
+                      : (settingsOpen ? profiles.value(store::Settings::CustomFormatNick).toString() : QString());
     out.replace(QStringLiteral("%uin%"), QString::number(uin));
     out.replace(QStringLiteral("%nick%"), nick);
     out.replace(QStringLiteral("%id%"), id);
     out.replace(QStringLiteral("%lvl%"), level);
     out.replace(QStringLiteral("%spouse%"), spouseText);
     out.replace(QStringLiteral("%vip%"), vip ? QStringLiteral("*VIP*") : QString());
-    out.replace(QStringLiteral("%group%"), groups ? symbol : QStringLiteral("-N/A-"));
+    out.replace(QStringLiteral("%group%"), groups.isOpen() ? symbol : QStringLiteral("-N/A-"));
     return out;
 }
 
 int UserDirectory::nextId()
 {
-    store::Table *t = users();
-    if (!t)
-        return 1;
-    QSqlQuery q(m_db.connection());
-    if (q.exec(QStringLiteral("SELECT MAX(\"ID\") FROM \"Users\"")) && q.next() && !q.value(0).isNull())
-        return q.value(0).toInt() + 1;
-    return 1;
+    const QVariant highest = rows().maximum(Users::ID);
+    return highest.isNull() ? 1 : highest.toInt() + 1;
 }
 
 } // namespace mervok::users

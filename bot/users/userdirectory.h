@@ -1,12 +1,14 @@
 #pragma once
 // The chat users as the rest of the bot asks about them: the snapshot of the current sender and
-// the lookups by UIN or user number, over the Users table's cursor.
+// the lookups by UIN or user number, each a read or write of that user's row by key.
 
 #include <QString>
 
+#include "bot/store/rows.h"
+
 namespace mervok::store {
 class Database;
-class Table;
+class Profiles;
 } // namespace mervok::store
 
 namespace mervok::users {
@@ -44,16 +46,26 @@ enum class NameContext { Normal, RoomList };
 class UserDirectory
 {
 public:
-    explicit UserDirectory(store::Database &db);
+    // The profile gives the name format.
+    UserDirectory(store::Database &db, store::Profiles &profiles);
 
-    store::Table *users() const;
+    // The Users table by key; closed when it did not open.
+    store::Rows &rows() const;
     bool isOpen() const;
+    // The key of a user's row.
+    static store::Key byUin(quint32 uin) { return {store::Users::UIN, qlonglong(uin)}; }
+    static store::Key byId(int id) { return {store::Users::ID, id}; }
 
-    // Fills info from the sender's row (see UserInfo for a sender without one).
-    void loadCurrentUser(quint32 uin, UserInfo &info);
+    // Fills info from the sender's row (see UserInfo for a sender without one) and returns the
+    // whole row as read.
+    store::Row loadCurrentUser(quint32 uin, UserInfo &info);
 
-    // Each of these leaves the Users cursor on the user's row when there is one.
-    bool locate(quint32 uin);
+    // The user's row (the columns listed, or all); one that does not exist when there is none.
+    store::Row row(quint32 uin, std::initializer_list<store::Field> columns = {}) const;
+    // Writes named columns of the user's row in one statement; false when there is no row.
+    bool update(quint32 uin, const store::Values &values);
+
+    bool exists(quint32 uin) const;
     QString nickOf(quint32 uin);
     int idOf(quint32 uin);
     QString nickAndIdOf(quint32 uin);
@@ -79,9 +91,10 @@ public:
     void setLastAssignedId(int id) { m_lastId = id; }
 
 private:
-    store::Table *table(const char *name) const;
+    QString formatUserName(quint32 uin, const store::Row &row, NameContext context);
 
     store::Database &m_db;
+    store::Profiles &m_profiles;
     QString m_roomListTemplate = QStringLiteral("%nick% [%id%]");
     int m_lastId = 0;
 };

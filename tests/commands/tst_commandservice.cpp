@@ -5,11 +5,12 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include "bot/store/database.h"
 #include "bot/commands/commandservice.h"
 #include "bot/commands/fieldeditcommands.h"
 #include "bot/engine/clock.h"
 #include "bot/engine/engine.h"
-#include "bot/engine/lifecycle.h"
+#include "bot/engine/statistics.h"
 #include "bot/engine/message.h"
 #include "bot/engine/stepmachine.h"
 #include "bot/engine/testtransport.h"
@@ -45,7 +46,7 @@ struct Bot
         });
         if (!engine.start())
             return false;
-        store::Table *users = engine.table(QStringLiteral("Users"));
+        store::Table *users = engine.database().table(QStringLiteral("Users"));
         return users
                && users->append({{"ID", 1}, {"UIN", kUser}, {"Nick", QStringLiteral("Вася")}, {"Room", 1},
                                  {"step", QStringLiteral("nil")}, {"City", QStringLiteral("Тверь")}});
@@ -60,17 +61,17 @@ struct Bot
 
     void setUser(const QString &column, const QVariant &value)
     {
-        QVERIFY(engine.users().locate(kUser));
-        QVERIFY(engine.users().users()->setValue(column, value));
+        QVERIFY(engine.database().table("Users")->locate("UIN", qlonglong(kUser)));
+        QVERIFY(engine.database().table("Users")->setValue(column, value));
     }
     QVariant userValue(const QString &column)
     {
-        engine.users().locate(kUser);
-        return engine.users().users()->value(column);
+        engine.database().table("Users")->locate("UIN", qlonglong(kUser));
+        return engine.database().table("Users")->value(column);
     }
     void setProfile(const QString &column, const QVariant &value)
     {
-        QVERIFY(engine.table(QStringLiteral("Settings"))->setValue(column, value));
+        QVERIFY(engine.database().table(QStringLiteral("Settings"))->setValue(column, value));
     }
 
     // The texts sent to the user for one message.
@@ -169,7 +170,7 @@ void TestCommandService::executeCommand()
     const QStringList sent = bot.say(text);
     QCOMPARE(bot.calls, calls);
     if (room == -1 && calls.isEmpty())
-        QVERIFY(!sent.contains(bot.engine.profileText(QStringLiteral("sNeedEnter")))); // consumed, not a chat line
+        QVERIFY(!sent.contains(bot.engine.profileText(store::Settings::sNeedEnter))); // consumed, not a chat line
     QCOMPARE(sent, replies);
 }
 
@@ -210,7 +211,7 @@ void TestCommandService::useListOptionLivesInTheSettingsFile()
     bot.say(QStringLiteral("!помощь"));
     QCOMPARE(bot.commands->useList().rows().size(), 1);
     // "Обнулить статистику" empties the list with the counters.
-    engine::Lifecycle::of(bot.engine).resetStatistics();
+    bot.engine.statistics().reset();
     QCOMPARE(bot.commands->useList().rows().size(), 0);
 
     bot.say(QStringLiteral("!помощь"));
@@ -236,7 +237,7 @@ void TestCommandService::wordsFollowTheProfile()
     QVERIFY(bot.start());
     bot.record(Command::RenameNick);
     bot.engine.onlineList().append(kUser);
-    store::Table *words = bot.engine.table(QStringLiteral("Commands"));
+    store::Table *words = bot.engine.database().table(QStringLiteral("Commands"));
     QVERIFY(words->setValue(QStringLiteral("renamenick"), QStringLiteral("!ник,!nick")));
     bot.say(QStringLiteral("!NICK Петя"));
     // An edit of the cell counts from the next message on, and so does the separator.

@@ -6,6 +6,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include "bot/store/database.h"
 #include "bot/engine/engine.h"
 #include "bot/engine/fakeclock.h"
 #include "bot/engine/testtransport.h"
@@ -45,8 +46,8 @@ struct EngineFixture
         start();
     }
 
-    mervok::store::Table &users() { return *engine->table(QStringLiteral("Users")); }
-    mervok::store::Table &settings() { return *engine->table(QStringLiteral("Settings")); }
+    mervok::store::Table &users() { return *engine->database().table(QStringLiteral("Users")); }
+    mervok::store::Table &settings() { return *engine->database().table(QStringLiteral("Settings")); }
 
     // A registered user; room -1 is outside the chat, a positive room is entered (online list too).
     void addUser(quint32 uin, int id, const QString &nick, int room = 1, const QVariantHash &more = {})

@@ -2,8 +2,13 @@
 
 #include <QSqlQuery>
 
+#include "bot/engine/clock.h"
+#include "bot/engine/engine.h"
 #include "bot/store/database.h"
 #include "bot/store/defaultdatabase.h"
+#include "bot/store/names.h"
+#include "bot/store/rows.h"
+#include "bot/store/settingsini.h"
 #include "bot/store/profiles.h"
 #include "bot/store/schema.h"
 #include "bot/store/table.h"
@@ -33,6 +38,14 @@ private slots:
     void badDatabaseIsRefusedUntouched_data();
     void badDatabaseIsRefusedUntouched();
     void missingTablesAreReportedOneByOne();
+    void rowsByKey();
+    void selections();
+    void keyWritesLeaveTheCursorAlone();
+    void misspelledNamesAreLoud();
+    void readOnlyDatabaseIsRefused_data();
+    void readOnlyDatabaseIsRefused();
+    void missingColumnStopsTheStart_data();
+    void missingColumnStopsTheStart();
 
 private:
     std::unique_ptr<QTemporaryDir> m_dir;
@@ -149,8 +162,11 @@ void TestStore::columnNamesIgnoreCase()
     QCOMPARE(settings->integer("UserNameFormatChat"), 5);
     QCOMPARE(settings->integer("USERNAMEFORMATCHAT"), 5);
     QCOMPARE(settings->text("bot name"), QString("Chat Bot"));
+    QStringList reported;
+    UnknownNameCatcher catcher([&](const QString &what) { reported.append(what); });
     QVERIFY(!settings->setValue("NoSuchColumn", 1));
     QVERIFY(!settings->value("NoSuchColumn").isValid());
+    QCOMPARE(reported.size(), 2);
 }
 
 void TestStore::cursorNavigation()
@@ -391,6 +407,235 @@ void TestStore::missingTablesAreReportedOneByOne()
     QVERIFY(failures.at(1).startsWith("Не удалось загрузить список анекдотов ["));
     QVERIFY(!m_db->table("Users")->isOpen());
     QVERIFY(m_db->table("Settings")->isOpen());
+}
+
+namespace {
+
+void addUsers(Rows &users, const QList<std::tuple<int, qlonglong, QString, int>> &rows)
+{
+    for (const auto &[id, uin, nick, room] : rows)
+        QVERIFY(users.append({{Users::ID, id}, {Users::UIN, uin}, {Users::Nick, nick}, {Users::Room, room}}).isValid());
+}
+
+} // namespace
+
+// The row with a key is the first such row in natural order; each write is one statement.
+void TestStore::rowsByKey()
+{
+    Rows &users = m_db->rows(TableId::Users);
+    addUsers(users, {{1, 1001, "Вася", 1}, {2, 1002, "Петя", -1}, {3, 1001, "Двойник", 2}});
+
+    const Row vasya = users.read({Users::UIN, 1001}, {Users::Nick, Users::ID});
+    QVERIFY(vasya.exists());
+    QCOMPARE(vasya.text(Users::Nick), QString("Вася"));
+    QCOMPARE(vasya.integer(Users::ID), 1);
+    QVERIFY(!users.read({Users::UIN, 999}));
+    QVERIFY(!users.value({Users::UIN, 999}, Users::Nick).isValid());
+
+    QVERIFY(users.update({Users::UIN, 1001}, {{Users::points, 40}, {Users::City, "Тула"}, {Users::Ban, true}}));
+    const Row written = users.read({Users::ID, 1});
+    QCOMPARE(written.integer(Users::points), 40);
+    QCOMPARE(written.text(Users::City), QString("Тула"));
+    QVERIFY(written.boolean(Users::Ban));
+    QVERIFY(users.read({Users::ID, 3}).value(Users::points).isNull()); // only the first row with the key
+    QVERIFY(!users.update({Users::UIN, 999}, {{Users::points, 1}}));
+
+    QVERIFY(users.remove({Users::UIN, 1001}));
+    QCOMPARE(users.read({Users::UIN, 1001}, {Users::Nick}).text(Users::Nick), QString("Двойник"));
+    QCOMPARE(users.count(), 2);
+    QVERIFY(!users.remove({Users::UIN, 999}));
+    QCOMPARE(users.maximum(Users::ID).toInt(), 3);
+
+    // Rows without a key of their own are reached by position in natural order.
+    const RowId second = users.idAt(2);
+    QCOMPARE(users.numberOf(second), 2);
+    QVERIFY(users.update(second, {{Users::Nick, "Второй"}}));
+    QCOMPARE(users.read({Users::UIN, 1001}, {Users::Nick}).text(Users::Nick), QString("Второй"));
+    QVERIFY(!users.idAt(3).isValid());
+    QCOMPARE(users.numberOf(RowId()), 0);
+}
+
+void TestStore::selections()
+{
+    Rows &users = m_db->rows(TableId::Users);
+    addUsers(users, {{1, 1001, "a", 1}, {2, 1002, "b", -1}, {3, 1003, "c", 2}, {4, 1004, "d", 1}, {5, 1005, "", 1}});
+    QVERIFY(users.update({Users::ID, 4}, {{Users::ParentICQ, 77}}));
+
+    QCOMPARE(users.count(Condition::equals(Users::Room, 1)), 3);
+    QCOMPARE(users.count(Condition::greaterThan(Users::Room, 0) && Condition::equals(Users::ParentICQ, 77)), 1);
+    QCOMPARE(users.count(Condition::notEquals(Users::ParentICQ, 77)), 4); // an empty field is not 77 either
+    QCOMPARE(users.count(Condition::isEmpty(Users::Nick)), 1);
+    QCOMPARE(users.list(Users::UIN, Condition::equals(Users::Room, 1)), (QVariantList{1001, 1004, 1005}));
+    QVERIFY(users.exists(Condition::equals(Users::Nick, "c")));
+
+    QStringList nicks;
+    users.forEach({Condition::greaterThan(Users::Room, 0), {Users::Nick}, Field(Users::ID), true, 3},
+                  [&](const Row &row) {
+                      nicks.append(row.text(Users::Nick));
+                      return true;
+                  });
+    QCOMPARE(nicks, (QStringList{"", "d", "c"}));
+
+    const auto byRoom = users.countBy(Users::Room, Condition::greaterThan(Users::Room, 0));
+    QCOMPARE(byRoom.size(), 2);
+
+    QString why;
+    const auto expression = Condition::expression("Room=1 AND Nick<>'a'", [&](const QString &c) { return users.columnName(c); }, &why);
+    QVERIFY2(expression, qPrintable(why));
+    QCOMPARE(users.count(*expression), 2);
+    QVERIFY(!Condition::expression("Room=", [&](const QString &c) { return users.columnName(c); }));
+
+    QCOMPARE(users.updateAll(Condition::equals(Users::Room, 1), {{Users::Room, -1}}), 3);
+    QCOMPARE(users.copyColumn(Users::ID, Users::lastRoom), 5);
+    QCOMPARE(users.read({Users::UIN, 1003}, {Users::lastRoom}).integer(Users::lastRoom), 3);
+}
+
+// The window's cursor stays where the operator put it, and shows what was written by key.
+void TestStore::keyWritesLeaveTheCursorAlone()
+{
+    Rows &users = m_db->rows(TableId::Users);
+    addUsers(users, {{1, 1001, "a", 1}, {2, 1002, "b", 1}});
+    Table *cursor = m_db->table("Users");
+    QVERIFY(cursor->setRowNumber(2));
+    QCOMPARE(cursor->text("Nick"), QString("b"));
+    QVERIFY(users.update({Users::UIN, 1002}, {{Users::Nick, "B"}}));
+    QVERIFY(users.read({Users::UIN, 1001}).exists());
+    QCOMPARE(cursor->rowNumber(), 2);
+    QCOMPARE(cursor->text("Nick"), QString("B"));
+    QVERIFY(users.append({{Users::UIN, 1003}}).isValid());
+    QCOMPARE(cursor->recordCount(), 3);
+}
+
+// A name code gives that no table or settings file declares is reported, never read as empty.
+void TestStore::misspelledNamesAreLoud()
+{
+    QStringList reported;
+    UnknownNameCatcher catcher([&](const QString &what) { reported.append(what); });
+    QVERIFY(!Schema::column(TableId::Users, "Nik").isValid());
+    QCOMPARE(Schema::column(TableId::Users, "nick").name, Users::Nick.name);
+    QVERIFY(!Schema::findColumn(TableId::Users, "Nik")); // an operator's name: quiet
+    QCOMPARE(reported.size(), 1);
+
+    Rows &users = m_db->rows(TableId::Users);
+    addUsers(users, {{1, 1001, "a", 1}});
+    const Row row = users.read({Users::UIN, 1001}, {Users::Nick});
+    QVERIFY(!row.value(Users::City).isValid()); // not read
+    QVERIFY(!users.update({Users::UIN, 1001}, {{Rooms::roomName, "x"}})); // another table's column
+    QCOMPARE(reported.size(), 3);
+    QVERIFY(!row.value(Field::named("City")).isValid()); // a run-time name that was not read: quiet
+    QCOMPARE(reported.size(), 3);
+
+    SettingsIni ini;
+    QCOMPARE(ini.value(ini::Settings::AntiFloodInterval), QString("2"));
+    QVERIFY(ini.value("Settings", "AntiFlodInterval").isEmpty());
+    QCOMPARE(reported.size(), 4);
+    QVERIFY(reported.last().contains("AntiFlodInterval"));
+}
+
+void TestStore::readOnlyDatabaseIsRefused_data()
+{
+    QTest::addColumn<int>("fileMode");   // octal; 0: no file
+    QTest::addColumn<int>("folderMode"); // octal
+    QTest::addColumn<QString>("said");
+    QTest::newRow("read-only file") << 0400 << 0700 << "доступен только для чтения (read-only)";
+    QTest::newRow("unreadable file") << 0200 << 0700 << "Нет прав на чтение";
+    QTest::newRow("no access") << 0000 << 0700 << "Нет прав на чтение";
+    QTest::newRow("read-only folder") << 0600 << 0500 << "Папка данных";
+    QTest::newRow("read-only folder, no file") << -1 << 0500 << "не может быть создана";
+}
+
+void TestStore::readOnlyDatabaseIsRefused()
+{
+    QFETCH(int, fileMode);
+    QFETCH(int, folderMode);
+    QFETCH(QString, said);
+    m_db.reset();
+    QTemporaryDir dir;
+    const QString file = dir.filePath("data/DB1.sqlite");
+    QVERIFY(QDir(dir.path()).mkdir("data"));
+    QByteArray content;
+    if (fileMode >= 0) {
+        {
+            Database fresh;
+            QVERIFY(fresh.open(file));
+        }
+        QFile f(file);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        content = f.readAll();
+    }
+    auto mode = [](int bits) {
+        QFileDevice::Permissions p;
+        if (bits & 0400) p |= QFileDevice::ReadOwner | QFileDevice::ReadUser;
+        if (bits & 0200) p |= QFileDevice::WriteOwner | QFileDevice::WriteUser;
+        if (bits & 0100) p |= QFileDevice::ExeOwner | QFileDevice::ExeUser;
+        return p;
+    };
+    if (fileMode >= 0)
+        QVERIFY(QFile::setPermissions(file, mode(fileMode)));
+    QVERIFY(QFile::setPermissions(dir.filePath("data"), mode(folderMode)));
+
+    Database db;
+    QString why;
+    const bool opened = db.open(file, &why);
+    // Put back before any check can fail, so the folder can be removed.
+    QFile::setPermissions(dir.filePath("data"), mode(0700));
+    const QFileDevice::Permissions owner = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner;
+    const QFileDevice::Permissions after = QFileInfo(file).permissions() & owner;
+    if (fileMode >= 0)
+        QFile::setPermissions(file, mode(0600));
+    QVERIFY(!opened);
+    QVERIFY2(why.contains(said), qPrintable(why));
+    QVERIFY2(!why.contains("поврежден"), qPrintable(why));
+    if (fileMode >= 0) {
+        QCOMPARE(after, mode(fileMode) & owner); // its mode is the operator's
+        QFile f(file);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(f.readAll(), content);
+    } else {
+        QVERIFY(!QFile::exists(file));
+    }
+
+    // The bot does not start on it either.
+    if (fileMode == 0400) {
+        QVERIFY(QFile::setPermissions(file, mode(0400)));
+        mervok::engine::Engine engine(dir.filePath("data"));
+        QString startError;
+        QVERIFY(!engine.start(&startError));
+        QVERIFY2(startError.contains(said), qPrintable(startError));
+        QCOMPARE(QFileInfo(file).permissions() & owner, mode(0400) & owner);
+        QFile::setPermissions(file, mode(0600));
+    }
+}
+
+void TestStore::missingColumnStopsTheStart_data()
+{
+    QTest::addColumn<QString>("table");
+    QTest::addColumn<QString>("column");
+    QTest::newRow("users without UIN") << "Users" << "UIN";
+    QTest::newRow("settings without a text") << "Settings" << "sNeedReg";
+    QTest::newRow("rooms without a type") << "Rooms" << "roomType";
+}
+
+void TestStore::missingColumnStopsTheStart()
+{
+    QFETCH(QString, table);
+    QFETCH(QString, column);
+    const QString folder = m_dir->path();
+    QSqlQuery(m_db->connection()).exec(QString("DROP INDEX IF EXISTS \"idx_%1_%2\"").arg(table, column));
+    QVERIFY(QSqlQuery(m_db->connection())
+                .exec(QString("ALTER TABLE \"%1\" DROP COLUMN \"%2\"").arg(table, column)));
+    QStringList failures;
+    m_db->openTables([&](const QString &, const QString &text) { failures.append(text); });
+    const QString expected = Database::missingColumnsText(table, {column});
+    QCOMPARE(failures, QStringList{expected});
+    QCOMPARE(m_db->schemaProblems(), QStringList{expected});
+    QVERIFY(expected.contains(table) && expected.contains(column));
+    m_db.reset();
+
+    mervok::engine::Engine engine(folder);
+    QString why;
+    QVERIFY(!engine.start(&why));
+    QVERIFY2(why.startsWith(expected), qPrintable(why));
 }
 
 QTEST_GUILESS_MAIN(TestStore)

@@ -5,7 +5,7 @@
 
 #include "bot/diagnostics/diagnosticsservice.h"
 #include "bot/engine/eventlog.h"
-#include "bot/engine/lifecycle.h"
+#include "bot/engine/restart.h"
 #include "bot/store/database.h"
 #include "core/enginefixture.h"
 #include "support/filledrow.h"
@@ -41,6 +41,7 @@ private slots:
     void emptyCommandIsAutoFilled();
     void emptyUserFieldIsFilled_data();
     void emptyUserFieldIsFilled();
+    void manyUsersWithAnEmptyFieldMakeOneEntry();
     void roomsWithoutRoomOne();
     void closedTablesAndTheirRepairs();
     void repeatWordThatIsARoomNumber();
@@ -109,7 +110,7 @@ void TestSelfCheck::freshDatabasePassesWithNoEntry()
 
 void TestSelfCheck::commandWordsThatStartAlike()
 {
-    store::Table *commands = m_fx->engine->table("Commands");
+    store::Table *commands = m_fx->engine->database().table("Commands");
     QVERIFY(commands->setValue("help", "!a"));
     QVERIFY(commands->setValue("registration", "!ab"));
     QSignalSpy tab(&m_diag->errorList(), &diagnostics::ErrorList::errorTabRequested);
@@ -138,7 +139,7 @@ void TestSelfCheck::commandWordsThatStartAlike()
 
 void TestSelfCheck::emptyCommandIsAutoFilled()
 {
-    store::Table *commands = m_fx->engine->table("Commands");
+    store::Table *commands = m_fx->engine->database().table("Commands");
     QVERIFY(commands->setValue("enter", QString()));
     QCOMPARE(m_diag->runSelfCheck(), 1);
     const QString line = lines().value(0);
@@ -181,13 +182,38 @@ void TestSelfCheck::emptyUserFieldIsFilled()
                                            + kFix.arg(href))});
     QVERIFY(m_diag->repair(href));
     QCOMPARE(lines(), QStringList());
-    QVERIFY(m_fx->engine->users().locate(1002));
+    QVERIFY(m_fx->engine->database().table("Users")->locate("UIN", qlonglong(1002)));
     QCOMPARE(m_fx->users().value(field).toString(), filled.toString());
+}
+
+// However many users lack a field, the check makes one entry for it: the count, the first ten,
+// and a repair of those ten; the rest shows again in the next run.
+void TestSelfCheck::manyUsersWithAnEmptyFieldMakeOneEntry()
+{
+    for (int i = 1; i <= 15; ++i)
+        addFullUser(1000 + i, i, QStringLiteral("u%1").arg(i), {{"City", QString()}, {"Sex", i % 2 ? QVariant() : "-"}});
+    QCOMPARE(m_diag->runSelfCheck(), 2);
+    QStringList firstTen;
+    for (int i = 1; i <= 10; ++i)
+        firstTen.append(QStringLiteral("<b>u%1 [%1]</b>").arg(i));
+    QCOMPARE(lines().at(0), conflict(QStringLiteral("Пустое поле \"<b>Sex</b>\" у 8 пользователей: <b>u1 [1]</b>, "
+                                                    "<b>u3 [3]</b>, <b>u5 [5]</b>, <b>u7 [7]</b>, <b>u9 [9]</b>, "
+                                                    "<b>u11 [11]</b>, <b>u13 [13]</b>, <b>u15 [15]</b>   ")
+                                     + kFix.arg("ef1,3,5,7,9,11,13,15:Sex")));
+    QCOMPARE(lines().at(1), conflict(QStringLiteral("Пустое поле \"<b>City</b>\" у 15 пользователей: ")
+                                     + firstTen.join(QStringLiteral(", ")) + QStringLiteral(" и еще 5   ")
+                                     + kFix.arg("ef1,2,3,4,5,6,7,8,9,10:City")));
+
+    QVERIFY(m_diag->repair(QStringLiteral("ef1,2,3,4,5,6,7,8,9,10:City")));
+    QCOMPARE(lines().size(), 2);
+    QVERIFY(lines().at(1).contains(QStringLiteral("у 5 пользователей: <b>u11 [11]</b>")));
+    QVERIFY(lines().at(1).endsWith(kFix.arg("ef11,12,13,14,15:City")));
+    QVERIFY(!m_diag->repair(QStringLiteral("ef1,x:City")));
 }
 
 void TestSelfCheck::roomsWithoutRoomOne()
 {
-    store::Table *rooms = m_fx->engine->table("Rooms");
+    store::Table *rooms = m_fx->engine->database().table("Rooms");
     QVERIFY(rooms->first());
     QVERIFY(rooms->setValue("ID", 2));
     QVERIFY(rooms->setValue("StartMsg", QString()));
@@ -210,7 +236,7 @@ void TestSelfCheck::roomsWithoutRoomOne()
 void TestSelfCheck::closedTablesAndTheirRepairs()
 {
     for (const char *name : {"Commands", "Users", "Rooms", "Settings", "Jokes", "Shop", "Groups"})
-        m_fx->engine->database().table(name)->close();
+        m_fx->engine->database().closeTable(name);
     QCOMPARE(m_diag->runSelfCheck(), 7);
     QCOMPARE(lines(), (QStringList{warning("Команды бота недоступны   " + kFix.arg("bl")),
                                    warning("Пользователи бота недоступны   " + kFix.arg("rtMainF.MainF.USERS")),
@@ -225,7 +251,7 @@ void TestSelfCheck::closedTablesAndTheirRepairs()
     QCOMPARE(m_diag->errorList().rowOfLink(QStringLiteral("rtADOJokes")), -1);
     QCOMPARE(m_diag->errorList().count(), 6);
     QVERIFY(m_diag->repair(QStringLiteral("rtMainF.MainF.USERS")));
-    QVERIFY(m_fx->engine->table("Users"));
+    QVERIFY(m_fx->engine->database().table("Users"));
 
     QVERIFY(m_diag->repair(QStringLiteral("bl")));
     QCOMPARE(lines(), QStringList());
@@ -245,7 +271,7 @@ void TestSelfCheck::repeatWordThatIsARoomNumber()
     QCOMPARE(dialog->header, QStringLiteral("Введите данные ICQ"));
     dialog->values = {"+"};
     QVERIFY(m_diag->applyRepairDialog(0, *dialog));
-    QCOMPARE(m_fx->engine->profileText("TextForRepeatMsg"), QStringLiteral("+"));
+    QCOMPARE(m_fx->engine->profileText(store::Settings::TextForRepeatMsg), QStringLiteral("+"));
     QCOMPARE(m_diag->runSelfCheck(), 0);
 }
 
@@ -368,26 +394,28 @@ void TestSelfCheck::secureLoginRepairs()
     QSignalSpy connect(m_diag, &DiagnosticsService::connectRequested);
     QSignalSpy close(m_diag, &DiagnosticsService::closeForRestartRequested);
     QSignalSpy restart(m_diag, &DiagnosticsService::restartRequested);
-    QVERIFY(m_fx->engine->profileBool("SafeEnter"));
+    QVERIFY(m_fx->engine->profileBool(store::Settings::SafeEnter));
     QVERIFY(m_diag->repair(QStringLiteral("securelogin")));
-    QVERIFY(!m_fx->engine->profileBool("SafeEnter"));
+    QVERIFY(!m_fx->engine->profileBool(store::Settings::SafeEnter));
     QCOMPARE(connect.count(), 1);
 
     m_fx->setProfile("SafeEnter", true);
     QVERIFY(m_diag->repair(QStringLiteral("securelogin_restart")));
     QCOMPARE(close.count(), 1);
-    QVERIFY(m_fx->engine->profileBool("SafeEnter")); // only while closing
-    mervok::engine::Lifecycle &life = mervok::engine::Lifecycle::of(*m_fx->engine);
+    QVERIFY(m_fx->engine->profileBool(store::Settings::SafeEnter)); // only while closing
+    // Registered and connected as the application root does it.
+    mervok::engine::Restart &life = *m_fx->engine->addService(std::make_unique<mervok::engine::Restart>(*m_fx->engine));
+    QObject::connect(m_diag, &DiagnosticsService::restartRequested, &life, &mervok::engine::Restart::request);
     QStringList launched;
-    life.setRestartLauncher([&launched](const QString &script) {
+    life.setLauncher([&launched](const QString &script) {
         launched.append(script);
         return true;
     });
-    QVERIFY(!life.restartRequested());
+    QVERIFY(!life.requested());
     m_diag->shutdown(*m_fx->engine);
-    QVERIFY(!m_fx->engine->profileBool("SafeEnter"));
+    QVERIFY(!m_fx->engine->profileBool(store::Settings::SafeEnter));
     QCOMPARE(restart.count(), 1);
-    QVERIFY(life.restartRequested());
+    QVERIFY(life.requested());
 
     QSignalSpy window(m_diag, &DiagnosticsService::windowActionRequested);
     QVERIFY(m_diag->repair(QStringLiteral("CreatePool")));
@@ -396,7 +424,7 @@ void TestSelfCheck::secureLoginRepairs()
                                                             "EOleException|05.03.2024")),
              QStringLiteral("[05.03.2024] \n[EOleException] Ошибка. Last Table: Users. Last Field: x\n#0 upgrade"));
 
-    m_fx->engine->database().table("Settings")->close();
+    m_fx->engine->database().closeTable("Settings");
     QString why;
     QVERIFY(!m_diag->repair(QStringLiteral("securelogin"), &why));
     QCOMPARE(why, QStringLiteral("Настройки не загружены."));

@@ -5,12 +5,11 @@
 #include <QtTest>
 
 #include <QProcess>
-#include <QSqlDatabase>
-#include <QSqlError>
-#include <QSqlQuery>
 #include <QStandardPaths>
 #include <QStringEncoder>
 
+#include "bot/store/columns.h"
+#include "bot/store/database.h"
 #include "loopbackhttpserver.h"
 
 namespace {
@@ -77,23 +76,34 @@ void TestPluginsChat::pluginsEndToEnd()
     // and rooms are not there to bring them in.
     QCOMPARE(run(dir.path(), "", env), QStringList{});
     {
-        QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "users");
-        db.setDatabaseName(dir.filePath("DB1.sqlite"));
-        QVERIFY(db.open());
-        QSqlQuery q(db);
-        QVERIFY(q.prepare("INSERT INTO \"Users\" (\"ID\", \"UIN\", \"Nick\", \"Room\", \"Group\", \"Sex\", \"step\", "
-                          "\"lastmsg\", \"Ban\", \"Mute\") VALUES (?, ?, ?, 1, ?, ?, 'nil', '-', 0, 0)"));
-        const QList<QVariantList> rows = {{1, 7001, "Антон", "Пользователи", "Мужской"},
-                                          {2, 7002, "Белла", "Пользователи", "Женский"},
-                                          {3, 7003, "Витя", "Администраторы", "Мужской"}};
-        for (const QVariantList &row : rows) {
-            for (int i = 0; i < row.size(); ++i)
-                q.bindValue(i, row[i]);
-            QVERIFY2(q.exec(), qPrintable(q.lastError().text()));
-        }
-        db.close();
+        using mervok::store::Users;
+        mervok::store::Database db;
+        QVERIFY(db.open(dir.filePath(mervok::store::Database::fileName())));
+        QVERIFY(db.openTables([](const QString &, const QString &) {}) > 0);
+        mervok::store::Rows &users = db.rows(mervok::store::TableId::Users);
+        QVERIFY(users.isOpen());
+        struct User
+        {
+            int id;
+            quint32 uin;
+            const char *nick, *group, *sex;
+        };
+        for (const User &u :
+             {User{1, 7001, "Антон", "Пользователи", "Мужской"}, User{2, 7002, "Белла", "Пользователи", "Женский"},
+              User{3, 7003, "Витя", "Администраторы", "Мужской"}})
+            QVERIFY(users
+                        .append({{Users::ID, u.id},
+                                 {Users::UIN, u.uin},
+                                 {Users::Nick, QString::fromUtf8(u.nick)},
+                                 {Users::Room, 1},
+                                 {Users::Group, QString::fromUtf8(u.group)},
+                                 {Users::Sex, QString::fromUtf8(u.sex)},
+                                 {Users::step, QStringLiteral("nil")},
+                                 {Users::lastmsg, QStringLiteral("-")},
+                                 {Users::Ban, false},
+                                 {Users::Mute, false}})
+                        .isValid());
     }
-    QSqlDatabase::removeDatabase("users");
     // The users stay in their room over the restart of the program.
     const QString settingsPath = dir.filePath("Settings.ini");
     QString settings = readFile(settingsPath);

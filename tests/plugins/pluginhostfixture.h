@@ -14,15 +14,17 @@
 #include "bot/engine/fakeclock.h"
 #include "bot/engine/testtransport.h"
 #include "bot/engine/testusers.h"
-#include "bot/engine/wiring.h"
+#include "bot/app/wiring.h"
 #include "bot/plugins/pluginhost.h"
-#include "bot/store/table.h"
+#include "bot/store/columns.h"
+#include "bot/store/rows.h"
 
 struct PluginHostFixture
 {
     QTemporaryDir dir;
     mervok::engine::FakeClock *clock = nullptr;
     std::unique_ptr<mervok::engine::Engine> engine;
+    mervok::app::Features features;
     mervok::engine::TestTransport transport;
     QList<QPair<quint32, QString>> sent;
     QList<QPair<int, QString>> errors;
@@ -63,7 +65,7 @@ struct PluginHostFixture
                          });
         QObject::connect(&engine->eventLog(), &mervok::engine::EventLog::lineAdded, engine.get(),
                          [this](const QString &line) { log.append(line); });
-        mervok::engine::wireServices(*engine);
+        features = mervok::app::wireFeatures(*engine);
         QString why;
         QVERIFY2(engine->start(&why), qPrintable(why));
         engine->setErrorSink([this](int kind, const QString &text, const QString &) { errors.append({kind, text}); });
@@ -74,21 +76,32 @@ struct PluginHostFixture
         if (engine)
             engine->shutdown();
         engine.reset();
+        features = {};
     }
 
     ~PluginHostFixture() { stop(); }
 
-    mervok::plugins::PluginHost &host() { return *engine->service<mervok::plugins::PluginHost>(); }
-    mervok::store::Table &users() { return *engine->table(QStringLiteral("Users")); }
+    mervok::plugins::PluginHost &host() { return *features.plugins; }
+    mervok::store::Rows &users() { return engine->rows(mervok::store::TableId::Users); }
 
     // A registered user in room 1 (in the chat), of the given group and sex.
     void addUser(quint32 uin, int id, const QString &nick, const QString &group = QStringLiteral("Пользователи"),
                  const QString &sex = QStringLiteral("Мужской"))
     {
-        QVariantHash row = {{"ID", id},   {"UIN", qlonglong(uin)}, {"Nick", nick},   {"Room", 1},     {"Group", group},
-                            {"Sex", sex}, {"step", "nil"},         {"lastmsg", "-"}, {"MsgCount", 0}, {"Ban", 0},
-                            {"Mute", 0},  {"BanReason", "-"}};
-        QVERIFY(users().append(row));
+        using mervok::store::Users;
+        const mervok::store::Values row = {{Users::ID, id},
+                                           {Users::UIN, qlonglong(uin)},
+                                           {Users::Nick, nick},
+                                           {Users::Room, 1},
+                                           {Users::Group, group},
+                                           {Users::Sex, sex},
+                                           {Users::step, QStringLiteral("nil")},
+                                           {Users::lastmsg, QStringLiteral("-")},
+                                           {Users::MsgCount, 0},
+                                           {Users::Ban, false},
+                                           {Users::Mute, false},
+                                           {Users::BanReason, QStringLiteral("-")}};
+        QVERIFY(users().append(row).isValid());
         engine->onlineList().append(uin);
     }
 

@@ -73,6 +73,7 @@ private slots:
     void moduleCall_data();
     void moduleCall();
     void consoleOperations();
+    void crashReportNamesPluginAndExport_data();
     void crashReportNamesPluginAndExport();
 };
 
@@ -256,7 +257,7 @@ void PluginHostTest::dispatch()
         QVERIFY(!QFile::exists(datFile));
     QCOMPARE(QFile::exists(f.dir.filePath("Plugins/form.exec")), message == u"!форма");
     // Each handled plug-in command is counted once under its word.
-    auto *commands = f.engine->service<mervok::commands::CommandService>();
+    auto *commands = f.features.commands;
     bool counted = false;
     for (const mervok::commands::CommandUse &use : commands->useList().rows())
         counted = counted || use.description == u"Команда плагина";
@@ -533,21 +534,33 @@ void PluginHostTest::consoleOperations()
     QCOMPARE(f.take(), Sent{});
 }
 
+void PluginHostTest::crashReportNamesPluginAndExport_data()
+{
+    QTest::addColumn<bool>("debugMode");
+    QTest::newRow("debug mode on") << true;
+    QTest::newRow("debug mode off") << false;
+}
+
 void PluginHostTest::crashReportNamesPluginAndExport()
 {
+    QFETCH(bool, debugMode);
     PluginHostFixture f;
     QVERIFY(f.install("crash", "Plugins"));
     f.start();
     f.engine->fileOptions().chatEnabled = false;
     f.addUser(7001, 1, "Вася");
     const QString log = f.dir.filePath("errors.log");
+    // Debug mode off or on, the host has the crash handler in place.
+    QVERIFY(mervok::diagnostics::CrashHandler::isInstalled());
 
     const pid_t pid = ::fork();
     if (pid == 0) {
+        // The host installed the handler over the test framework's; the child dies by the default.
+        mervok::diagnostics::CrashHandler::uninstall();
         for (int sig : {SIGSEGV, SIGABRT, SIGBUS, SIGFPE, SIGILL})
             ::signal(sig, SIG_DFL);
         mervok::diagnostics::CrashHandler::install(f.dir.path());
-        mervok::diagnostics::CrashHandler::setEnabled(true);
+        mervok::diagnostics::CrashHandler::setEnabled(debugMode);
         f.say(7001, "!авария");
         ::_exit(0);
     }

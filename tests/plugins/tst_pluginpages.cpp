@@ -38,7 +38,7 @@ struct Session
         f.install("spinlot", "Games");
         f.install("mirror", "Games");
         f.start();
-        view = std::make_unique<mervok::console::EngineView>(*f.engine);
+        view = std::make_unique<mervok::console::EngineView>(*f.engine, f.features.console());
         parts.build(*view);
         parts.show();
     }

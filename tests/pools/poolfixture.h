@@ -6,9 +6,11 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include "bot/store/database.h"
 #include "bot/engine/engine.h"
 #include "bot/engine/eventlog.h"
 #include "bot/engine/fakeclock.h"
+#include "bot/engine/savetimers.h"
 #include "bot/pools/poolmanager.h"
 #include "bot/store/table.h"
 #include "pools/fakeicqclient.h"
@@ -67,6 +69,8 @@ struct PoolFixture
             errorSources.append(source);
         });
         engine->hooks().playSound = [this](const QString &file) { sounds.append(file); };
+        // The uptime counter runs on the engine's timers, as the application root sets them up.
+        engine->addService(std::make_unique<mervok::engine::SaveTimers>(*engine, engine->configFile(), engine->records()));
         pools = engine->addService(std::make_unique<mervok::pools::PoolManager>(
             *engine, [this](QObject *parent) -> mervok::icq::IcqClient * {
                 auto *c = new FakeIcqClient(parent);
@@ -99,10 +103,10 @@ struct PoolFixture
         return n;
     }
 
-    mervok::store::Table &users() { return *engine->table(QStringLiteral("Users")); }
+    mervok::store::Table &users() { return *engine->database().table(QStringLiteral("Users")); }
     void setProfile(const QString &column, const QVariant &value)
     {
-        QVERIFY(engine->table(QStringLiteral("Settings"))->setValue(column, value));
+        QVERIFY(engine->database().table(QStringLiteral("Settings"))->setValue(column, value));
     }
 
     void addUser(quint32 uin, int id, int room, quint32 parentIcq)

@@ -41,8 +41,8 @@ private slots:
         QCOMPARE(f.pools->poolCount(), 1);
         const PoolManager::Row r = f.pools->row(0);
         // Bot UIN and Bot Password of the new database's profile.
-        QCOMPARE(r.uin, quint32(f.engine->profileInt(QStringLiteral("Bot UIN"))));
-        const QString password = f.engine->profileText(QStringLiteral("Bot Password"));
+        QCOMPARE(r.uin, quint32(f.engine->profileInt(mervok::store::Settings::BotUIN)));
+        const QString password = f.engine->profileText(mervok::store::Settings::BotPassword);
         QCOMPARE(r.password, password);
         QCOMPARE(r.limit, 25);
         QCOMPARE(r.picture, PoolManager::kPictureCreated);
@@ -61,6 +61,18 @@ private slots:
                      & (QFileDevice::ReadGroup | QFileDevice::ReadOther),
                  QFileDevice::Permissions());
         f.engine.reset();
+
+        // An existing database keeps the mode its operator gave it.
+        const QString db = f.dir.filePath(QStringLiteral("DB1.sqlite"));
+        const QFileDevice::Permissions chosen =
+            QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup | QFileDevice::ReadUser
+            | QFileDevice::WriteUser;
+        QVERIFY(QFile::setPermissions(db, chosen));
+        const QFileDevice::Permissions before = QFile::permissions(db);
+        f.start();
+        QCOMPARE(QFile::permissions(db), before);
+        f.engine->shutdown();
+        QCOMPARE(QFile::permissions(db), before);
     }
 
     void fileLoadsInOrderAndSurvivesARestart()

@@ -80,7 +80,7 @@ void TestUserDirectory::lookupsOfAUserAndOfNobody()
     QCOMPARE(dir().idOf(1002), 0);
 
     // The Groups table closed: no group number.
-    m_fx->engine->database().table(QStringLiteral("Groups"))->close();
+    m_fx->engine->database().closeTable(QStringLiteral("Groups"));
     QCOMPARE(dir().groupIdOf(QStringLiteral("Администраторы")), 0);
 }
 
@@ -162,8 +162,6 @@ void TestUserDirectory::loadCurrentUserKeepsOldFieldsForNobody()
     QVERIFY(info.access.canRenameNick);
     QVERIFY(!info.access.canKick);
     QCOMPARE(info.formatNick, QStringLiteral("Вася [7]"));
-    // The cursor is back on the sender after his name looked at his wife.
-    QCOMPARE(m_fx->users().text(QStringLiteral("Nick")), QStringLiteral("Вася"));
 
     dir().loadCurrentUser(4242, info);
     QVERIFY(!info.exists);
@@ -200,7 +198,7 @@ void TestUserDirectory::formatFromTheList()
     QFETCH(QString, name);
     m_fx->setProfile(QStringLiteral("TypeFormatNick"), 0);
     m_fx->setProfile(QStringLiteral("UserNameFormatChat"), index);
-    QVERIFY(dir().locate(1001));
+    QVERIFY(m_fx->users().locate("UIN", 1001));
     QVERIFY(m_fx->users().setValue(QStringLiteral("asvip"), vip));
     QVERIFY(m_fx->users().setValue(QStringLiteral("Group"), group));
     QCOMPARE(dir().formatUserName(1001), name);
@@ -246,7 +244,7 @@ void TestUserDirectory::highestIdBookkeeping()
     m_fx->setProfile(QStringLiteral("CustomFormatNick"), QStringLiteral("%nick%%id%"));
     QCOMPARE(dir().formatUserName(5003), QStringLiteral("a122b122"));
     m_fx->setProfile(QStringLiteral("CustomFormatNick"), QStringLiteral("%nick% %group%"));
-    m_fx->engine->database().table(QStringLiteral("Groups"))->close();
+    m_fx->engine->database().closeTable(QStringLiteral("Groups"));
     QCOMPARE(dir().formatUserName(5003), QStringLiteral("a122b -N/A-"));
 
     // The restart takes the highest number from the file.

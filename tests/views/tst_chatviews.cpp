@@ -13,6 +13,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include "bot/store/database.h"
 #include "bot/console/views/chatconsolepage.h"
 #include "bot/console/views/messagewindow.h"
 #include "bot/console/views/onlinelistmodel.h"
@@ -22,7 +23,7 @@
 #include "bot/engine/engine.h"
 #include "bot/engine/fakeclock.h"
 #include "bot/engine/templatelist.h"
-#include "bot/engine/wiring.h"
+#include "bot/app/wiring.h"
 #include "bot/store/table.h"
 #include "bot/store/textfile.h"
 #include "support/datafolders.h"
@@ -38,7 +39,8 @@ struct Session : WindowParts
 {
     explicit Session(const QString &dir)
         : engine(dir, std::make_unique<engine::FakeClock>(QDateTime(QDate(2024, 3, 8), QTime(9, 30))))
-        , view((engine::wireServices(engine), engine))
+        , features(app::wireFeatures(engine))
+        , view(engine, features.console())
     {
         started = engine.start();
         build(view);
@@ -49,16 +51,17 @@ struct Session : WindowParts
         window.reset();
         engine.shutdown();
     }
-    engine::TemplateList &templates() { return *engine.service<engine::TemplateList>(); }
+    engine::TemplateList &templates() { return *features.templates; }
     // A Users row as registration leaves it.
     void addUser(quint32 uin, int id, const QString &nick, int room)
     {
-        store::Table *users = engine.table(QStringLiteral("Users"));
+        store::Table *users = engine.database().table(QStringLiteral("Users"));
         QVERIFY(users);
         QVERIFY(users->append({{"UIN", uin}, {"ID", id}, {"Nick", nick}, {"Room", room}}));
     }
 
     engine::Engine engine;
+    app::Features features;
     EngineView view;
     bool started = false;
 };
@@ -381,7 +384,7 @@ void TestChatViews::onlineListFollowsTheEngine()
 {
     Session s(m_folders.fresh());
     QVERIFY(s.started);
-    store::Table *rooms = s.engine.table(QStringLiteral("Rooms"));
+    store::Table *rooms = s.engine.database().table(QStringLiteral("Rooms"));
     QVERIFY(rooms && rooms->locate(QStringLiteral("ID"), 1));
     QVERIFY(rooms->setValue(QStringLiteral("icon"), 12));
     s.addUser(123456789, 7, QStringLiteral("Светлана"), 1);
@@ -410,7 +413,7 @@ void TestChatViews::onlineListFollowsTheEngine()
     QVERIFY(!model->index(0, 0).data(Qt::DecorationRole).isNull());
 
     // A nick changes and the middle user leaves.
-    store::Table *users = s.engine.table(QStringLiteral("Users"));
+    store::Table *users = s.engine.database().table(QStringLiteral("Users"));
     QVERIFY(users->locate(QStringLiteral("UIN"), 123456789));
     QVERIFY(users->setValue(QStringLiteral("Nick"), QStringLiteral("Света")));
     s.engine.onlineList().removeAll(234567890);

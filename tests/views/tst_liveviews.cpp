@@ -11,6 +11,7 @@
 #include <QTableView>
 #include <QTest>
 
+#include "bot/store/database.h"
 #include "bot/console/markupview.h"
 #include "bot/console/views/chatconsolepage.h"
 #include "bot/console/views/errorlistpage.h"
@@ -31,7 +32,7 @@
 #include "bot/engine/statistics.h"
 #include "bot/engine/testtransport.h"
 #include "bot/engine/testusers.h"
-#include "bot/engine/wiring.h"
+#include "bot/app/wiring.h"
 #include "bot/store/table.h"
 #include "support/datafolders.h"
 #include "support/windowfixture.h"
@@ -47,7 +48,8 @@ struct Session : WindowParts
     explicit Session(const QString &dir)
         : clock(new engine::FakeClock(QDateTime(QDate(2024, 3, 8), QTime(9, 30, 15))))
         , engine(dir, std::unique_ptr<engine::Clock>(clock))
-        , view((engine::wireServices(engine), engine))
+        , features(app::wireFeatures(engine))
+        , view(engine, features.console())
     {
         started = engine.start();
         transport.setSettings([] {
@@ -55,6 +57,8 @@ struct Session : WindowParts
             s.uin = 700100200;
             return s;
         }());
+        // The recording client takes the place of the pools' answer.
+        engine.hooks().clientByUin.reset();
         engine.hooks().clientByUin = [this](quint32 uin) {
             return uin == transport.uin() ? static_cast<icq::IcqClient *>(&transport) : nullptr;
         };
@@ -69,6 +73,7 @@ struct Session : WindowParts
 
     engine::FakeClock *clock;
     engine::Engine engine;
+    app::Features features;
     EngineView view;
     engine::TestTransport transport;
     bool started = false;
@@ -125,9 +130,9 @@ void TestLiveViews::testWindowAnswersInTheTabThatWrote()
     const QString notice = delivered.first().mid(2);
     QVERIFY(!notice.isEmpty());
     QCOMPARE(notice, [&] {
-        QString t = s.engine.profileText(QStringLiteral("sNeedReg"));
-        return t.replace(QStringLiteral("%reg%"), s.engine.commandWord(QStringLiteral("registration")));
-    }().replace(QStringLiteral("%bot%"), s.engine.profileText(QStringLiteral("Bot Name"))));
+        QString t = s.engine.profileText(store::Settings::sNeedReg);
+        return t.replace(QStringLiteral("%reg%"), s.engine.commandWord(store::Commands::registration));
+    }().replace(QStringLiteral("%bot%"), s.engine.profileText(store::Settings::BotName)));
     const QString shown = tab->messages()->toPlainText();
     QVERIFY(shown.contains(QStringLiteral("Иван Иванов (09:30:15 08.03.2024)")));
     QVERIFY(shown.contains(QStringLiteral("Mervok (09:30:15 08.03.2024)")));
@@ -228,10 +233,10 @@ void TestLiveViews::runtimeErrorAppearsWithItsDate()
 void TestLiveViews::repairLinkRemovesTheEntryAfterTheCheck()
 {
     Session s(m_folders.fresh());
-    store::Table *commands = s.engine.table(QStringLiteral("Commands"));
+    store::Table *commands = s.engine.database().table(QStringLiteral("Commands"));
     QVERIFY(commands && commands->first());
     QVERIFY(commands->setValue(QStringLiteral("rules"), QString()));
-    auto *diagnostics = s.engine.service<diagnostics::DiagnosticsService>();
+    auto *diagnostics = s.features.diagnostics;
     QVERIFY(diagnostics);
     auto *page = s.page<ErrorListPage>(QStringLiteral("report.errors"));
     QVERIFY(page);

@@ -17,6 +17,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include "bot/store/database.h"
 #include "bot/commands/commandservice.h"
 #include "bot/console/views/miniwindow.h"
 #include "bot/console/views/owndetailspage.h"
@@ -35,7 +36,7 @@
 #include "bot/pools/poolmanager.h"
 #include "bot/pools/statustable.h"
 #include "bot/store/table.h"
-#include "bot/users/groupservice.h"
+#include "bot/groups/groupservice.h"
 #include "pools/fakeicqclient.h"
 #include "support/datafolders.h"
 #include "support/windowfixture.h"
@@ -51,17 +52,21 @@ struct Session : WindowParts
     explicit Session(const QString &dir)
         : engine(dir, std::make_unique<engine::FakeClock>(QDateTime(QDate(2024, 3, 8), QTime(9, 30))))
     {
-        engine.addService(std::make_unique<commands::CommandService>(engine));
+        ConsoleServices services;
+        services.commands = engine.addService(std::make_unique<commands::CommandService>(engine));
         diagnostics = engine.addService(std::make_unique<diagnostics::DiagnosticsService>(engine));
-        engine.addService(std::make_unique<users::GroupService>());
+        services.groups = engine.addService(std::make_unique<groups::GroupService>());
         pools = engine.addService(std::make_unique<pools::PoolManager>(engine, [this](QObject *parent) {
             auto *c = new FakeIcqClient(parent);
             c->onLogin = [](FakeIcqClient &client) { client.goOnline(); };
             return static_cast<icq::IcqClient *>(c);
         }));
+        pools->useDiagnostics(*diagnostics);
+        services.diagnostics = diagnostics;
+        services.pools = pools;
         started = engine.start();
         pools->setSelfCheck([] { return true; });
-        view = std::make_unique<EngineView>(engine);
+        view = std::make_unique<EngineView>(engine, services);
         build(*view);
         context.dataDir = dir;
         show();
@@ -331,7 +336,7 @@ void TestPoolViews::ownDetailsWithoutPools()
 void TestPoolViews::repairDialogStoresTheCommand()
 {
     Session s(m_folders.fresh());
-    store::Table *commands = s.engine.table(QStringLiteral("Commands"));
+    store::Table *commands = s.engine.database().table(QStringLiteral("Commands"));
     QVERIFY(commands && !commands->columns().isEmpty());
     const QString field = commands->columns().last().name;
     const QString href = QStringLiteral("ec") + field;

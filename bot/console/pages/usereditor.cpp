@@ -225,7 +225,7 @@ bool UserEditor::applyGroupRights(const QString &groupName)
 void UserEditor::tellGroupChanged(quint32 uin, const QString &groupName)
 {
     engine::Engine *engine = m_context.engine;
-    if (!engine || !uin || !engine->profileBool(QStringLiteral("SendMsgChangeGroup")))
+    if (!engine || !uin || !engine->profileBool(store::Settings::SendMsgChangeGroup))
         return;
     engine->sendToUser(uin, QStringLiteral("Администратор изменил Вашу группу на \"") + groupName + QLatin1Char('"'));
 }

@@ -9,7 +9,6 @@
 #include "bot/console/pagecontext.h"
 #include "bot/console/pageregistry.h"
 #include "bot/console/screenshotwriter.h"
-#include "bot/engine/engine.h"
 #include "pluginaccessdialog.h"
 #include "pluginlistpage.h"
 
@@ -21,7 +20,7 @@ using Folder = plugins::PluginHost::Folder;
 
 plugins::PluginHost *hostOf(PageContext &c)
 {
-    return c.engine ? c.engine->service<plugins::PluginHost>() : nullptr;
+    return c.services.plugins;
 }
 
 // Screenshots show the plug-ins built beside the program, installed into the throw-away folder.

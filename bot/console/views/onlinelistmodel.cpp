@@ -2,7 +2,7 @@
 
 #include "bot/console/imagelist.h"
 #include "bot/engine/engine.h"
-#include "bot/store/table.h"
+#include "bot/store/rows.h"
 #include "bot/users/userdirectory.h"
 
 namespace mervok::console {
@@ -53,16 +53,18 @@ OnlineListModel::Row OnlineListModel::readRow(quint32 uin) const
 {
     Row row;
     row.uin = uin;
-    users::UserDirectory &users = m_engine.users();
-    if (!users.isOpen() || !users.locate(uin))
+    using store::Users;
+    const store::Row user = m_engine.users().row(uin, {Users::ID, Users::Nick, Users::Room});
+    if (!user)
         return row;
-    row.id = users.idOf(uin);
-    row.nick = users.nickOf(uin);
-    const int room = users.roomOf(uin);
-    store::Table *rooms = m_engine.table(QStringLiteral("Rooms"));
-    if (room > 0 && rooms && rooms->locate(QStringLiteral("ID"), room)) {
+    row.id = int(user.integer(Users::ID));
+    row.nick = user.text(Users::Nick);
+    const int room = int(user.integer(Users::Room));
+    const store::Row roomRow =
+        room > 0 ? m_engine.rows(store::TableId::Rooms).read({store::Rooms::ID, room}, {store::Rooms::icon}) : store::Row();
+    if (roomRow) {
         bool ok = false;
-        const int icon = rooms->value(QStringLiteral("icon")).toInt(&ok);
+        const int icon = roomRow.value(store::Rooms::icon).toInt(&ok);
         if (ok && icon >= 0)
             row.picture = icon;
     }
