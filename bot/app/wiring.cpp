@@ -9,6 +9,7 @@
 #include "bot/engine/soundplayer.h"
 #include "bot/engine/templatelist.h"
 #include "bot/groups/groupservice.h"
+#include "bot/plugins/pluginhost.h"
 
 namespace mervok::app {
 
@@ -24,6 +25,7 @@ console::ConsoleServices Features::console() const
     s.timers = timers;
     s.autoReplies = services.autoReplies;
     s.siteParse = services.siteParse;
+    s.plugins = plugins;
     return s;
 }
 
@@ -50,6 +52,7 @@ Features wireFeatures(engine::Engine &engine, const WiringOptions &options)
     f.pools = engine.addService(std::make_unique<pools::PoolManager>(engine, options.clientFactory));
     f.templates = engine.addService(std::make_unique<engine::TemplateList>());
     f.services = services::addChatServices(engine, &f.pools->options());
+    f.plugins = engine.addService(std::make_unique<plugins::PluginHost>(engine, f.commands));
 
     // The restart of "securelogin_restart" is carried out by the shutdown that follows.
     QObject::connect(f.diagnostics, &diagnostics::DiagnosticsService::restartRequested, f.restart,

@@ -26,6 +26,9 @@ class DiagnosticsService;
 namespace mervok::groups {
 class GroupService;
 }
+namespace mervok::plugins {
+class PluginHost;
+}
 
 namespace mervok::app {
 
@@ -41,6 +44,7 @@ struct Features
     pools::PoolManager *pools = nullptr;
     engine::TemplateList *templates = nullptr;
     services::ChatServices services;
+    plugins::PluginHost *plugins = nullptr;
 
     // What the window's pages are given of them.
     console::ConsoleServices console() const;

@@ -26,6 +26,7 @@
 #include "pages/roomspage.h"
 #include "pages/settingsfilepages.h"
 #include "pages/userspage.h"
+#include "plugins/pluginpages.h"
 #include "prompter.h"
 #include "services/servicepages.h"
 #include "update/updateparts.h"
@@ -102,6 +103,7 @@ void registerConsolePages(PageRegistry &pages, MenuRegistry &menu)
     registerWindowMenu(menu);
     registerLiveViews(pages, menu);
     registerUpdateParts(pages, menu);
+    registerPluginPages(pages, menu);
 }
 
 } // namespace mervok::console

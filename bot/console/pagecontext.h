@@ -41,6 +41,9 @@ namespace mervok::services {
 class AutoReplyService;
 class SiteParseService;
 } // namespace mervok::services
+namespace mervok::plugins {
+class PluginHost;
+}
 
 namespace mervok::console {
 
@@ -62,6 +65,7 @@ struct ConsoleServices
     engine::SaveTimers *timers = nullptr;
     services::AutoReplyService *autoReplies = nullptr;
     services::SiteParseService *siteParse = nullptr;
+    plugins::PluginHost *plugins = nullptr;
 };
 
 class PageContext

@@ -332,6 +332,13 @@ void Engine::delay(qint64 ms)
     m_clock->delay(ms);
 }
 
+void Engine::runStartupWork(int percent)
+{
+    const auto [first, last] = m_startupWork.equal_range(percent);
+    for (auto it = first; it != last; ++it)
+        it->second();
+}
+
 void Engine::addStageHandler(Stage stage, int order, const QString &name, StageHandler handler)
 {
     auto &list = m_stages[stage];

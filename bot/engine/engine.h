@@ -187,6 +187,10 @@ public:
     // Runs the handlers of a take-seam in order; true when one took the message.
     bool runStage(Stage stage, Message &message);
     Hooks &hooks() { return m_hooks; }
+    // Work that belongs to one start-up stage (its progress value), run right after the stage is
+    // announced, in the order added: the plug-in host lists its libraries at 70 and 80.
+    void addStartupWork(int percent, std::function<void()> work) { m_startupWork.emplace(percent, std::move(work)); }
+    void runStartupWork(int percent);
 
     // --- Services --------------------------------------------------------------------------
     // The engine keeps the services alive and runs their start (in the order added) and shutdown
@@ -272,6 +276,7 @@ private:
     RunOptions m_runOptions;
     Hooks m_hooks;
     std::map<Stage, std::vector<RegisteredHandler>> m_stages;
+    std::multimap<int, std::function<void()>> m_startupWork;
     ErrorSink m_errorSink;
 
     users::UserInfo m_userInfo;

@@ -135,8 +135,10 @@ bool Startup::run(Engine &engine, QString *error)
 
     engine.reportProgress(70, QStringLiteral("Загрузка плагинов..."));
     data.mkpath(QStringLiteral("Plugins"));
+    engine.runStartupWork(70);
     engine.reportProgress(80, QStringLiteral("Загрузка игр..."));
     data.mkpath(QStringLiteral("Games/Settings"));
+    engine.runStartupWork(80);
 
     engine.reportProgress(100, QStringLiteral("Запуск..."));
     return true;

@@ -130,17 +130,22 @@ void UpdateChecker::fetchNews()
     m_news->start();
 }
 
-void UpdateChecker::startNewsTimer(engine::Clock &clock)
+void UpdateChecker::startNewsTimer(engine::Clock &clock, QObject *clockOwner)
 {
     stopNewsTimer();
     m_clock = &clock;
+    m_clockOwner = clockOwner;
+    m_ownedClock = clockOwner != nullptr;
     m_newsTimer = clock.schedule(kNewsIntervalMs, [this] { fetchNews(); }, true);
 }
 
 void UpdateChecker::stopNewsTimer()
 {
-    if (m_clock && m_newsTimer)
+    const bool clockAlive = !m_ownedClock || m_clockOwner;
+    if (m_clock && m_newsTimer && clockAlive)
         m_clock->cancel(m_newsTimer);
+    m_clockOwner = nullptr;
+    m_ownedClock = false;
     m_newsTimer = 0;
     m_clock = nullptr;
 }

@@ -49,8 +49,10 @@ public:
 
     void fetchHistory();
     void fetchNews();
-    // FetchMakerNews every 30 minutes on the engine's clock.
-    void startNewsTimer(engine::Clock &clock);
+    // FetchMakerNews every 30 minutes on the engine's clock. clockOwner, when given, is the object
+    // that owns the clock (the engine): once it is gone the timer is forgotten, never cancelled on
+    // a clock that no longer exists (a window may outlive its engine).
+    void startNewsTimer(engine::Clock &clock, QObject *clockOwner = nullptr);
     void stopNewsTimer();
 
     // What the last check that found an update remembered, for the update window.
@@ -92,6 +94,8 @@ private:
     QString m_newVersionName;
     QUrl m_updateProgramUrl;
     engine::Clock *m_clock = nullptr;
+    QPointer<QObject> m_clockOwner;
+    bool m_ownedClock = false;
     int m_newsTimer = 0;
 };
 

@@ -102,7 +102,7 @@ UpdateController::UpdateController(PageContext &context)
     // The maker's news at the end of the window's creation and every 30 minutes after.
     m_checker->fetchNews();
     if (m_context.engine)
-        m_checker->startNewsTimer(m_context.engine->clock());
+        m_checker->startNewsTimer(m_context.engine->clock(), m_context.engine);
 }
 
 UpdateController::~UpdateController()
