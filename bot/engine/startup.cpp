@@ -17,6 +17,12 @@
 
 namespace mervok::engine {
 
+QString Startup::missingTableText(const QString &table)
+{
+    return QStringLiteral("В базе данных нет таблицы %1 (или она не открывается), без которой бот не может работать")
+        .arg(table);
+}
+
 void Startup::resetUsers(Engine &engine)
 {
     using store::Users;
@@ -106,9 +112,16 @@ bool Startup::run(Engine &engine, QString *error)
     db.openTables([&engine](const QString &, const QString &text) { engine.addError(0, text, QString()); });
     // A table without a column the bot reads would make every user a stranger or every text
     // empty, silently: such a file is not served.
-    if (!db.schemaProblems().isEmpty()) {
+    QStringList problems = db.schemaProblems();
+    // Without these the bot knows nobody, has no texts or no commands: it would answer every
+    // message with empty or wrong texts, so it is not served either.
+    for (const store::TableId essential : {store::TableId::Users, store::TableId::Settings, store::TableId::Commands}) {
+        if (!engine.isOpen(essential))
+            problems.append(missingTableText(engine.rows(essential).name()));
+    }
+    if (!problems.isEmpty()) {
         if (error)
-            *error = db.schemaProblems().join(u'\n')
+            *error = problems.join(u'\n')
                      + QStringLiteral(". Файл базы данных оставлен без изменений, дальнейшая работа не возможна.");
         return false;
     }

@@ -1,12 +1,9 @@
 #include "bot/pools/pooloptions.h"
 
 #include "bot/store/settingsini.h"
+#include "bot/store/settingskeys.h"
 
 namespace mervok::pools {
-
-namespace {
-const QString kPools = QStringLiteral("Pools");
-}
 
 icq::ProxyType PoolOptions::proxyTypeOf(const QString &name)
 {
@@ -24,16 +21,16 @@ icq::ProxyType PoolOptions::proxyTypeOf(const QString &name)
 
 void PoolOptions::loadPoolsSection(const store::SettingsIni &ini)
 {
-    ignoreUserOnPoolLimit = ini.boolValue(kPools, QStringLiteral("IgnoreUserOnPoolLimit"));
-    sendMsgToIgnoredUserFromPool = ini.boolValue(kPools, QStringLiteral("SendMsgToIgnoredUserFromPool"));
-    msgPoolLimit = ini.value(kPools, QStringLiteral("MsgPoolLimit"));
+    ignoreUserOnPoolLimit = ini.boolValue(store::ini::Pools::IgnoreUserOnPoolLimit);
+    sendMsgToIgnoredUserFromPool = ini.boolValue(store::ini::Pools::SendMsgToIgnoredUserFromPool);
+    msgPoolLimit = ini.value(store::ini::Pools::MsgPoolLimit);
 }
 
 void PoolOptions::savePoolsSection(store::SettingsIni &ini) const
 {
-    ini.setBoolValue(kPools, QStringLiteral("IgnoreUserOnPoolLimit"), ignoreUserOnPoolLimit);
-    ini.setBoolValue(kPools, QStringLiteral("SendMsgToIgnoredUserFromPool"), sendMsgToIgnoredUserFromPool);
-    ini.setValue(kPools, QStringLiteral("MsgPoolLimit"), msgPoolLimit);
+    ini.setBoolValue(store::ini::Pools::IgnoreUserOnPoolLimit, ignoreUserOnPoolLimit);
+    ini.setBoolValue(store::ini::Pools::SendMsgToIgnoredUserFromPool, sendMsgToIgnoredUserFromPool);
+    ini.setValue(store::ini::Pools::MsgPoolLimit, msgPoolLimit);
 }
 
 bool PoolOptions::setServerAddress(const QString &address)
