@@ -4,10 +4,10 @@
 
 #include <benchmark/benchmark.h>
 
-#include <QCoreApplication>
 #include <QStringList>
 #include <QTemporaryDir>
 
+#include "bench/support/benchsupport.h"
 #include "bot/commands/commandindex.h"
 #include "bot/commands/commandservice.h"
 #include "bot/commands/commandtable.h"
@@ -126,9 +126,5 @@ BENCHMARK(BM_BuildIndex);
 
 int main(int argc, char **argv)
 {
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return mervok::bench::runWithCoreApplication(argc, argv);
 }

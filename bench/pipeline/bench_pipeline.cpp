@@ -3,11 +3,11 @@
 
 #include <benchmark/benchmark.h>
 
-#include <QCoreApplication>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 
+#include "bench/support/benchsupport.h"
 #include "bot/engine/engine.h"
 #include "bot/engine/fakeclock.h"
 #include "bot/engine/testtransport.h"
@@ -112,9 +112,5 @@ BENCHMARK(BM_BareSql)->Arg(1000)->Arg(100000)->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char **argv)
 {
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return mervok::bench::runWithCoreApplication(argc, argv);
 }

@@ -4,11 +4,11 @@
 
 #include <benchmark/benchmark.h>
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 
+#include "bench/support/benchsupport.h"
 #include "bot/engine/clock.h"
 #include "bot/engine/engine.h"
 #include "bot/pools/poolfile.h"
@@ -86,9 +86,5 @@ BENCHMARK(loadPoolList)->Arg(1000)->Arg(5000)->Arg(20000)->Unit(benchmark::kMill
 
 int main(int argc, char **argv)
 {
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return mervok::bench::runWithCoreApplication(argc, argv);
 }

@@ -4,21 +4,17 @@
 
 #include <benchmark/benchmark.h>
 
-#include <sys/resource.h>
-
-#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QSqlDatabase>
-#include <QSqlQuery>
 #include <QTemporaryDir>
 
+#include "bench/support/benchsupport.h"
 #include "bot/diagnostics/diagnosticsservice.h"
 #include "bot/diagnostics/errorlist.h"
 #include "bot/engine/engine.h"
 #include "bot/engine/fakeclock.h"
 #include "bot/store/database.h"
-#include "bot/store/schema.h"
 
 using namespace mervok;
 
@@ -32,32 +28,10 @@ QString makeFolder(QTemporaryDir &dir, int n, bool complete)
         db.open(dir.filePath(store::Database::fileName()));
         QSqlDatabase c = db.connection();
         c.transaction();
-        QSqlQuery q(c);
-        q.prepare("INSERT INTO \"Users\" (\"ID\", \"UIN\", \"Nick\", \"Room\", \"Group\") VALUES (?, ?, ?, -1, ?)");
-        for (int i = 1; i <= n; ++i) {
-            q.addBindValue(i);
-            q.addBindValue(100000 + i);
-            q.addBindValue(QStringLiteral("Ник%1").arg(i));
-            q.addBindValue(QStringLiteral("Пользователи"));
-            q.exec();
-        }
-        if (complete) {
-            for (const store::ColumnDef &col : store::Schema::table(store::TableId::Users).columns) {
-                const bool text = col.type == store::ColumnType::Text || col.type == store::ColumnType::Memo;
-                q.exec(QStringLiteral("UPDATE \"Users\" SET \"%1\" = COALESCE(\"%1\", %2)")
-                           .arg(col.name, text ? "'-'" : "0"));
-            }
-        }
+        bench::insertUsers(c, n, complete);
         c.commit();
     }
     return dir.filePath(store::Database::fileName());
-}
-
-double peakMegabytes()
-{
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return double(usage.ru_maxrss) / 1024.0; // kilobytes on Linux
 }
 
 void BM_StartAndSelfCheck(benchmark::State &state)
@@ -88,7 +62,7 @@ void BM_StartAndSelfCheck(benchmark::State &state)
     state.counters["entries"] = entries;
     state.counters["lines"] = lines;
     state.counters["text_chars"] = double(textSize);
-    state.counters["peak_MB"] = peakMegabytes();
+    state.counters["peak_MB"] = bench::peakMegabytes();
 }
 BENCHMARK(BM_StartAndSelfCheck)
     ->ArgsProduct({{20000, 100000}, {0, 1}})
@@ -100,9 +74,5 @@ BENCHMARK(BM_StartAndSelfCheck)
 
 int main(int argc, char **argv)
 {
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return mervok::bench::runWithCoreApplication(argc, argv);
 }

@@ -3,10 +3,9 @@
 
 #include <benchmark/benchmark.h>
 
-#include <QCoreApplication>
-#include <QSqlQuery>
 #include <QTemporaryDir>
 
+#include "bench/support/benchsupport.h"
 #include "bot/diagnostics/diagnosticsservice.h"
 #include "bot/engine/clock.h"
 #include "bot/engine/engine.h"
@@ -32,20 +31,8 @@ struct Chat
         diagnostics = engine->addService(std::make_unique<diagnostics::DiagnosticsService>(*engine));
         store::Database &db = engine->database();
         db.transaction();
-        QSqlQuery q(db.connection());
-        q.prepare("INSERT INTO \"Users\" (\"ID\", \"UIN\", \"Nick\", \"Room\", \"Group\") VALUES (?, ?, ?, -1, ?)");
-        for (int i = 1; i <= kUsers; ++i) {
-            q.addBindValue(i);
-            q.addBindValue(100000 + i);
-            q.addBindValue(QStringLiteral("Ник%1").arg(i));
-            q.addBindValue(QStringLiteral("Пользователи"));
-            q.exec();
-        }
         // Complete rows, as registration writes them: the check then has nothing to list.
-        for (const store::ColumnInfo &c : engine->database().table("Users")->columns()) {
-            const bool text = c.type == store::ColumnType::Text || c.type == store::ColumnType::Memo;
-            q.exec(QStringLiteral("UPDATE \"Users\" SET \"%1\" = COALESCE(\"%1\", %2)").arg(c.name, text ? "'-'" : "0"));
-        }
+        bench::insertUsers(db.connection(), kUsers, true);
         db.commit();
         engine->database().table("Users")->refresh();
     }
@@ -106,9 +93,5 @@ BENCHMARK(selfCheck)->Unit(benchmark::kMillisecond)->Iterations(2);
 
 int main(int argc, char **argv)
 {
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return mervok::bench::runWithCoreApplication(argc, argv);
 }

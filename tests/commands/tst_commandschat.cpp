@@ -1,48 +1,16 @@
 // Command words end to end: the real program in test chat mode on a database prepared on disk,
 // with a registered user who is not in the chat (every start takes users out of the chat).
 
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
 
 #include "bot/store/database.h"
 #include "bot/store/textfile.h"
+#include "support/testchat.h"
 
 namespace {
 
 constexpr auto kUser = "5001";
-
-struct Run
-{
-    int exitCode = -1;
-    QStringList out;
-    QString err;
-};
-
-Run runBot(const QString &dataDir, const QString &input)
-{
-    QProcess p;
-    p.setProgram(qEnvironmentVariable("MERVOK_BIN_DIR") + QStringLiteral("/mervok"));
-    p.setArguments({QStringLiteral("--test-chat"), QStringLiteral("--data-dir"), dataDir, QStringLiteral("--fake-clock")});
-    p.start();
-    Run r;
-    if (!p.waitForStarted(10000)) {
-        QTest::qFail(qPrintable("the program did not start: " + p.errorString()), __FILE__, __LINE__);
-        return r;
-    }
-    p.write(input.toUtf8());
-    p.closeWriteChannel();
-    if (!p.waitForFinished(60000)) {
-        QTest::qFail("the program did not end within 60 s", __FILE__, __LINE__);
-        p.kill();
-        p.waitForFinished();
-        return r;
-    }
-    r.exitCode = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
-    r.out = QString::fromUtf8(p.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-    r.err = QString::fromUtf8(p.readAllStandardError());
-    return r;
-}
 
 } // namespace
 
@@ -106,7 +74,7 @@ void TestCommandsChat::commandWords()
     for (const QString &line : input.split(QLatin1Char('|')))
         lines += (line.startsWith(u'#') && !line.startsWith(u"#город") ? line : QString::fromLatin1(kUser) + u'\t' + line)
                  + u'\n';
-    const Run r = runBot(dir.path(), lines);
+    const auto r = mervok::tests::runTestChat(dir.path(), lines.toUtf8());
     QCOMPARE(r.exitCode, 0);
     QVERIFY2(!r.err.contains(QStringLiteral("#set")) && !r.err.contains(QStringLiteral("console option")),
              qPrintable(r.err));

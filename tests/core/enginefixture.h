@@ -2,41 +2,18 @@
 // A started engine on a fresh data folder with the test transport as its account; what the bot
 // sends is collected in order.
 
-#include <QPair>
-#include <QTemporaryDir>
-#include <QTest>
-
 #include "bot/store/database.h"
-#include "bot/engine/engine.h"
-#include "bot/engine/fakeclock.h"
-#include "bot/engine/testtransport.h"
-#include "bot/engine/testusers.h"
 #include "bot/store/table.h"
+#include "support/enginefixturebase.h"
 
-struct EngineFixture
+struct EngineFixture : EngineFixtureBase
 {
-    QTemporaryDir dir;
-    mervok::engine::FakeClock *clock = nullptr;
-    std::unique_ptr<mervok::engine::Engine> engine;
-    mervok::engine::TestTransport transport;
-    QList<QPair<quint32, QString>> sent; // to ICQ and to connected test tabs alike
-    QList<QPair<int, QString>> errors;
-
     EngineFixture() { start(); }
 
     void start()
     {
-        auto c = std::make_unique<mervok::engine::FakeClock>();
-        clock = c.get();
-        engine = std::make_unique<mervok::engine::Engine>(dir.path(), std::move(c));
-        engine->setDefaultClient(&transport);
-        QObject::connect(&transport, &mervok::engine::TestTransport::textSent, engine.get(),
-                         [this](quint32 uin, const QString &t) { sent.append({uin, t}); });
-        QObject::connect(&engine->testUsers(), &mervok::engine::TestUsers::textDelivered, engine.get(),
-                         [this](quint32 uin, const QString &t) { sent.append({uin, t}); });
-        QString why;
-        QVERIFY2(engine->start(&why), qPrintable(why));
-        engine->setErrorSink([this](int kind, const QString &text, const QString &) { errors.append({kind, text}); });
+        createEngine(dir.path());
+        startEngine();
     }
 
     void restart()
@@ -63,6 +40,4 @@ struct EngineFixture
     }
 
     void setProfile(const QString &column, const QVariant &value) { QVERIFY(settings().setValue(column, value)); }
-
-    QList<QPair<quint32, QString>> take() { return std::exchange(sent, {}); }
 };

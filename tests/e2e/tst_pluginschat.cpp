@@ -11,6 +11,7 @@
 #include "bot/store/columns.h"
 #include "bot/store/database.h"
 #include "support/http/loopbackhttpserver.h"
+#include "support/testchat.h"
 
 namespace {
 
@@ -45,24 +46,10 @@ private:
 
 QStringList TestPluginsChat::run(const QString &dataDir, const QByteArray &input, const QProcessEnvironment &env)
 {
-    QProcess p;
-    p.setProcessEnvironment(env);
-    p.setProgram(kBin + "/mervok");
-    p.setArguments({"--test-chat", "--data-dir", dataDir, "--fake-clock"});
-    p.start();
-    if (!p.waitForStarted(10000))
-        return {};
-    QSignalSpy finished(&p, &QProcess::finished);
-    p.write(input);
-    p.closeWriteChannel();
-    if (!finished.wait(60000)) {
-        p.kill();
-        p.waitForFinished();
-        return {QStringLiteral("<timed out>")};
-    }
-    if (p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0)
-        return {QStringLiteral("<exit %1>").arg(p.exitCode()), QString::fromUtf8(p.readAllStandardError())};
-    return QString::fromUtf8(p.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
+    const mervok::tests::TestChatRun r = mervok::tests::runTestChat(dataDir, input, {"--fake-clock"}, env);
+    if (r.exitCode != 0)
+        return {QStringLiteral("<exit %1>").arg(r.exitCode), r.err};
+    return r.out;
 }
 
 void TestPluginsChat::pluginsEndToEnd()

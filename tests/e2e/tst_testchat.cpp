@@ -6,6 +6,11 @@
 #include <QSqlDatabase>
 #include <QSqlQuery>
 
+#include "support/testchat.h"
+
+using mervok::tests::runTestChat;
+using mervok::tests::TestChatRun;
+
 // Drives the installed program the way scripts and operators do: lines on standard input, the
 // bot's texts on standard output.
 class TestTestChat : public QObject
@@ -25,15 +30,6 @@ private slots:
     void advanceTakesBoundedWholeSeconds_data();
     void advanceTakesBoundedWholeSeconds();
     void updateNoteIsAccepted();
-
-private:
-    struct Run
-    {
-        int exitCode = -1;
-        QStringList out;
-        QString err;
-    };
-    Run run(const QString &dataDir, const QByteArray &input, const QStringList &extra = {"--fake-clock"});
 };
 
 // The update program starts the bot with "-upd" and a note first; the windowless modes accept it
@@ -52,35 +48,10 @@ void TestTestChat::updateNoteIsAccepted()
     QVERIFY2(p.exitCode() == 0, p.readAllStandardError().constData());
 }
 
-TestTestChat::Run TestTestChat::run(const QString &dataDir, const QByteArray &input, const QStringList &extra)
-{
-    QProcess p;
-    p.setProgram(qEnvironmentVariable("MERVOK_BIN_DIR") + "/mervok");
-    p.setArguments(QStringList{"--test-chat", "--data-dir", dataDir} + extra);
-    p.start();
-    Run r;
-    if (!p.waitForStarted(10000)) {
-        QTest::qFail(qPrintable("the program did not start: " + p.errorString()), __FILE__, __LINE__);
-        return r;
-    }
-    p.write(input);
-    p.closeWriteChannel();
-    if (!p.waitForFinished(60000)) {
-        QTest::qFail("the program did not end within 60 s", __FILE__, __LINE__);
-        p.kill();
-        p.waitForFinished();
-        return r;
-    }
-    r.exitCode = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
-    r.out = QString::fromUtf8(p.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
-    r.err = QString::fromUtf8(p.readAllStandardError());
-    return r;
-}
-
 void TestTestChat::freshFolderAnswersAtOnce()
 {
     QTemporaryDir dir;
-    const Run r = run(dir.path(), "5000\tпривет всем\n#advance 60\nnot a line\n");
+    const TestChatRun r = runTestChat(dir.path(), "5000\tпривет всем\n#advance 60\nnot a line\n");
     QCOMPARE(r.exitCode, 0);
     const QString notice = "5000\tВы не зарегистрированы в чате Chat Bot. Для регистрации отправьте !рег и ваш ник.";
     QCOMPARE(r.out, (QStringList{notice, ".", ".", "."}));
@@ -93,7 +64,7 @@ void TestTestChat::freshFolderAnswersAtOnce()
     QVERIFY(QFile::exists(dir.filePath("Logs/01.01.2024.log")));
 
     // A second run on the same folder uses the same database.
-    const Run again = run(dir.path(), "5000\tснова\n");
+    const TestChatRun again = runTestChat(dir.path(), "5000\tснова\n");
     QCOMPARE(again.exitCode, 0);
     QCOMPARE(again.out, (QStringList{notice, "."}));
 }
@@ -102,7 +73,7 @@ void TestTestChat::testUsersAndEscapes()
 {
     QTemporaryDir dir;
     // Test user 1 is connected, 2 is not; a text with escaped breaks stays one line each way.
-    const Run r = run(dir.path(), "1\tстрока\\nещё\n2\tпривет\n");
+    const TestChatRun r = runTestChat(dir.path(), "1\tстрока\\nещё\n2\tпривет\n");
     QCOMPARE(r.exitCode, 0);
     QCOMPARE(r.out.size(), 3);
     QVERIFY(r.out.at(0).startsWith("1\tВы не зарегистрированы"));
@@ -142,7 +113,7 @@ void TestTestChat::corruptDatabaseStopsWithAMessage()
     QVERIFY(db.open(QIODevice::WriteOnly));
     db.write(content);
     db.close();
-    const Run r = run(dir.path(), "5000\tпривет\n");
+    const TestChatRun r = runTestChat(dir.path(), "5000\tпривет\n");
     QVERIFY(r.exitCode != 0);
     QVERIFY(r.out.isEmpty());
     QVERIFY2(r.err.contains("DB1.sqlite"), qPrintable(r.err));
@@ -167,7 +138,7 @@ void TestTestChat::refusedSetDirectives()
     QFETCH(QByteArray, directive);
     QFETCH(QString, refusal);
     QTemporaryDir dir;
-    const Run r = run(dir.path(), directive + "\n5000\t!РЕГ Вася\n");
+    const TestChatRun r = runTestChat(dir.path(), directive + "\n5000\t!РЕГ Вася\n");
     QCOMPARE(r.exitCode, 0);
     QVERIFY2(r.err.contains(refusal), qPrintable(r.err));
     QCOMPARE(r.out.value(0), ".");
@@ -193,7 +164,7 @@ void TestTestChat::looseUinsAreRefused()
 {
     QFETCH(QByteArray, uin);
     QTemporaryDir dir;
-    const Run r = run(dir.path(), uin + "\tпривет\n4294967295\tпривет\n");
+    const TestChatRun r = runTestChat(dir.path(), uin + "\tпривет\n4294967295\tпривет\n");
     QCOMPARE(r.exitCode, 0);
     QCOMPARE(r.out.size(), 3);
     QCOMPARE(r.out.at(0), QString("."));
@@ -229,7 +200,7 @@ void TestTestChat::advanceTakesBoundedWholeSeconds()
     QVERIFY(ini.open(QIODevice::WriteOnly));
     ini.write("[Settings]\r\nAutoSaveSettings=1\r\nAutoSaveSettingsInterval=1\r\n");
     ini.close();
-    const Run r = run(dir.path(), "#advance " + seconds + "\n");
+    const TestChatRun r = runTestChat(dir.path(), "#advance " + seconds + "\n");
     QCOMPARE(r.exitCode, 0);
     QCOMPARE(r.out, QStringList{"."});
     QCOMPARE(r.err.contains("#advance needs"), !taken);
@@ -258,7 +229,7 @@ void TestTestChat::badInputIsProcessedCleanly()
 {
     QFETCH(QByteArray, text);
     QTemporaryDir dir;
-    QCOMPARE(run(dir.path(), "").exitCode, 0);
+    QCOMPARE(runTestChat(dir.path(), "").exitCode, 0);
     {
         QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "prepare");
         db.setDatabaseName(dir.filePath("DB1.sqlite"));
@@ -270,7 +241,7 @@ void TestTestChat::badInputIsProcessedCleanly()
     }
     QSqlDatabase::removeDatabase("prepare");
 
-    const Run r = run(dir.path(), "5000\t" + text + "\n7000\t" + text + "\n");
+    const TestChatRun r = runTestChat(dir.path(), "5000\t" + text + "\n7000\t" + text + "\n");
     QCOMPARE(r.exitCode, 0);
     QCOMPARE(r.out.size(), 4);
     QVERIFY(r.out.at(0).startsWith("5000\tВы не зарегистрированы"));

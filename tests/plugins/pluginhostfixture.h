@@ -5,29 +5,17 @@
 
 #include <QDir>
 #include <QFile>
-#include <QPair>
-#include <QTemporaryDir>
-#include <QTest>
 
-#include "bot/engine/engine.h"
 #include "bot/engine/eventlog.h"
-#include "bot/engine/fakeclock.h"
-#include "bot/engine/testtransport.h"
-#include "bot/engine/testusers.h"
 #include "bot/app/wiring.h"
 #include "bot/plugins/pluginhost.h"
 #include "bot/store/columns.h"
 #include "bot/store/rows.h"
+#include "support/enginefixturebase.h"
 
-struct PluginHostFixture
+struct PluginHostFixture : EngineFixtureBase
 {
-    QTemporaryDir dir;
-    mervok::engine::FakeClock *clock = nullptr;
-    std::unique_ptr<mervok::engine::Engine> engine;
     mervok::app::Features features;
-    mervok::engine::TestTransport transport;
-    QList<QPair<quint32, QString>> sent;
-    QList<QPair<int, QString>> errors;
     QStringList log;
 
     // A built library: one of the real plug-ins (lib/NAME.so) or a test plug-in
@@ -51,24 +39,11 @@ struct PluginHostFixture
 
     void start()
     {
-        auto c = std::make_unique<mervok::engine::FakeClock>();
-        clock = c.get();
-        engine = std::make_unique<mervok::engine::Engine>(dir.path(), std::move(c));
-        engine->setDefaultClient(&transport);
-        QObject::connect(&transport, &mervok::engine::TestTransport::textSent, engine.get(),
-                         [this](quint32 uin, const QString &t) {
-                             sent.append({uin, t});
-                         });
-        QObject::connect(&engine->testUsers(), &mervok::engine::TestUsers::textDelivered, engine.get(),
-                         [this](quint32 uin, const QString &t) {
-                             sent.append({uin, t});
-                         });
+        createEngine(dir.path());
         QObject::connect(&engine->eventLog(), &mervok::engine::EventLog::lineAdded, engine.get(),
                          [this](const QString &line) { log.append(line); });
         features = mervok::app::wireFeatures(*engine);
-        QString why;
-        QVERIFY2(engine->start(&why), qPrintable(why));
-        engine->setErrorSink([this](int kind, const QString &text, const QString &) { errors.append({kind, text}); });
+        startEngine();
     }
 
     void stop()
@@ -106,5 +81,4 @@ struct PluginHostFixture
     }
 
     void say(quint32 uin, const QString &text) { engine->processMessage(nullptr, text, QString::number(uin)); }
-    QList<QPair<quint32, QString>> take() { return std::exchange(sent, {}); }
 };

@@ -5,51 +5,26 @@
 #include <functional>
 
 #include <QDir>
-#include <QPair>
-#include <QTemporaryDir>
-#include <QTest>
 
-#include "bot/engine/engine.h"
-#include "bot/engine/fakeclock.h"
-#include "bot/engine/testtransport.h"
-#include "bot/engine/testusers.h"
 #include "bot/services/services.h"
 #include "bot/store/database.h"
 #include "bot/store/table.h"
+#include "support/enginefixturebase.h"
 
-struct ServiceFixture
+struct ServiceFixture : EngineFixtureBase
 {
-    QTemporaryDir dir;
     QString root; // the data folder: dir, or one the test gave
-    mervok::engine::FakeClock *clock = nullptr;
-    std::unique_ptr<mervok::engine::Engine> engine;
-    mervok::engine::TestTransport transport;
     mervok::services::ChatServices services;
-    QList<QPair<quint32, QString>> sent;
-    QList<QPair<int, QString>> errors;
 
     // before: runs after the services are added and before the engine starts (files, more services).
     explicit ServiceFixture(std::function<void(ServiceFixture &)> before = {}, const QString &dataDir = {})
         : root(dataDir.isEmpty() ? dir.path() : dataDir)
     {
-        auto c = std::make_unique<mervok::engine::FakeClock>();
-        clock = c.get();
-        engine = std::make_unique<mervok::engine::Engine>(root, std::move(c));
-        engine->setDefaultClient(&transport);
-        QObject::connect(&transport, &mervok::engine::TestTransport::textSent, engine.get(),
-                         [this](quint32 uin, const QString &t) {
-                             sent.append({uin, t});
-                         });
-        QObject::connect(&engine->testUsers(), &mervok::engine::TestUsers::textDelivered, engine.get(),
-                         [this](quint32 uin, const QString &t) {
-                             sent.append({uin, t});
-                         });
+        createEngine(root);
         services = mervok::services::addChatServices(*engine);
         if (before)
             before(*this);
-        QString why;
-        QVERIFY2(engine->start(&why), qPrintable(why));
-        engine->setErrorSink([this](int kind, const QString &text, const QString &) { errors.append({kind, text}); });
+        startEngine();
     }
 
     ~ServiceFixture()
@@ -75,6 +50,4 @@ struct ServiceFixture
         if (room > 0)
             engine->onlineList().append(uin);
     }
-
-    QList<QPair<quint32, QString>> take() { return std::exchange(sent, {}); }
 };

@@ -1,7 +1,6 @@
 // Auto-replies, call forwarding and site parsing end to end: the real program in test chat mode
 // on a data folder prepared on disk, with a loopback HTTP server for the parse command.
 
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -9,42 +8,7 @@
 #include "bot/store/table.h"
 #include "bot/store/textfile.h"
 #include "support/http/loopbackhttpserver.h"
-
-namespace {
-
-struct Run
-{
-    int exitCode = -1;
-    QStringList out;
-    QString err;
-};
-
-// The event loop runs while the bot works, so the in-process HTTP server can answer it.
-Run runBot(const QString &dataDir, const QString &input)
-{
-    QProcess p;
-    p.setProgram(qEnvironmentVariable("MERVOK_BIN_DIR") + QStringLiteral("/mervok"));
-    p.setArguments(
-        {QStringLiteral("--test-chat"), QStringLiteral("--data-dir"), dataDir, QStringLiteral("--fake-clock")});
-    Run r;
-    QSignalSpy finished(&p, &QProcess::finished);
-    p.start();
-    if (!p.waitForStarted(10000))
-        return r;
-    p.write(input.toUtf8());
-    p.closeWriteChannel();
-    if (!finished.wait(60000)) {
-        p.kill();
-        p.waitForFinished();
-        return r;
-    }
-    r.exitCode = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
-    r.out = QString::fromUtf8(p.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-    r.err = QString::fromUtf8(p.readAllStandardError());
-    return r;
-}
-
-} // namespace
+#include "support/testchat.h"
 
 class TestServicesChat : public QObject
 {
@@ -117,7 +81,7 @@ void TestServicesChat::autoRepliesForwardingAndParsing()
         "5001\t!погода Тверь/..?x",
         "5001\t!погода",
     };
-    const Run r = runBot(dir.path(), input.join(u'\n') + u'\n');
+    const auto r = mervok::tests::runTestChat(dir.path(), (input.join(u'\n') + u'\n').toUtf8());
     QCOMPARE(r.exitCode, 0);
 
     QStringList replies;

@@ -16,12 +16,12 @@
 #include "bot/update/updatedstart.h"
 #include "bot/update/updateinstaller.h"
 #include "bot/update/versionfile.h"
-#include "http/httptestserver.h"
+#include "support/http/loopbackhttpserver.h"
 #include "testkeys.h"
 
 using namespace mervok::update;
-using mervok::tests::HttpTestServer;
-Q_DECLARE_METATYPE(mervok::tests::HttpTestServer::Response)
+using mervok::tests::LoopbackHttpServer;
+Q_DECLARE_METATYPE(mervok::tests::LoopbackHttpServer::Response)
 
 namespace {
 
@@ -62,13 +62,13 @@ private slots:
 
 private:
     UpdateAddresses m_addresses;
-    std::unique_ptr<HttpTestServer> m_server;
+    std::unique_ptr<LoopbackHttpServer> m_server;
     std::unique_ptr<QNetworkAccessManager> m_network;
 };
 
 void TestUpdateCheck::init()
 {
-    m_server = std::make_unique<HttpTestServer>();
+    m_server = std::make_unique<LoopbackHttpServer>();
     QVERIFY(m_server->listen());
     m_network = std::make_unique<QNetworkAccessManager>();
     m_addresses = UpdateAddresses();
@@ -140,7 +140,7 @@ void TestUpdateCheck::checkAnswers()
     QFETCH(QString, answer);
     // Each channel has its own file; only the chosen one is served.
     m_server->setResponse(beta ? QStringLiteral("/beta.txt") : QStringLiteral("/version.txt"),
-                          HttpTestServer::Response{status, file});
+                          LoopbackHttpServer::Response::file(status, file));
 
     UpdateChecker checker(m_network.get());
     checker.setAddressSource([this] { return m_addresses; });
@@ -236,7 +236,7 @@ void TestUpdateCheck::newsLine()
     QFETCH(int, status);
     QFETCH(QByteArray, file);
     QFETCH(QStringList, oneOf);
-    m_server->setResponse(QStringLiteral("/news.txt"), HttpTestServer::Response{status, file});
+    m_server->setResponse(QStringLiteral("/news.txt"), LoopbackHttpServer::Response::file(status, file));
     UpdateChecker checker(m_network.get());
     checker.setAddressSource([this] { return m_addresses; });
     QSignalSpy line(&checker, &UpdateChecker::newsLine);
@@ -375,21 +375,21 @@ void TestUpdateCheck::unverifiedUpdateIsNeverRun()
 
 void TestUpdateCheck::downloadFailures_data()
 {
-    QTest::addColumn<HttpTestServer::Response>("response");
+    QTest::addColumn<LoopbackHttpServer::Response>("response");
     QTest::addColumn<QString>("says");
     const QByteArray big(5000, 'x');
-    QTest::newRow("announced beyond the bound") << HttpTestServer::Response{200, big} << "больше допустимых 1000";
+    QTest::newRow("announced beyond the bound") << LoopbackHttpServer::Response::file(200, big) << "больше допустимых 1000";
     QTest::newRow("grows beyond the bound unannounced")
-        << HttpTestServer::Response{200, big, false} << "больше допустимых 1000";
+        << LoopbackHttpServer::Response::file(200, big, false) << "больше допустимых 1000";
     QTest::newRow("claims a small length, sends more")
-        << HttpTestServer::Response{200, big, true, 500} << "";
-    QTest::newRow("missing") << HttpTestServer::Response{404, "no"} << "";
-    QTest::newRow("server goes quiet") << HttpTestServer::Response{200, QByteArray(800, 'x'), true, -1, 100} << "сервер не отвечает";
+        << LoopbackHttpServer::Response::file(200, big, true, 500) << "";
+    QTest::newRow("missing") << LoopbackHttpServer::Response::file(404, "no") << "";
+    QTest::newRow("server goes quiet") << LoopbackHttpServer::Response::file(200, QByteArray(800, 'x'), true, -1, 100) << "сервер не отвечает";
 }
 
 void TestUpdateCheck::downloadFailures()
 {
-    QFETCH(HttpTestServer::Response, response);
+    QFETCH(LoopbackHttpServer::Response, response);
     QFETCH(QString, says);
     m_server->setResponse(QStringLiteral("/Update.exe"), response);
     QTemporaryDir folder;
@@ -415,7 +415,7 @@ void TestUpdateCheck::downloadFailures()
 void TestUpdateCheck::cancelledHalfWay()
 {
     const QByteArray program(200 * 1024, 'P');
-    m_server->setResponse(QStringLiteral("/Update.exe"), HttpTestServer::Response{200, program, true, -1, 100 * 1024});
+    m_server->setResponse(QStringLiteral("/Update.exe"), LoopbackHttpServer::Response::file(200, program, true, -1, 100 * 1024));
     QTemporaryDir folder;
     UpdateInstaller installer(m_network.get(), folder.path());
     QSignalSpy progress(&installer, &UpdateInstaller::progress);

@@ -31,13 +31,13 @@
 #include "bot/engine/fakeclock.h"
 #include "bot/update/updatechecker.h"
 #include "bot/update/updateinstaller.h"
-#include "http/httptestserver.h"
+#include "support/http/loopbackhttpserver.h"
 #include "support/windowfixture.h"
 #include "testkeys.h"
 
 using namespace mervok;
 using namespace mervok::console;
-using mervok::tests::HttpTestServer;
+using mervok::tests::LoopbackHttpServer;
 
 namespace {
 
@@ -50,7 +50,7 @@ QByteArray versionFile(int build, const QString &programUrl)
 // A running bot on a fake clock with its window, Settings.ini pointing at the test server.
 struct Session : WindowParts
 {
-    Session(const QString &dir, HttpTestServer &server, bool withAddresses = true)
+    Session(const QString &dir, LoopbackHttpServer &server, bool withAddresses = true)
         : engine(dir, takeClock()), features(app::wireFeatures(engine)), view(engine, features.console())
     {
         engine.start();
@@ -127,14 +127,14 @@ private slots:
 
 private:
     QTemporaryDir m_dir;
-    std::unique_ptr<HttpTestServer> m_server;
+    std::unique_ptr<LoopbackHttpServer> m_server;
     int m_n = 0;
     QString freshDir() { return m_dir.filePath(QString::number(++m_n)); }
 };
 
 void TestUpdateWindows::init()
 {
-    m_server = std::make_unique<HttpTestServer>();
+    m_server = std::make_unique<LoopbackHttpServer>();
     QVERIFY(m_server->listen());
 }
 
@@ -251,7 +251,7 @@ void TestUpdateWindows::cancelHalfWayClosesTheWindow()
 {
     m_server->setBody(QStringLiteral("/version.txt"), versionFile(753, m_server->url(QStringLiteral("/Update.exe"))));
     m_server->setResponse(QStringLiteral("/Update.exe"),
-                          HttpTestServer::Response{200, QByteArray(400 * 1024, 'u'), true, -1, 200 * 1024});
+                          LoopbackHttpServer::Response::file(200, QByteArray(400 * 1024, 'u'), true, -1, 200 * 1024));
     Session s(freshDir(), *m_server);
     s.show();
     s.checkFromMenu();
