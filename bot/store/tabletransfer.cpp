@@ -52,6 +52,12 @@ QVariant fileValue(const QVariant &stored, ColumnType type)
 
 } // namespace
 
+int TableTransfer::columnCount(TableId id) const
+{
+    const QSqlDatabase sql = m_db.connection();
+    return sql.isOpen() ? sql.record(Schema::table(id).name).count() : 0;
+}
+
 bool TableTransfer::read(TableId id, PersistedTable *out, QString *error)
 {
     const TableDef &def = Schema::table(id);

@@ -25,6 +25,9 @@ public:
     bool importTable(TableId table, const QString &path, QString *error = nullptr);
     bool importTable(TableId table, const PersistedTable &file, QString *error = nullptr);
 
+    // How many columns the file's table has (0 without the table).
+    int columnCount(TableId table) const;
+
     // The rows of a table as a persisted table (the declared columns the file has).
     bool read(TableId table, PersistedTable *out, QString *error = nullptr);
 
