@@ -16,7 +16,7 @@ namespace {
 // The table as the file spells it, found in any letter case; empty when the file has none.
 QString catalogName(const QSqlDatabase &db, const QString &declared)
 {
-    for (const QString &name : db.tables()) {
+    for (const QString &name : db.tables(QSql::AllTables)) { // views too: one cannot gain columns, and says so
         if (name.compare(declared, Qt::CaseInsensitive) == 0)
             return name;
     }

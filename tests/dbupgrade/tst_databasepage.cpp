@@ -11,6 +11,8 @@
 
 #include "bot/console/pagecontext.h"
 #include "bot/console/pages/databasepage.h"
+#include "bot/console/pages/userspage.h"
+#include "bot/console/tablemodel.h"
 #include "bot/store/database.h"
 #include "bot/store/schema.h"
 #include "support/windowfixture.h"
@@ -31,6 +33,7 @@ private slots:
     void refusedImportChangesNothing();
     void upgradeAddsColumns();
     void buttonsNeedASelection();
+    void usersPageExportAndImport();
 
 private:
     void shoot(const QString &name);
@@ -169,6 +172,32 @@ void TestDatabasePage::buttonsNeedASelection()
     for (store::TableId id : {store::TableId::Users, store::TableId::Jokes})
         QVERIFY(m_db->rows(id).isOpen());
     QVERIFY(!QFile::exists(m_answer));
+}
+
+void TestDatabasePage::usersPageExportAndImport()
+{
+    QSqlQuery q(m_db->connection());
+    for (int i = 0; i < 30; ++i)
+        QVERIFY(q.exec(QStringLiteral("INSERT INTO Users (ID, Nick) VALUES (%1, 'ник %1')").arg(500 + i)));
+    const int before = m_db->rows(store::TableId::Users).count();
+    console::UsersPage users(m_context);
+    QString answer;
+    users.chooseFile = [&](bool, const QString &, const QString &) { return answer; };
+
+    // The binary form is refused with a message and nothing is written.
+    answer = m_dir->filePath("Users.adtg");
+    users.exportFile(QStringLiteral("Users.adtg"));
+    QCOMPARE(m_prompter.shown.size(), 1);
+    QVERIFY(!QFile::exists(answer));
+
+    answer = m_dir->filePath("Users.xml");
+    users.exportFile(QStringLiteral("Users.xml"));
+    QVERIFY(QFile::exists(answer));
+    QVERIFY(q.exec("DELETE FROM Users"));
+    users.importXml();
+    QCOMPARE(m_prompter.shown.size(), 1);
+    QCOMPARE(m_db->rows(store::TableId::Users).count(), before);
+    QCOMPARE(users.model()->rowCount(), before);
 }
 
 QTEST_MAIN(TestDatabasePage)
