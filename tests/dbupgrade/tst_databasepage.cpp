@@ -63,7 +63,7 @@ void TestDatabasePage::init()
     m_context.prompter = &m_prompter;
     m_page = std::make_unique<DatabasePage>(m_context);
     m_page->chooseFile = [this](DatabasePage::Dialog, const QString &, const QString &) { return m_answer; };
-    m_page->resize(600, 300);
+    m_page->resize(820, 300);
     m_page->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_page.get()));
 }
@@ -95,6 +95,10 @@ void TestDatabasePage::rowsShowTheTables()
     QCOMPARE(row(2)->text(1).toInt(), int(store::Schema::table(store::TableId::Commands).columns.size()));
     for (const char *name : {"Включить", "Отключить", "Импорт", "Экспорт", "Апгрейд", "Обновить"})
         QVERIFY2(m_page->action(QString::fromUtf8(name)), name);
+    select(6);
+    m_page->switchOff(); // an off row among the on ones
+    m_page->refresh();
+    QVERIFY(!m_db->rows(store::TableId::Shop).isOpen());
     shoot("database-page");
 }
 
