@@ -22,6 +22,7 @@
 #include "pages/connectionpage.h"
 #include "pages/groupswindow.h"
 #include "pages/profilecolumnpages.h"
+#include "pages/databasepage.h"
 #include "pages/profilespage.h"
 #include "pages/roomspage.h"
 #include "pages/settingsfilepages.h"
@@ -78,6 +79,8 @@ void registerConsolePages(PageRegistry &pages, MenuRegistry &menu)
                [](PageContext &c) -> QWidget * { return new RoomsPage(c); }});
     pages.add({QStringLiteral("settings.profiles"), QStringLiteral("Настройки"), QStringLiteral("Профили настроек"),
                [](PageContext &c) -> QWidget * { return new ProfilesPage(c); }});
+    pages.add({QStringLiteral("settings.database"), QStringLiteral("Настройки"), QStringLiteral("База данных"),
+               [](PageContext &c) -> QWidget * { return new DatabasePage(c); }});
     pages.add({QStringLiteral("settings.appearance"), QStringLiteral("Настройки"), QStringLiteral("Внешний вид"),
                [](PageContext &c) -> QWidget * { return new AppearancePage(c); }});
     registerProfileColumnPages(pages);

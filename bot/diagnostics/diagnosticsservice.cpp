@@ -6,10 +6,14 @@
 #include "bot/diagnostics/exceptionlog.h"
 #include "bot/diagnostics/selfcheck.h"
 #include "bot/engine/clock.h"
+#include "bot/engine/configfile.h"
 #include "bot/engine/engine.h"
 #include "bot/store/database.h"
 #include "bot/store/profiles.h"
 #include "bot/store/schema.h"
+#include "bot/store/settingsini.h"
+#include "bot/store/settingskeys.h"
+#include "bot/store/upgrade.h"
 #include "bot/store/table.h"
 
 namespace mervok::diagnostics {
@@ -53,6 +57,16 @@ DiagnosticsService::DiagnosticsService(engine::Engine &engine, QObject *parent)
                                              // window's cursor still holds of the stale row.
                                              reopenTable(QStringLiteral("Users"));
                                          }});
+    // Right after a start-up upgrade the new columns are empty in every old row: with the option
+    // on they are filled with their types' empty values instead of being reported one by one.
+    m_probes.fillAfterUpgrade = [&engine] {
+        return engine.database().upgraded()
+               && engine.configFile().settings().boolValue(store::ini::Settings::AutoCompleteAfterUpgradeDB);
+    };
+    m_probes.fillEmptyFields = [&engine](const QString &table) {
+        if (const store::TableDef *def = store::Schema::table(table))
+            store::fillEmptyValues(engine.database(), def->id, engine.clock().now());
+    };
     engine.setErrorSink([this](int kind, const QString &text, const QString &source) {
         m_list.addError(kind, text, ErrorSource::fromEngineText(source));
     });
@@ -70,7 +84,9 @@ void DiagnosticsService::setDebugMode(bool on)
 
 int DiagnosticsService::runSelfCheck()
 {
-    return SelfCheck(m_engine, m_list, m_probes).run();
+    const int found = SelfCheck(m_engine, m_list, m_probes).run();
+    m_engine.database().setUpgraded(false); // only the first check after the upgrade fills
+    return found;
 }
 
 bool DiagnosticsService::checkToRun(const QStringList &arguments)

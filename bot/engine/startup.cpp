@@ -13,6 +13,7 @@
 #include "bot/store/listviewfile.h"
 #include "bot/store/profiles.h"
 #include "bot/store/rows.h"
+#include "bot/store/upgrade.h"
 #include "common/textcodec.h"
 
 namespace mervok::engine {
@@ -105,8 +106,19 @@ bool Startup::run(Engine &engine, QString *error)
             *error = why;
         return false;
     }
-    if (db.createdNew())
+    if (db.createdNew()) {
         engine.addEventLog(QStringLiteral("Создана новая база данных ") + store::Database::fileName());
+    } else {
+        // An older file gains the columns this version declares before any table is opened, so
+        // that it is served rather than refused below. A table whose upgrade fails keeps its old
+        // columns and the check below names what it lacks.
+        store::UpgradeObserver shown;
+        shown.tableLine = [&engine](const QString &line) { engine.reportProgress(31, line); };
+        shown.columnLine = [&engine](const QString &line) { engine.reportProgress(32, line); };
+        shown.eventLog = [&engine](const QString &line) { engine.addEventLog(line); };
+        shown.error = [&engine](const QString &table, const QString &text) { engine.addError(-1, text, table); };
+        store::DatabaseUpgrade(db, std::move(shown)).upgradeDatabase();
+    }
 
     engine.reportProgress(35, QStringLiteral("Загрузка базы данных..."));
     db.openTables([&engine](const QString &, const QString &text) { engine.addError(0, text, QString()); });

@@ -76,6 +76,10 @@ public:
     // The names of the tables the file holds (the seven and any others).
     QStringList tableNames() const;
 
+    // Set by a start-up upgrade that went through; the first self-check after it reads and clears it.
+    bool upgraded() const { return m_upgraded; }
+    void setUpgraded(bool on) { m_upgraded = on; }
+
     // The bot's clock, for the dates a new database is created with; unset: the wall clock.
     void setClock(std::function<QDateTime()> now) { m_now = std::move(now); }
 
@@ -87,6 +91,7 @@ private:
     QString m_connectionName;
     QString m_path;
     bool m_createdNew = false;
+    bool m_upgraded = false;
     std::function<QDateTime()> m_now;
     std::map<QString, std::unique_ptr<Table>> m_tables;
     std::vector<std::unique_ptr<Rows>> m_rows; // by TableId

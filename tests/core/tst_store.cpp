@@ -1,6 +1,7 @@
 #include <QtTest>
 
 #include <QSqlQuery>
+#include <QSqlRecord>
 
 #include "bot/engine/clock.h"
 #include "bot/engine/engine.h"
@@ -614,19 +615,30 @@ void TestStore::missingColumnStopsTheStart_data()
 {
     QTest::addColumn<QString>("table");
     QTest::addColumn<QString>("column");
-    QTest::newRow("users without UIN") << "Users" << "UIN";
-    QTest::newRow("settings without a text") << "Settings" << "sNeedReg";
-    QTest::newRow("rooms without a type") << "Rooms" << "roomType";
+    QTest::addColumn<bool>("asView"); // a view cannot gain columns: the upgrade fails
+    QTest::newRow("users without UIN") << "Users" << "UIN" << false;
+    QTest::newRow("settings without a text") << "Settings" << "sNeedReg" << false;
+    QTest::newRow("rooms without a type") << "Rooms" << "roomType" << false;
+    QTest::newRow("rooms as a view without a type") << "Rooms" << "roomType" << true;
 }
 
+// An older file without a column the bot needs is upgraded at start and served; only a table the
+// upgrade cannot bring up to date stops the start, with the table and the column named.
 void TestStore::missingColumnStopsTheStart()
 {
     QFETCH(QString, table);
     QFETCH(QString, column);
+    QFETCH(bool, asView);
+
     const QString folder = m_dir->path();
     QSqlQuery(m_db->connection()).exec(QString("DROP INDEX IF EXISTS \"idx_%1_%2\"").arg(table, column));
     QVERIFY(QSqlQuery(m_db->connection())
                 .exec(QString("ALTER TABLE \"%1\" DROP COLUMN \"%2\"").arg(table, column)));
+    if (asView) {
+        QSqlQuery q(m_db->connection());
+        QVERIFY(q.exec(QString("ALTER TABLE \"%1\" RENAME TO \"%1_data\"").arg(table)));
+        QVERIFY(q.exec(QString("CREATE VIEW \"%1\" AS SELECT * FROM \"%1_data\"").arg(table)));
+    }
     QStringList failures;
     m_db->openTables([&](const QString &, const QString &text) { failures.append(text); });
     const QString expected = Database::missingColumnsText(table, {column});
@@ -637,8 +649,16 @@ void TestStore::missingColumnStopsTheStart()
 
     mervok::engine::Engine engine(folder);
     QString why;
-    QVERIFY(!engine.start(&why));
-    QVERIFY2(why.startsWith(expected), qPrintable(why));
+    if (asView) {
+        QVERIFY(!engine.start(&why));
+        QVERIFY2(why.startsWith(expected), qPrintable(why));
+        return;
+    }
+    QVERIFY2(engine.start(&why), qPrintable(why));
+    QVERIFY(engine.database().schemaProblems().isEmpty());
+    QVERIFY(engine.database().rows(table)->isOpen());
+    QVERIFY(engine.database().connection().record(table).indexOf(column) >= 0);
+    engine.shutdown();
 }
 
 void TestStore::missingTableStopsTheStart_data()

@@ -7,6 +7,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QFileDialog>
 #include <QMenu>
 #include <QPushButton>
 #include <QTableView>
@@ -15,6 +16,8 @@
 
 #include "bot/store/database.h"
 #include "bot/store/table.h"
+#include "bot/store/tabletransfer.h"
+#include "bot/engine/engine.h"
 #include "../pagecontext.h"
 #include "../prompter.h"
 #include "../tablemodel.h"
@@ -172,6 +175,11 @@ UsersPage::UsersPage(PageContext &context, QWidget *parent)
     second->addSpacing(12);
     second->addWidget(filter);
     second->addWidget(mass);
+    second->addWidget(transferButton(QStringLiteral("btnUsersImport"), QStringLiteral("Импорт"),
+                                     {{QStringLiteral("XML, ADTG"), [this] { importXml(); }}}));
+    second->addWidget(transferButton(QStringLiteral("btnUsersExport"), QStringLiteral("Экспорт"),
+                                     {{QStringLiteral("XML"), [this] { exportFile(QStringLiteral("Users.xml")); }},
+                                      {QStringLiteral("ADTG"), [this] { exportFile(QStringLiteral("Users.adtg")); }}}));
     second->addStretch(1);
     second->addWidget(m_count);
 
@@ -191,6 +199,63 @@ qint64 UsersPage::selectedRowId() const
 {
     const QModelIndex i = m_grid->currentIndex();
     return i.isValid() ? m_model->rowIdAt(i.row()) : 0;
+}
+
+QToolButton *UsersPage::transferButton(const QString &name, const QString &text,
+                                      const QList<std::pair<QString, std::function<void()>>> &entries)
+{
+    auto *button = new QToolButton;
+    button->setObjectName(name);
+    button->setText(text);
+    button->setPopupMode(QToolButton::InstantPopup);
+    button->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    auto *menu = new QMenu(button);
+    for (const auto &[caption, run] : entries)
+        connect(menu->addAction(caption), &QAction::triggered, this, run);
+    button->setMenu(menu);
+    return button;
+}
+
+QString UsersPage::chosenFile(bool save, const QString &filter, const QString &proposed)
+{
+    if (chooseFile)
+        return chooseFile(save, filter, proposed);
+    return save ? QFileDialog::getSaveFileName(this, QString(), proposed, filter)
+                : QFileDialog::getOpenFileName(this, QString(), QString(), filter);
+}
+
+void UsersPage::importXml()
+{
+    const QString file = chosenFile(false, QStringLiteral("Таблицы (*.xml *.adtg)"), QString());
+    if (file.isEmpty())
+        return;
+    QString why;
+    if (!store::TableTransfer(*m_context.database).importTable(store::TableId::Users, file, &why)) {
+        if (m_context.prompter)
+            m_context.prompter->warn(this, QStringLiteral("Импорт"), why);
+        return;
+    }
+    if (m_context.engine)
+        m_context.engine->addEventLog(QStringLiteral("Импорт таблицы пользователей из файла <u>%1</u>").arg(file));
+    refresh();
+    showCount();
+}
+
+void UsersPage::exportFile(const QString &proposed)
+{
+    const bool xml = proposed.endsWith(u".xml");
+    const QString file = chosenFile(true, xml ? QStringLiteral("XML (*.xml)") : QStringLiteral("ADTG (*.adtg)"), proposed);
+    if (file.isEmpty())
+        return;
+    QString why;
+    // The binary form is refused by the table files with a message that says to use XML.
+    if (!store::TableTransfer(*m_context.database).exportTable(store::TableId::Users, file, &why)) {
+        if (m_context.prompter)
+            m_context.prompter->warn(this, QStringLiteral("Экспорт"), why);
+        return;
+    }
+    if (!xml && m_context.engine)
+        m_context.engine->addEventLog(QStringLiteral("Экспорт таблицы пользователей в файл <u>%1</u>").arg(file));
 }
 
 void UsersPage::refresh()

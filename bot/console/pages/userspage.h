@@ -2,6 +2,8 @@
 // The "Пользователи" page: the Users table as a grid with its actions, the mass actions and the
 // filter panel with its presets and free condition.
 
+#include <functional>
+
 #include <QWidget>
 
 class QComboBox;
@@ -10,6 +12,7 @@ class QLineEdit;
 class QMenu;
 class QPushButton;
 class QTableView;
+class QToolButton;
 
 namespace mervok::console {
 
@@ -36,6 +39,12 @@ public:
     void setBanOfSelected(bool ban);
     void runMassAction(const QString &column, const QVariant &value);
 
+    // The users as a table file and back ("Импорт" > "XML, ADTG", "Экспорт" > "XML" / "ADTG").
+    void importXml();
+    void exportFile(const QString &proposed);
+    // The file the operator chooses (empty: none); unset, the file dialogs ask. Tests answer here.
+    std::function<QString(bool save, const QString &filter, const QString &proposed)> chooseFile;
+
 protected:
     void showEvent(QShowEvent *event) override;
 
@@ -44,6 +53,9 @@ private:
     void refresh();
     void showCount();
     void editSelected();
+    QToolButton *transferButton(const QString &name, const QString &text,
+                                const QList<std::pair<QString, std::function<void()>>> &entries);
+    QString chosenFile(bool save, const QString &filter, const QString &proposed);
 
     PageContext &m_context;
     TableModel *m_model;
