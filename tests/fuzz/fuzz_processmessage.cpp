@@ -5,12 +5,13 @@
 #include <QCoreApplication>
 #include <QTemporaryDir>
 
+#include "bot/app/wiring.h"
 #include "bot/engine/engine.h"
 #include "bot/engine/eventlog.h"
 #include "bot/engine/fakeclock.h"
 #include "bot/engine/testtransport.h"
-#include "bot/engine/wiring.h"
-#include "bot/store/table.h"
+#include "bot/store/columns.h"
+#include "bot/store/rows.h"
 
 using namespace mervok;
 
@@ -21,33 +22,37 @@ struct Bot
     QTemporaryDir dir;
     engine::TestTransport transport;
     std::unique_ptr<engine::Engine> engine;
+    app::Features features;
 
     Bot()
     {
         engine = std::make_unique<engine::Engine>(dir.path(), std::make_unique<engine::FakeClock>());
         engine->setDefaultClient(&transport);
-        engine::wireServices(*engine); // commands, steps, auto-replies and the other features
+        features = app::wireFeatures(*engine); // commands, steps, auto-replies and the other features
         QString why;
         if (!engine->start(&why))
             std::abort();
-        store::Table *users = engine->table(QStringLiteral("Users"));
-        if (!users)
+        store::Rows &users = engine->rows(store::TableId::Users);
+        if (!users.isOpen())
             std::abort();
         // A user and an administrator in the chat, so that chat lines and commands on others go out.
         const struct { int id; qlonglong uin; const char16_t *nick; const char16_t *group; } rows[] = {
             {1, 700001, u"Вася", u"Пользователи"}, {2, 700002, u"Админ", u"Администраторы"}};
         for (const auto &r : rows) {
-            const bool added = users->append({{"ID", r.id},
-                                              {"UIN", r.uin},
-                                              {"Nick", QString::fromUtf16(r.nick)},
-                                              {"Room", 1},
-                                              {"Group", QString::fromUtf16(r.group)},
-                                              {"step", QStringLiteral("nil")},
-                                              {"lastmsg", QStringLiteral("-")},
-                                              {"MsgCount", 0},
-                                              {"Ban", 0},
-                                              {"Mute", 0},
-                                              {"BanReason", QStringLiteral("Не указана")}});
+            using store::Users;
+            const bool added = users
+                                   .append({{Users::ID, r.id},
+                                            {Users::UIN, r.uin},
+                                            {Users::Nick, QString::fromUtf16(r.nick)},
+                                            {Users::Room, 1},
+                                            {Users::Group, QString::fromUtf16(r.group)},
+                                            {Users::step, QStringLiteral("nil")},
+                                            {Users::lastmsg, QStringLiteral("-")},
+                                            {Users::MsgCount, 0},
+                                            {Users::Ban, 0},
+                                            {Users::Mute, 0},
+                                            {Users::BanReason, QStringLiteral("Не указана")}})
+                                   .isValid();
             if (!added)
                 std::abort();
             engine->onlineList().append(quint32(r.uin));
