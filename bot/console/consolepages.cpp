@@ -27,6 +27,7 @@
 #include "pages/settingsfilepages.h"
 #include "pages/userspage.h"
 #include "prompter.h"
+#include "registration/registrationpages.h"
 #include "views/liveviews.h"
 
 namespace mervok::console {
@@ -91,6 +92,7 @@ void registerConsolePages(PageRegistry &pages, MenuRegistry &menu)
                    return new FormPage(c);
                }});
     registerSettingsFilePages(pages);
+    registerRegistrationPages(pages);
     registerCommandPages(pages);
     pages.add({QStringLiteral("statistics.commanduse"), QStringLiteral("Статистика"),
                QStringLiteral("Использование команд"),
