@@ -288,6 +288,7 @@ RegStepEditor::RegStepEditor(PageContext &context, const Step *existing, const Q
     , m_context(context)
 {
     setObjectName(QStringLiteral("RegStepEditor"));
+    setMinimumWidth(520);
     setWindowTitle(existing ? QStringLiteral("Редактирование этапа регистрации")
                             : QStringLiteral("Создание этапа регистрации"));
     auto *form = new QFormLayout;
@@ -413,6 +414,10 @@ AntiBotWindow::AntiBotWindow(PageContext &context, registration::RegistrationSer
     m_list = new QTreeWidget;
     m_list->setObjectName(QStringLiteral("lvQuestions"));
     m_list->setRootIsDecorated(false);
+    m_list->header()->setStretchLastSection(false);
+    m_list->header()->setSectionResizeMode(0, QHeaderView::Stretch);
+    m_list->header()->setSectionResizeMode(1, QHeaderView::ResizeToContents);
+    m_list->header()->setSectionResizeMode(2, QHeaderView::ResizeToContents);
     qLayout->addWidget(m_list, 1);
     auto *row = new QHBoxLayout;
     QPushButton *add = button(QStringLiteral("Добавить"), QStringLiteral("bAddQuestion"));
