@@ -11,10 +11,8 @@ const QString kBreak = QStringLiteral("<br>");
 }
 
 AntiBotQuestions::AntiBotQuestions()
-    : m_questions(builtInQuestions())
-    , m_pick([](int bound) { return int(QRandomGenerator::global()->bounded(bound)); })
-{
-}
+    : m_questions(builtInQuestions()), m_pick([](int bound) { return int(QRandomGenerator::global()->bounded(bound)); })
+{}
 
 QList<AntiBotQuestions::Question> AntiBotQuestions::builtInQuestions()
 {
@@ -51,8 +49,8 @@ QString AntiBotQuestions::formatLine(const Question &question)
     // A line break would start another question in the file.
     QString answers = question.answers;
     answers.replace(u'\r', u' ').replace(u'\n', u' ');
-    return cleanQuestion(question.text).replace(u'\r', u' ').replace(u'\n', u' ') + u'=' + answers
-           + QChar(kFlagSeparator) + (question.enabled ? u'1' : u'0');
+    return cleanQuestion(question.text).replace(u'\r', u' ').replace(u'\n', u' ') + u'=' + answers +
+           QChar(kFlagSeparator) + (question.enabled ? u'1' : u'0');
 }
 
 void AntiBotQuestions::load(const QString &path)

@@ -61,8 +61,8 @@ bool parseAntiBotStep(const QString &step, int &question, int &wrong)
 
 QString RegistrationService::nickLengthText(int minimum, int maximum)
 {
-    return QStringLiteral("Длина ника должна быть от ") + QString::number(minimum) + QStringLiteral(" до ")
-           + QString::number(maximum) + QStringLiteral(" символов.");
+    return QStringLiteral("Длина ника должна быть от ") + QString::number(minimum) + QStringLiteral(" до ") +
+           QString::number(maximum) + QStringLiteral(" символов.");
 }
 
 QString RegistrationService::referrerPaidText(quint32 newUin)
@@ -85,10 +85,7 @@ QStringList RegistrationService::sexChoices()
     return {QStringLiteral("Мужской"), QStringLiteral("Женский"), QStringLiteral("Не указан")};
 }
 
-RegistrationService::RegistrationService(engine::Engine &engine)
-    : m_engine(engine)
-{
-}
+RegistrationService::RegistrationService(engine::Engine &engine) : m_engine(engine) {}
 
 QString RegistrationService::questionsPath() const
 {
@@ -144,18 +141,15 @@ void RegistrationService::start(engine::Engine &engine)
                                m_answeredUin = 0;
                                return took;
                            });
-    StepMachine::addHandler(engine, StepOwner::Rules, QStringLiteral("rules"),
-                            [this](quint32 uin, const QString &step, const QString &text) {
-                                return rulesStep(uin, step, text);
-                            });
-    StepMachine::addHandler(engine, StepOwner::AntiBotQuestion, QStringLiteral("abquestion"),
-                            [this](quint32 uin, const QString &step, const QString &text) {
-                                return antiBotStep(uin, step, text);
-                            });
-    StepMachine::addHandler(engine, StepOwner::Referrer, QStringLiteral("ref"),
-                            [this](quint32 uin, const QString &step, const QString &text) {
-                                return referrerStep(uin, step, text);
-                            });
+    StepMachine::addHandler(
+        engine, StepOwner::Rules, QStringLiteral("rules"),
+        [this](quint32 uin, const QString &step, const QString &text) { return rulesStep(uin, step, text); });
+    StepMachine::addHandler(
+        engine, StepOwner::AntiBotQuestion, QStringLiteral("abquestion"),
+        [this](quint32 uin, const QString &step, const QString &text) { return antiBotStep(uin, step, text); });
+    StepMachine::addHandler(
+        engine, StepOwner::Referrer, QStringLiteral("ref"),
+        [this](quint32 uin, const QString &step, const QString &text) { return referrerStep(uin, step, text); });
 
     if (auto *diagnostics = engine.service<diagnostics::DiagnosticsService>()) {
         diagnostics::SelfCheckProbes &probes = diagnostics->probes();
@@ -168,15 +162,16 @@ void RegistrationService::start(engine::Engine &engine)
         probes.stepRegistrationListEmpty = [this] {
             return settingsOf(m_engine).boolValue(keys::StepReg) && m_steps.isEmpty();
         };
-        probes.registrationFields = [this](bool autoFix) -> std::optional<diagnostics::SelfCheckProbes::RegistrationFields> {
+        probes.registrationFields =
+            [this](bool autoFix) -> std::optional<diagnostics::SelfCheckProbes::RegistrationFields> {
             if (!settingsOf(m_engine).boolValue(keys::StepReg) || m_steps.isEmpty())
                 return std::nullopt;
             diagnostics::SelfCheckProbes::RegistrationFields fields;
             fields.everyRowHasEmptyCell = true;
             fields.allSwitchedOff = true;
             for (const auto &s : m_steps) {
-                if (!s.field.isEmpty() && s.maximum > 0 && !s.savedMessage.isEmpty() && !s.errorMessage.isEmpty()
-                    && !s.defaultValue.isEmpty())
+                if (!s.field.isEmpty() && s.maximum > 0 && !s.savedMessage.isEmpty() && !s.errorMessage.isEmpty() &&
+                    !s.defaultValue.isEmpty())
                     fields.everyRowHasEmptyCell = false;
                 if (s.enabled)
                     fields.allSwitchedOff = false;
@@ -371,8 +366,8 @@ QString RegistrationService::nextRegistrationStage(quint32 uin, Finished finishe
     if ((finished == Finished::None || finished == Finished::Rules) && ini.boolValue(keys::UseRef)) {
         users.setStep(uin, kRef);
         m_carry[uin] = ini.value(keys::RefPreffix);
-        const QString question = textOr(ini.value(store::ini::Ref::Message),
-                                        QString::fromUtf8(store::ini::Ref::Message.defaultValue));
+        const QString question =
+            textOr(ini.value(store::ini::Ref::Message), QString::fromUtf8(store::ini::Ref::Message.defaultValue));
         return carry + u'\n' + question;
     }
     if (finished != Finished::AntiBot && ini.boolValue(keys::AntiBotProtect)) {
@@ -469,7 +464,8 @@ bool RegistrationService::referrerStep(quint32 uin, const QString &step, const Q
         store::Rows &rows = m_engine.users().rows();
         const store::Row row = rows.read(users::UserDirectory::byUin(referrer), {Users::points});
         if (row) {
-            const qlonglong points = row.integer(Users::points) + settingsOf(m_engine).intValue(store::ini::Ref::Points);
+            const qlonglong points =
+                row.integer(Users::points) + settingsOf(m_engine).intValue(store::ini::Ref::Points);
             if (m_engine.users().update(referrer, {{Users::points, points}}))
                 m_engine.sendToUser(referrer, referrerPaidText(uin));
         }
@@ -567,12 +563,12 @@ bool RegistrationService::registrationStep(quint32 uin, const QString &stepValue
         if (info.name == column)
             type = info.type;
     }
-    if (column.isEmpty() || !type || column.compare(QLatin1String(Users::UIN.name), Qt::CaseInsensitive) == 0
-        || column.compare(QLatin1String(Users::ID.name), Qt::CaseInsensitive) == 0
-        || *type == store::ColumnType::AutoNumber) {
+    if (column.isEmpty() || !type || column.compare(QLatin1String(Users::UIN.name), Qt::CaseInsensitive) == 0 ||
+        column.compare(QLatin1String(Users::ID.name), Qt::CaseInsensitive) == 0 ||
+        *type == store::ColumnType::AutoNumber) {
         m_engine.addError(engine::errorKind::command,
-                          QStringLiteral("Поле \"") + step.field
-                              + QStringLiteral("\" пошаговой регистрации нельзя заполнить в таблице Users"));
+                          QStringLiteral("Поле \"") + step.field +
+                              QStringLiteral("\" пошаговой регистрации нельзя заполнить в таблице Users"));
         return true;
     }
 

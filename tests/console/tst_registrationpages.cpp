@@ -16,7 +16,9 @@
 #include "bot/console/pagecontext.h"
 #include "bot/console/pageregistry.h"
 #include "bot/console/prompter.h"
+#include "bot/console/registration/antibotwindow.h"
 #include "bot/console/registration/registrationpages.h"
+#include "bot/console/registration/regstepeditor.h"
 #include "bot/engine/clock.h"
 #include "bot/engine/engine.h"
 #include "bot/store/database.h"
@@ -69,8 +71,7 @@ struct Bot
     }
 };
 
-template<class T>
-T *child(QWidget *w, const QString &name)
+template <class T> T *child(QWidget *w, const QString &name)
 {
     T *c = w->findChild<T *>(name);
     if (!c)
@@ -101,14 +102,46 @@ void TestRegistrationPages::stepEditorRefusals_data()
     QTest::addColumn<QString>("error");
     QTest::addColumn<QString>("fallback");
     QTest::addColumn<QString>("refusal");
-    QTest::newRow("no question") << "" << 0 << "" << "s" << "e" << "d" << "Не указан заголовок";
-    QTest::newRow("no field") << "В?" << -1 << "" << "s" << "e" << "d" << "Не выбрано поле";
-    QTest::newRow("own choice, no column") << "В?" << 6 << "" << "s" << "e" << "d" << "Не выбрано поле";
-    QTest::newRow("no saved message") << "В?" << 0 << "" << "" << "e" << "d" << "Не указано сообщение при сохранении";
-    QTest::newRow("no error message") << "В?" << 0 << "" << "s" << "" << "d" << "Не указано сообщение при ошибке";
-    QTest::newRow("no default") << "В?" << 0 << "" << "s" << "e" << "" << "Не указано значение по умолчанию";
-    QTest::newRow("complete") << "В?" << 3 << "" << "s" << "e" << "d" << "";
-    QTest::newRow("own choice") << "В?" << 6 << "age" << "s" << "e" << "d" << "";
+    QTest::newRow("no question") << "" << 0 << ""
+                                 << "s"
+                                 << "e"
+                                 << "d"
+                                 << "Не указан заголовок";
+    QTest::newRow("no field") << "В?" << -1 << ""
+                              << "s"
+                              << "e"
+                              << "d"
+                              << "Не выбрано поле";
+    QTest::newRow("own choice, no column") << "В?" << 6 << ""
+                                           << "s"
+                                           << "e"
+                                           << "d"
+                                           << "Не выбрано поле";
+    QTest::newRow("no saved message") << "В?" << 0 << ""
+                                      << ""
+                                      << "e"
+                                      << "d"
+                                      << "Не указано сообщение при сохранении";
+    QTest::newRow("no error message") << "В?" << 0 << ""
+                                      << "s"
+                                      << ""
+                                      << "d"
+                                      << "Не указано сообщение при ошибке";
+    QTest::newRow("no default") << "В?" << 0 << ""
+                                << "s"
+                                << "e"
+                                << ""
+                                << "Не указано значение по умолчанию";
+    QTest::newRow("complete") << "В?" << 3 << ""
+                              << "s"
+                              << "e"
+                              << "d"
+                              << "";
+    QTest::newRow("own choice") << "В?" << 6 << "age"
+                                << "s"
+                                << "e"
+                                << "d"
+                                << "";
 }
 
 void TestRegistrationPages::stepEditorRefusals()

@@ -42,7 +42,10 @@ void TestRegistrationChat::stages(const QString &dir, bool rules, bool ref, bool
     QFile ini(dir + "/Settings.ini");
     QVERIFY(ini.open(QIODevice::WriteOnly));
     ini.write(QStringLiteral("[Registration]\nShowRulesOnReg=%1\nUseRef=%2\nAntiBotProtect=%3\nStepReg=%4\n")
-                  .arg(int(rules)).arg(int(ref)).arg(int(antiBot)).arg(int(steps))
+                  .arg(int(rules))
+                  .arg(int(ref))
+                  .arg(int(antiBot))
+                  .arg(int(steps))
                   .toUtf8());
 }
 
@@ -111,8 +114,8 @@ void TestRegistrationChat::rules()
 {
     QTemporaryDir dir;
     stages(dir.path(), true, false, false, false);
-    const QStringList r = run(dir.path(), {"7001\t!рег Петя", "7001\tпосмотрим", "7001\tДА", "7002\t!рег Маша",
-                                           "7002\tнет", "7002\tпривет"});
+    const QStringList r = run(
+        dir.path(), {"7001\t!рег Петя", "7001\tпосмотрим", "7001\tДА", "7002\t!рег Маша", "7002\tнет", "7002\tпривет"});
     QCOMPARE(r.value(0), "7001\tВаш ник сохранен.\\n\\nЗаполните это поле правилами своего чата.\\n\\n" + kRules);
     QCOMPARE(r.value(1), "7001\t" + kRules);
     QCOMPARE(r.value(2), "7001\t" + kComplete); // agreement in capitals, and nothing but the completion
@@ -209,9 +212,9 @@ void TestRegistrationChat::duplicateNickname()
 {
     QTemporaryDir dir;
     stages(dir.path(), false, false, false, false);
-    const QStringList r = run(dir.path(), {"7001\t!рег Вася", "7002\t!рег вася", "#set refuseDuplicateNicks 1",
-                                           "7003\t!рег ВАСЯ", "#set duplicateNicksCaseSensitive 1", "7004\t!рег ВАСЯ",
-                                           "7005\t!рег Вася"});
+    const QStringList r =
+        run(dir.path(), {"7001\t!рег Вася", "7002\t!рег вася", "#set refuseDuplicateNicks 1", "7003\t!рег ВАСЯ",
+                         "#set duplicateNicksCaseSensitive 1", "7004\t!рег ВАСЯ", "7005\t!рег Вася"});
     QCOMPARE(r.value(1), "7002\t" + kComplete); // option off: the same nickname is taken twice
     QCOMPARE(r.value(3), QString("7003\tДанный ник уже занят."));
     QCOMPARE(r.value(5), "7004\t" + kComplete); // compared with letter case, "ВАСЯ" is free

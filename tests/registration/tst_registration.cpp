@@ -78,8 +78,9 @@ void TestRegistration::init()
     engine::Engine &e = *m_fx->engine;
     m_account.added.clear();
     e.setDefaultClient(&m_account);
-    QObject::connect(&m_account, &engine::TestTransport::textSent, &e,
-                     [this](quint32 uin, const QString &t) { m_fx->sent.append({uin, t}); });
+    QObject::connect(&m_account, &engine::TestTransport::textSent, &e, [this](quint32 uin, const QString &t) {
+        m_fx->sent.append({uin, t});
+    });
     e.consoleOptions().sendAutorize = false;
     auto *commands = e.addService(std::make_unique<commands::CommandService>(e));
     commands->start(e);
@@ -156,7 +157,7 @@ void TestRegistration::newRowAndServingAccount()
     say(1001, "!рег Петя");
     const store::Row r = row(1001);
     QVERIFY(r);
-    QCOMPARE(r.integer(store::Users::ID), 8);   // highest ID + 1, not the count
+    QCOMPARE(r.integer(store::Users::ID), 8); // highest ID + 1, not the count
     QCOMPARE(r.integer(store::Users::ParentICQ), 777000);
     QVERIFY(pools->pendingPools().isEmpty());
     QCOMPARE(r.text(store::Users::Nick), QString("Петя"));
@@ -265,25 +266,47 @@ void TestRegistration::stepAnswers_data()
 {
     QTest::addColumn<QString>("field");
     QTest::addColumn<QString>("answer");
-    QTest::addColumn<QString>("reply");  // empty: saved, and the completion follows
+    QTest::addColumn<QString>("reply");   // empty: saved, and the completion follows
     QTest::addColumn<QVariant>("stored"); // the column's value afterwards
     const QString error = "Ошибка.";
-    QTest::newRow("text") << "City" << "Москва" << "" << QVariant("Москва");
-    QTest::newRow("text, column named in another case") << "city" << "Тула" << "" << QVariant("Тула");
-    QTest::newRow("text 'не указан' refused") << "username" << "Не указано" << "Данное значение использовать нельзя"
-                                              << QVariant("Не указано");
-    QTest::newRow("empty answer is a dash") << "profession" << "" << "" << QVariant("-");
+    QTest::newRow("text") << "City"
+                          << "Москва"
+                          << "" << QVariant("Москва");
+    QTest::newRow("text, column named in another case") << "city"
+                                                        << "Тула"
+                                                        << "" << QVariant("Тула");
+    QTest::newRow("text 'не указан' refused") << "username"
+                                              << "Не указано"
+                                              << "Данное значение использовать нельзя" << QVariant("Не указано");
+    QTest::newRow("empty answer is a dash") << "profession"
+                                            << ""
+                                            << "" << QVariant("-");
     QTest::newRow("too long") << "City" << QString(11, u'x') << "Максимальная длина сохраняемого текста равна 10."
                               << QVariant("Не указано");
-    QTest::newRow("integer") << "age" << "25" << "" << QVariant(25);
-    QTest::newRow("integer in words") << "age" << "двадцать" << error << QVariant(18);
-    QTest::newRow("yes") << "HideMode" << "ДА" << "" << QVariant(true);
-    QTest::newRow("yes/no other") << "HideMode" << "может" << error << QVariant(false);
-    QTest::newRow("date") << "BDate" << "05.03.1990" << "" << QVariant("1990-03-05");
-    QTest::newRow("not a date") << "BDate" << "31.02.1990" << error << QVariant("1900-01-01");
-    QTest::newRow("sex m") << "SEX" << "М" << "" << QVariant("Мужской");
-    QTest::newRow("sex f") << "Sex" << "ж" << "" << QVariant("Женский");
-    QTest::newRow("sex other") << "Sex" << "мужской" << "Укажите правильно пол \"м\" или \"ж\"" << QVariant("Не указан");
+    QTest::newRow("integer") << "age"
+                             << "25"
+                             << "" << QVariant(25);
+    QTest::newRow("integer in words") << "age"
+                                      << "двадцать" << error << QVariant(18);
+    QTest::newRow("yes") << "HideMode"
+                         << "ДА"
+                         << "" << QVariant(true);
+    QTest::newRow("yes/no other") << "HideMode"
+                                  << "может" << error << QVariant(false);
+    QTest::newRow("date") << "BDate"
+                          << "05.03.1990"
+                          << "" << QVariant("1990-03-05");
+    QTest::newRow("not a date") << "BDate"
+                                << "31.02.1990" << error << QVariant("1900-01-01");
+    QTest::newRow("sex m") << "SEX"
+                           << "М"
+                           << "" << QVariant("Мужской");
+    QTest::newRow("sex f") << "Sex"
+                           << "ж"
+                           << "" << QVariant("Женский");
+    QTest::newRow("sex other") << "Sex"
+                               << "мужской"
+                               << "Укажите правильно пол \"м\" или \"ж\"" << QVariant("Не указан");
 }
 
 void TestRegistration::stepAnswers()
@@ -321,8 +344,9 @@ void TestRegistration::incompleteStepIsReportedOnly_data()
     QTest::newRow("saved") << Step{"В?", "City", 10, "", "e", "d", true} << prefix + "Сообщение после сохранения)";
     QTest::newRow("error") << Step{"В?", "City", 10, "s", "", "d", true} << prefix + "Сообщение при ошибке)";
     QTest::newRow("default") << Step{"В?", "City", 10, "s", "e", "", true} << prefix + "Значение по умолчанию)";
-    QTest::newRow("column not in Users") << Step{"В?", "BotPassword", 10, "s", "e", "d", true}
-                                         << "Поле \"BotPassword\" пошаговой регистрации нельзя заполнить в таблице Users";
+    QTest::newRow("column not in Users")
+        << Step{"В?", "BotPassword", 10, "s", "e", "d", true}
+        << "Поле \"BotPassword\" пошаговой регистрации нельзя заполнить в таблице Users";
     QTest::newRow("the row's key") << Step{"В?", "uin", 10, "s", "e", "d", true}
                                    << "Поле \"uin\" пошаговой регистрации нельзя заполнить в таблице Users";
     QTest::newRow("a column name written as SQL") << Step{"В?", "City\" = 'x', \"points", 10, "s", "e", "d", true}
@@ -350,7 +374,6 @@ void TestRegistration::incompleteStepIsReportedOnly()
     QCOMPARE(after.text(store::Users::step), QString("reg0"));
     QCOMPARE(after.values(), before.values()); // nothing written
 }
-
 
 void TestRegistration::antiBotLimit_data()
 {
@@ -461,14 +484,22 @@ void TestRegistration::rightAnswers_data()
     QTest::addColumn<QString>("stored");
     QTest::addColumn<QString>("answer");
     QTest::addColumn<bool>("right");
-    QTest::newRow("single") << "Четыре" << "ЧЕТЫРЕ" << true;
-    QTest::newRow("single, other") << "4" << "5" << false;
-    QTest::newRow("single is whole") << "4" << "44" << false;
-    QTest::newRow("first of several") << "четыре<br>4<br>" << "Четыре" << true;
-    QTest::newRow("second of several") << "четыре<br>4<br>" << "4" << true;
-    QTest::newRow("after the last mark") << "четыре<br>4" << "4" << true;
-    QTest::newRow("empty answer is no piece") << "четыре<br>4<br>" << "" << false;
-    QTest::newRow("the joined text is no answer") << "а<br>б" << "а<br>б" << false;
+    QTest::newRow("single") << "Четыре"
+                            << "ЧЕТЫРЕ" << true;
+    QTest::newRow("single, other") << "4"
+                                   << "5" << false;
+    QTest::newRow("single is whole") << "4"
+                                     << "44" << false;
+    QTest::newRow("first of several") << "четыре<br>4<br>"
+                                      << "Четыре" << true;
+    QTest::newRow("second of several") << "четыре<br>4<br>"
+                                       << "4" << true;
+    QTest::newRow("after the last mark") << "четыре<br>4"
+                                         << "4" << true;
+    QTest::newRow("empty answer is no piece") << "четыре<br>4<br>"
+                                              << "" << false;
+    QTest::newRow("the joined text is no answer") << "а<br>б"
+                                                  << "а<br>б" << false;
 }
 
 void TestRegistration::rightAnswers()
