@@ -8,12 +8,13 @@
 #include "bot/diagnostics/diagnosticsservice.h"
 #include "bot/engine/clock.h"
 #include "bot/engine/engine.h"
-#include "bot/engine/lifecycle.h"
+#include "bot/engine/configfile.h"
 #include "bot/engine/message.h"
 #include "bot/engine/statistics.h"
 #include "bot/engine/stepmachine.h"
 #include "bot/icq/icqclient.h"
 #include "bot/pools/poolmanager.h"
+#include "bot/store/listfiles.h"
 #include "bot/store/rows.h"
 #include "bot/store/textfile.h"
 
@@ -31,10 +32,9 @@ const QString kAntiBot = QStringLiteral("abquestion");
 const QString kReg = QStringLiteral("reg");
 const QString kRegBeforeFirst = QStringLiteral("reg-1");
 
-// Settings.ini of the running bot (re-wire: the settings file's owner).
 const store::SettingsIni &settingsOf(engine::Engine &engine)
 {
-    return engine::Lifecycle::of(engine).settings();
+    return engine.configFile().settings();
 }
 
 QString textOr(const QString &text, const QString &fallback)
@@ -85,7 +85,11 @@ QStringList RegistrationService::sexChoices()
     return {QStringLiteral("Мужской"), QStringLiteral("Женский"), QStringLiteral("Не указан")};
 }
 
-RegistrationService::RegistrationService(engine::Engine &engine) : m_engine(engine) {}
+RegistrationService::RegistrationService(engine::Engine &engine, commands::CommandService *commands,
+                                         diagnostics::DiagnosticsService *diagnostics, pools::PoolManager *pools)
+    : m_engine(engine), m_commands(commands), m_diagnostics(diagnostics), m_pools(pools)
+{
+}
 
 QString RegistrationService::questionsPath() const
 {
@@ -105,8 +109,7 @@ bool RegistrationService::saveQuestions(QString *error) const
 
 void RegistrationService::start(engine::Engine &engine)
 {
-    // The list files (re-wire: the list-file registry's owner).
-    store::ListFiles &files = engine::Lifecycle::of(engine).listFiles();
+    store::ListFiles &files = engine.listFiles();
     files.add({QString::fromLatin1(store::RegStepList::kFileName), QStringLiteral("Resources"),
                [this](const QString &path) {
                    m_steps = store::RegStepList::read(path);
@@ -119,8 +122,8 @@ void RegistrationService::start(engine::Engine &engine)
     // The questions change only through the editor's "Сохранить", which writes the file itself.
     m_questions.load(questionsPath());
 
-    if (auto *commands = engine.service<commands::CommandService>()) {
-        commands->registry().add(commands::Command::Registration,
+    if (m_commands) {
+        m_commands->registry().add(commands::Command::Registration,
                                  [this](engine::Engine &, const commands::CommandRequest &request) {
                                      registerUser(request.uin, request.parameter);
                                  });
@@ -151,8 +154,8 @@ void RegistrationService::start(engine::Engine &engine)
         engine, StepOwner::Referrer, QStringLiteral("ref"),
         [this](quint32 uin, const QString &step, const QString &text) { return referrerStep(uin, step, text); });
 
-    if (auto *diagnostics = engine.service<diagnostics::DiagnosticsService>()) {
-        diagnostics::SelfCheckProbes &probes = diagnostics->probes();
+    if (m_diagnostics) {
+        diagnostics::SelfCheckProbes &probes = m_diagnostics->probes();
         probes.allAntiBotQuestionsOff = [this] {
             return settingsOf(m_engine).boolValue(keys::AntiBotProtect) && m_questions.allDisabled();
         };
@@ -238,10 +241,8 @@ void RegistrationService::registerUser(quint32 uin, const QString &nick)
         const QStringList sexes = sexChoices();
         const int sex = ini.intValue(keys::DefSex);
         const QDate today = m_engine.clock().now().date();
-        // The serving account (re-wire: the pools' pending map).
-        quint32 pool = 0;
-        if (auto *pools = m_engine.service<pools::PoolManager>())
-            pool = pools->takePendingPool(uin);
+        // The serving account the pools chose when the user first wrote.
+        const quint32 pool = m_pools ? m_pools->takePendingPool(uin) : 0;
 
         const store::Values values = {
             {Users::ID, id},

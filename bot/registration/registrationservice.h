@@ -3,9 +3,9 @@
 // follow it, each a dialog step: the chat rules, the referrer, the anti-bot question and the
 // step-by-step questions of "RegSteps.dat", then the completion (room entry, announcement).
 //
-// Depends on: bot/engine (engine, step machine, lifecycle for Settings.ini and list files,
-// hooks), bot/commands (the command registry), bot/users (user directory), bot/pools (the
-// pending pool map), bot/diagnostics (self-check probes), bot/store (rows, step list).
+// Depends on: bot/engine (engine, step machine, Settings.ini and list files, hooks), bot/users
+// (user directory), bot/store (rows, step list); given by the application root: the command
+// registry, the self-check probes and the pools' pending map (each may be null).
 
 #include <QHash>
 #include <QList>
@@ -17,6 +17,15 @@
 
 namespace mervok::engine {
 class Engine;
+}
+namespace mervok::commands {
+class CommandService;
+}
+namespace mervok::diagnostics {
+class DiagnosticsService;
+}
+namespace mervok::pools {
+class PoolManager;
 }
 
 namespace mervok::registration {
@@ -41,7 +50,8 @@ public:
     // The sex choices, by the index of "DefSex".
     static QStringList sexChoices();
 
-    explicit RegistrationService(engine::Engine &engine);
+    RegistrationService(engine::Engine &engine, commands::CommandService *commands,
+                        diagnostics::DiagnosticsService *diagnostics, pools::PoolManager *pools);
 
     QString name() const override { return QStringLiteral("registration"); }
     // Registers the command, the step handlers, the two list files and the self-check probes.
@@ -87,6 +97,9 @@ private:
     void tookAnswer(quint32 uin) { m_answeredUin = uin; }
 
     engine::Engine &m_engine;
+    commands::CommandService *m_commands;
+    diagnostics::DiagnosticsService *m_diagnostics;
+    pools::PoolManager *m_pools;
     QList<store::RegStepList::Step> m_steps = store::RegStepList::builtInSteps();
     AntiBotQuestions m_questions;
     QHash<quint32, QString> m_carry;

@@ -23,8 +23,8 @@
 #include "bot/engine/engine.h"
 #include "bot/store/database.h"
 #include "bot/store/table.h"
-#include "bot/engine/lifecycle.h"
-#include "bot/engine/wiring.h"
+#include "bot/app/wiring.h"
+#include "bot/engine/configfile.h"
 #include "bot/registration/registrationservice.h"
 #include "bot/store/textfile.h"
 
@@ -50,7 +50,8 @@ struct Bot
 {
     QTemporaryDir dir;
     engine::Engine engine{dir.path()};
-    console::EngineView view{(engine::wireServices(engine), engine)};
+    app::Features features = app::wireFeatures(engine);
+    console::EngineView view{engine, features.console()};
     console::PageContext context;
     RecordingPrompter prompter;
     bool started = false;
@@ -62,7 +63,7 @@ struct Bot
         context.prompter = &prompter;
     }
     ~Bot() { engine.shutdown(); }
-    registration::RegistrationService &service() { return *engine.service<registration::RegistrationService>(); }
+    registration::RegistrationService &service() { return *features.registration; }
     QWidget *page(const QString &id)
     {
         console::PageRegistry pages;
@@ -248,7 +249,7 @@ void TestRegistrationPages::defaultDataReachesANewUser()
     child<QComboBox>(page.get(), "cbDefSex")->setCurrentIndex(1);
     child<QSpinBox>(page.get(), "seDefPoints")->setValue(75);
     child<QComboBox>(page.get(), "cbDefGroup")->setCurrentText("Новички");
-    const store::SettingsIni &ini = engine::Lifecycle::of(bot.engine).settings();
+    const store::SettingsIni &ini = bot.engine.configFile().settings();
     QCOMPARE(ini.value(store::ini::Registration::DefCity), QString("Тверь"));
 
     bot.service().registerUser(9001, "Петя");

@@ -6,7 +6,8 @@
 
 #include "../core/enginefixture.h"
 #include "bot/commands/commandservice.h"
-#include "bot/engine/lifecycle.h"
+#include "bot/engine/configfile.h"
+#include "bot/engine/statistics.h"
 #include "bot/pools/poolmanager.h"
 #include "bot/registration/antibotquestions.h"
 #include "bot/registration/registrationservice.h"
@@ -65,10 +66,11 @@ private:
     void say(quint32 uin, const QString &text) { m_fx->engine->processMessage(nullptr, text, QString::number(uin)); }
     QStringList textsTo(quint32 uin);
     store::Row row(quint32 uin) { return m_fx->engine->users().row(uin); }
-    store::SettingsIni &ini() { return engine::Lifecycle::of(*m_fx->engine).settings(); }
+    store::SettingsIni &ini() { return m_fx->engine->configFile().settings(); }
 
     std::unique_ptr<EngineFixture> m_fx;
     RegistrationService *m_reg = nullptr;
+    pools::PoolManager *m_pools = nullptr;
     CountingTransport m_account;
 };
 
@@ -84,7 +86,11 @@ void TestRegistration::init()
     e.consoleOptions().sendAutorize = false;
     auto *commands = e.addService(std::make_unique<commands::CommandService>(e));
     commands->start(e);
-    m_reg = e.addService(std::make_unique<RegistrationService>(e));
+    // The pools as the application root gives them: the serving account chosen at the first message.
+    m_pools = e.addService(std::make_unique<pools::PoolManager>(e));
+    m_pools->start(e);
+    e.setDefaultClient(&m_account); // keep the counting account as the one that serves
+    m_reg = e.addService(std::make_unique<RegistrationService>(e, commands, nullptr, m_pools));
     m_reg->start(e);
     m_fx->clock->setNow(QDateTime(QDate(2024, 6, 10), QTime(12, 0)));
 }
@@ -146,9 +152,7 @@ void TestRegistration::newRowAndServingAccount()
 {
     engine::Engine &e = *m_fx->engine;
     stages(false, false, false, false);
-    auto *pools = e.addService(std::make_unique<pools::PoolManager>(e));
-    pools->start(e);
-    e.setDefaultClient(&m_account); // keep the counting account as the one that serves
+    pools::PoolManager *pools = m_pools;
     m_fx->addUser(500, 7, "Старый", -1);
     m_fx->addUser(501, 3, "Средний", -1);
     pools->setUserPool(1001, 777000); // the first message came in on account 777000
@@ -181,7 +185,7 @@ void TestRegistration::newRowAndServingAccount()
 
     // Without the contact-list option nobody is added; with the birthday service off no line.
     ini().setBoolValue(keys::AddNewUserToUINCL, false);
-    e.hooks().birthdayServiceOn = [] { return false; };
+    e.hooks().birthdayServiceOn.set("test", [] { return false; });
     say(1002, "!рег Маша");
     QCOMPARE(m_account.added, QList<quint32>{1001});
     QCOMPARE(store::readTextLines(e.dataPath("Resources/Birthdays.txt")).size(), 1);
@@ -191,7 +195,7 @@ void TestRegistration::allStagesOff()
 {
     stages(false, false, false, false);
     int entered = 0;
-    m_fx->engine->hooks().enterChatAfterRegistration = [&](quint32) { ++entered; };
+    m_fx->engine->hooks().enterChatAfterRegistration.set("test", [&](quint32) { ++entered; });
     say(1001, "!рег Петя");
     // Only the completion text, not sReg; no room entry outside the step-by-step stage.
     QCOMPARE(textsTo(1001), QStringList{"Регистрация завершена. Чтобы войти в чат, отправьте !вход"});
@@ -426,10 +430,10 @@ void TestRegistration::completionEntersAndAnnounces()
     m_fx->addUser(500, 4, "Вася", 1);
     m_fx->addUser(501, 5, "Маша", 1);
     QList<quint32> entered;
-    e.hooks().enterChatAfterRegistration = [&](quint32 uin) {
+    e.hooks().enterChatAfterRegistration.set("test", [&](quint32 uin) {
         entered.append(uin);
         e.onlineList().append(uin); // as the rooms feature puts him in
-    };
+    });
     say(1001, "!рег Петя");
     m_fx->take();
     say(1001, "Пётр");

@@ -2,8 +2,6 @@
 
 #include "../pagecontext.h"
 #include "../pageregistry.h"
-#include "bot/engine/engine.h"
-#include "bot/registration/registrationservice.h"
 #include "defaultdatapage.h"
 #include "registrationpage.h"
 
@@ -12,10 +10,7 @@ namespace mervok::console {
 void registerRegistrationPages(PageRegistry &pages)
 {
     pages.add({QStringLiteral("settings.registration"), QStringLiteral("Настройки"), QStringLiteral("Регистрация"),
-               [](PageContext &c) -> QWidget * {
-                   auto *service = c.engine ? c.engine->service<registration::RegistrationService>() : nullptr;
-                   return new RegistrationPage(c, service);
-               }});
+               [](PageContext &c) -> QWidget * { return new RegistrationPage(c, c.services.registration); }});
     pages.add({QStringLiteral("settings.defaultdata"), QStringLiteral("Настройки"),
                QStringLiteral("Данные по умолчанию"),
                [](PageContext &c) -> QWidget * { return new DefaultDataPage(c); }});
