@@ -39,6 +39,14 @@ constexpr SettableOption kSettableOptions[] = {
     {"pluginCommands", &ConsoleOptions::pluginCommands},
     {"alwaysUsePool", &ConsoleOptions::alwaysUsePool},
     {"commandCaseSensitive", &ConsoleOptions::commandCaseSensitive},
+    {"refuseDuplicateNicks", &ConsoleOptions::refuseDuplicateNicks},
+    {"duplicateNicksCaseSensitive", &ConsoleOptions::duplicateNicksCaseSensitive},
+    {"autoEnterRoom", &ConsoleOptions::autoEnterRoom},
+    {"announceNewUser", &ConsoleOptions::announceNewUser},
+    {"antiBotBan", &ConsoleOptions::antiBotBan},
+    {"antiBotBlackList", &ConsoleOptions::antiBotBlackList},
+    {"antiBotSendLimitText", &ConsoleOptions::antiBotSendLimitText},
+    {"antiBotDeleteUser", &ConsoleOptions::antiBotDeleteUser},
 };
 
 } // namespace

@@ -10,6 +10,7 @@
 #include "bot/engine/templatelist.h"
 #include "bot/groups/groupservice.h"
 #include "bot/plugins/pluginhost.h"
+#include "bot/registration/registrationservice.h"
 
 namespace mervok::app {
 
@@ -26,6 +27,7 @@ console::ConsoleServices Features::console() const
     s.autoReplies = services.autoReplies;
     s.siteParse = services.siteParse;
     s.plugins = plugins;
+    s.registration = registration;
     return s;
 }
 
@@ -53,6 +55,8 @@ Features wireFeatures(engine::Engine &engine, const WiringOptions &options)
     f.templates = engine.addService(std::make_unique<engine::TemplateList>());
     f.services = services::addChatServices(engine, &f.pools->options());
     f.plugins = engine.addService(std::make_unique<plugins::PluginHost>(engine, f.commands));
+    f.registration = engine.addService(
+        std::make_unique<registration::RegistrationService>(engine, f.commands, f.diagnostics, f.pools));
 
     // The restart of "securelogin_restart" is carried out by the shutdown that follows.
     QObject::connect(f.diagnostics, &diagnostics::DiagnosticsService::restartRequested, f.restart,

@@ -29,6 +29,9 @@ class GroupService;
 namespace mervok::plugins {
 class PluginHost;
 }
+namespace mervok::registration {
+class RegistrationService;
+}
 
 namespace mervok::app {
 
@@ -45,6 +48,7 @@ struct Features
     engine::TemplateList *templates = nullptr;
     services::ChatServices services;
     plugins::PluginHost *plugins = nullptr;
+    registration::RegistrationService *registration = nullptr;
 
     // What the window's pages are given of them.
     console::ConsoleServices console() const;

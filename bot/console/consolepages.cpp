@@ -29,6 +29,7 @@
 #include "pages/userspage.h"
 #include "plugins/pluginpages.h"
 #include "prompter.h"
+#include "registration/registrationpages.h"
 #include "services/servicepages.h"
 #include "update/updateparts.h"
 #include "views/liveviews.h"
@@ -97,6 +98,7 @@ void registerConsolePages(PageRegistry &pages, MenuRegistry &menu)
                    return new FormPage(c);
                }});
     registerSettingsFilePages(pages);
+    registerRegistrationPages(pages);
     registerCommandPages(pages);
     registerServicePages(pages);
     pages.add({QStringLiteral("statistics.commanduse"), QStringLiteral("Статистика"),

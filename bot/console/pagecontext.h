@@ -44,6 +44,9 @@ class SiteParseService;
 namespace mervok::plugins {
 class PluginHost;
 }
+namespace mervok::registration {
+class RegistrationService;
+}
 
 namespace mervok::console {
 
@@ -66,6 +69,7 @@ struct ConsoleServices
     services::AutoReplyService *autoReplies = nullptr;
     services::SiteParseService *siteParse = nullptr;
     plugins::PluginHost *plugins = nullptr;
+    registration::RegistrationService *registration = nullptr;
 };
 
 class PageContext

@@ -25,6 +25,23 @@ struct ConsoleOptions
     bool eventLogHtml = false;      // the event log shown as the formatted list
     bool commandCaseSensitive = false; // command words compared with letter case
     bool saveLogs = true;           // "Сохранять логи": the event log goes to Logs at shutdown
+
+    // Registration.
+    bool refuseDuplicateNicks = false;        // "Запретить использование повторяющихся ников"
+    bool duplicateNicksCaseSensitive = false; // "Учитывать регистр"
+    bool autoEnterRoom = true;                // "Автовход в комнату:"
+    bool announceNewUser = true;              // "Уведомлять всех о новом пользователе"
+    QString newUserTemplate = QStringLiteral("У нас новенький - %s");
+    QString emptyNickReply = QStringLiteral("Ник не должен быть пустым");
+
+    // Anti-bot questions: the answer at the attempt limit.
+    QString antiBotWrongAnswer = QStringLiteral("Ответ неверный."); // "Сообщение при неправильном ответе:"
+    int antiBotAttempts = 5;                                          // "Кол-во попыток:"
+    bool antiBotBan = false;                                          // "Банить пользователя"
+    bool antiBotBlackList = true;                                     // "Добавить в черный список"
+    bool antiBotSendLimitText = false;                                // "Отправить сообщение:"
+    QString antiBotLimitText = QStringLiteral("Лимит попыток исчерпан.");
+    bool antiBotDeleteUser = false;                                   // "Удалить пользователя из списка"
 };
 
 } // namespace mervok::engine

@@ -34,6 +34,8 @@ Hooks::Hooks()
     MERVOK_NAME_QUESTION(pluginsLoaded);
     MERVOK_NAME_QUESTION(playSound);
     MERVOK_NAME_QUESTION(askToConnect);
+    MERVOK_NAME_QUESTION(enterChatAfterRegistration);
+    MERVOK_NAME_QUESTION(birthdayServiceOn);
 #undef MERVOK_NAME_QUESTION
 }
 

@@ -181,6 +181,12 @@ struct Hooks
     // The console's question when a text finds its account offline (Delivery::connectQuestion).
     // Unset: the text is dropped.
     Answer<void(quint32 accountUin)> askToConnect;
+
+    // Registration finished its questions: the new user enters the default room (the rooms
+    // feature decides which). Unset: nothing happens.
+    Answer<void(quint32 uin)> enterChatAfterRegistration;
+    // The birthday service's switch. Unset: on, the service's default.
+    Answer<bool()> birthdayServiceOn;
 };
 
 } // namespace mervok::engine

@@ -27,17 +27,27 @@ QList<RegStepList::Step> RegStepList::read(const QString &path)
         Step step;
         step.question = BarFile::field(row, 0);
         step.field = BarFile::field(row, 1);
+        // An empty maximum stays missing (0) so the incomplete step is reported when it is asked;
+        // text that is no number falls back to the editor's default.
+        const QString maximumText = BarFile::field(row, 2).trimmed();
         bool ok = false;
-        const int maximum = BarFile::field(row, 2).trimmed().toInt(&ok);
-        step.maximum = ok && maximum > 0 ? maximum : 100;
+        const int maximum = maximumText.toInt(&ok);
+        step.maximum = maximumText.isEmpty() ? 0 : (ok && maximum > 0 ? maximum : 100);
         step.savedMessage = BarFile::field(row, 3);
         step.errorMessage = BarFile::field(row, 4);
         step.defaultValue = BarFile::field(row, 5);
         step.enabled = BarFile::field(row, 6).trimmed() == u'1';
-        if (!step.question.isEmpty() && !step.field.isEmpty())
+        // A step without a field is kept: the operator sees it in the list and the error list
+        // names what is missing when a user reaches it.
+        if (!step.question.isEmpty())
             steps.append(step);
     }
     return steps.isEmpty() ? builtInSteps() : steps;
+}
+
+bool RegStepList::shouldWrite(const QList<Step> &steps)
+{
+    return steps != builtInSteps();
 }
 
 bool RegStepList::write(const QString &path, const QList<Step> &steps, QString *error)
@@ -45,7 +55,7 @@ bool RegStepList::write(const QString &path, const QList<Step> &steps, QString *
     QList<BarFile::Row> rows;
     rows.reserve(steps.size());
     for (const Step &step : steps) {
-        rows.append({step.question, step.field, QString::number(step.maximum), step.savedMessage,
+        rows.append({step.question, step.field, step.maximum > 0 ? QString::number(step.maximum) : QString(), step.savedMessage,
                      step.errorMessage, step.defaultValue, step.enabled ? QStringLiteral("1") : QStringLiteral("0")});
     }
     return BarFile::write(path, rows, error);

@@ -1,6 +1,6 @@
 #pragma once
 // The registration steps and their file "RegSteps.dat": the three built-in steps when the file is
-// missing, and the rule that the file is written only when the operator added steps beyond them.
+// missing, and the rule that the file is written only when the list differs from them.
 
 #include <QList>
 #include <QString>
@@ -14,7 +14,7 @@ public:
     {
         QString question;
         QString field; // the Users column that receives the answer
-        int maximum = 100;
+        int maximum = 100; // 0: missing in the file
         QString savedMessage;
         QString errorMessage;
         QString defaultValue;
@@ -32,9 +32,9 @@ public:
     // A maximum that is not a number falls back to 100.
     static QList<Step> read(const QString &path);
     static bool write(const QString &path, const QList<Step> &steps, QString *error = nullptr);
-    // Only more steps than the built-in ones are worth a file: with three, the next start brings
-    // the same three back from nothing.
-    static bool shouldWrite(const QList<Step> &steps) { return steps.size() > kBuiltInCount; }
+    // Only a list that differs from the built-in steps is worth a file: those come back from
+    // nothing at the next start. (Counting steps alone lost edits of the three built-in ones.)
+    static bool shouldWrite(const QList<Step> &steps);
 };
 
 } // namespace mervok::store
