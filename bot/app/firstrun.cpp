@@ -31,6 +31,7 @@ bool apply(engine::Engine &engine, pools::PoolManager &pools, const console::Fir
         *why = QStringLiteral("Неверный адрес сервера: ") + answer.serverAddress();
         return false;
     }
+    pools.options().serverForThisRun = false; // the operator's choice: kept
     const QList<pools::PoolManager::Row> rows = pools.rows();
     int limit = pools::PoolFile::kDefaultLimit;
     quint32 replaced = 0;

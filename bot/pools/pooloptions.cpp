@@ -27,6 +27,11 @@ void PoolOptions::loadPoolsSection(const store::SettingsIni &ini)
     ignoreUserOnPoolLimit = ini.boolValue(kPools, QStringLiteral("IgnoreUserOnPoolLimit"));
     sendMsgToIgnoredUserFromPool = ini.boolValue(kPools, QStringLiteral("SendMsgToIgnoredUserFromPool"));
     msgPoolLimit = ini.value(kPools, QStringLiteral("MsgPoolLimit"));
+    // The login server is kept too, so the one the operator chose (first run, connection page)
+    // is still there after a restart; a file without it keeps the default.
+    const QString savedServer = ini.value(kPools, QStringLiteral("Server"));
+    if (!savedServer.isEmpty())
+        setServerAddress(savedServer);
 }
 
 void PoolOptions::savePoolsSection(store::SettingsIni &ini) const
@@ -34,6 +39,8 @@ void PoolOptions::savePoolsSection(store::SettingsIni &ini) const
     ini.setBoolValue(kPools, QStringLiteral("IgnoreUserOnPoolLimit"), ignoreUserOnPoolLimit);
     ini.setBoolValue(kPools, QStringLiteral("SendMsgToIgnoredUserFromPool"), sendMsgToIgnoredUserFromPool);
     ini.setValue(kPools, QStringLiteral("MsgPoolLimit"), msgPoolLimit);
+    if (!serverForThisRun)
+        ini.setValue(kPools, QStringLiteral("Server"), server + u':' + QString::number(port));
 }
 
 bool PoolOptions::setServerAddress(const QString &address)
