@@ -39,12 +39,12 @@ set(CPACK_PACKAGE_VENDOR "Mervok developers")
 set(CPACK_PACKAGE_CONTACT ${MERVOK_MAINTAINER})
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "chat bot for ICQ-compatible networks")
-set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "chat bot for ICQ-compatible networks
- Mervok answers users of an ICQ-compatible (OSCAR) network from scripts,
- keeps their records in a database and is administered from a window or
- runs as a service without one. The package holds the bot, its script
- editor Quillon, the plug-ins, and a small local OSCAR server on which the
- bot can be tried out (mervok --demo).")
+# The synopsis above is its first line; CPack indents these.
+set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "Mervok answers users of an ICQ-compatible (OSCAR) network from scripts,
+keeps their records in a database and is administered from a window or
+runs as a service without one. The package holds the bot, its script
+editor Quillon, the plug-ins, and a small local OSCAR server on which the
+bot can be tried out (mervok --demo).")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
@@ -57,8 +57,7 @@ set(CPACK_DEBIAN_PACKAGE_DEPENDS "libqt6sql6-sqlite")
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS_PRIVATE_DIRS ${CMAKE_BINARY_DIR}/lib)
 set(CPACK_DEBIAN_PACKAGE_GENERATE_SHLIBS OFF)
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
-set(CPACK_DEBIAN_PACKAGE_CONTROL_EXTRA ${pkg}/debian/postinst)
+set(CPACK_DEBIAN_PACKAGE_CONTROL_EXTRA ${pkg}/debian/postinst ${pkg}/debian/postrm)
 # Only what the install rules of the programs lay out; the test and benchmark targets install nothing.
 set(CPACK_PACKAGE_INSTALL_DIRECTORY mervok)
-set(CPACK_OUTPUT_FILE_PREFIX ${CMAKE_BINARY_DIR}/package)
 include(CPack)
