@@ -167,6 +167,9 @@ int runWindow(int argc, char **argv)
     view.connectAtStartWhenShown(window, QStringList{QApplication::arguments().value(0)}
                                              + (demo ? QStringList{QStringLiteral("1")} : parser.positionalArguments()));
     window.show();
+    // Started from a desktop, nobody reads standard output: the window names the demo accounts.
+    if (demo)
+        QTimer::singleShot(0, &window, [&] { prompter.inform(&window, network.description()); });
     // A new data folder (or one whose accounts have no password) cannot connect: the first-run
     // dialog asks for the account and the server, then connects.
     if (features.pools && FirstRun::needed(*features.pools)) {
