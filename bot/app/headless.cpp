@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QRegularExpression>
 #include <QSocketNotifier>
 
@@ -15,7 +16,9 @@
 #include "bot/engine/engine.h"
 #include "bot/engine/eventlog.h"
 #include "bot/engine/fakeclock.h"
+#include "bot/app/firstrun.h"
 #include "bot/app/wiring.h"
+#include "bot/pools/poolfile.h"
 
 namespace mervok::app {
 
@@ -119,6 +122,17 @@ int Headless::run(const QString &dataDir, const Options &options)
         return 1;
     }
     engine.addEventLog(QStringLiteral("Бот запущен без окна"));
+    // Without a window there is no first-run dialog: say once what to set, and where.
+    if (features.pools && FirstRun::needed(*features.pools)) {
+        const pools::PoolOptions &pool = features.pools->options();
+        std::cout << QStringLiteral("Нет номера с паролем, боту не с чем подключиться. Впишите строку UIN=ПАРОЛЬ в %1 "
+                                    "(или задайте номер в окне: mervok --data-dir %2). Сервер сейчас %3:%4, другой "
+                                    "задаёт --icq-server HOST[:PORT].")
+                         .arg(QDir::toNativeSeparators(engine.dataPath(pools::PoolFile::relativePath())),
+                              QDir::toNativeSeparators(dataDir), pool.server, QString::number(pool.port))
+                         .toStdString()
+                  << std::endl;
+    }
 
     const int rc = g_stopRequested ? 0 : QCoreApplication::exec();
     engine.addEventLog(QStringLiteral("Бот остановлен"));

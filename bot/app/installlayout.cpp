@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QStandardPaths>
 
 namespace mervok::app {
 
@@ -35,7 +36,18 @@ InstallLayout InstallLayout::forProgramFolder(const QString &programDir)
     layout.skins = firstExisting(program, QStringLiteral("Skins"), data + QStringLiteral("/Skins"));
     layout.plugins = firstExisting(program, QStringLiteral("Plugins"), lib + QStringLiteral("/Plugins"));
     layout.games = firstExisting(program, QStringLiteral("Games"), lib + QStringLiteral("/Games"));
+    bool beside = false;
+    for (const char *folder : {"Skins", "Plugins", "Games"})
+        beside = beside || QFileInfo(program.filePath(QLatin1String(folder))).isDir();
+    layout.installedTree = !beside && (QFileInfo(program.filePath(lib)).isDir() || QFileInfo(program.filePath(data)).isDir());
     return layout;
+}
+
+QString InstallLayout::defaultDataFolder(const QString &programDir)
+{
+    if (!forProgramFolder(programDir).installedTree && QFileInfo(programDir).isWritable())
+        return QDir(programDir).absolutePath();
+    return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
 }
 
 InstallLayout InstallLayout::current()

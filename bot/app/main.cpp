@@ -7,7 +7,9 @@
 #include <QDir>
 
 #include "bot/app/datafolderlock.h"
+#include "bot/app/demonetwork.h"
 #include "bot/app/headless.h"
+#include "bot/app/installlayout.h"
 #include "bot/app/testchat.h"
 #include "bot/app/windowapp.h"
 #include "bot/pools/pooloptions.h"
@@ -20,7 +22,8 @@ void describeOptions(QCommandLineParser &parser)
     parser.setApplicationDescription(QStringLiteral("Mervok chat bot"));
     parser.addHelpOption();
     parser.addVersionOption();
-    parser.addOption({QStringLiteral("data-dir"), QStringLiteral("The data folder (default: the program's folder)."),
+    parser.addOption({QStringLiteral("data-dir"), QStringLiteral("The data folder (default: the program's folder for a portable copy, "
+                                     "otherwise the user's data folder, ~/.local/share/Mervok)."),
                       QStringLiteral("DIR")});
     parser.addOption({QStringLiteral("headless"), QStringLiteral("Run without a window until SIGINT or SIGTERM.")});
     parser.addOption({QStringLiteral("test-chat"), QStringLiteral("UIN<TAB>TEXT lines in, the bot's texts out.")});
@@ -28,6 +31,9 @@ void describeOptions(QCommandLineParser &parser)
     parser.addOption({QStringLiteral("icq-server"),
                       QStringLiteral("The login server of the account pools for this run (with --headless)."),
                       QStringLiteral("HOST[:PORT]")});
+    parser.addOption({QStringLiteral("demo"),
+                      QStringLiteral("Run on a local ICQ network (127.0.0.1) with the bot's account and two demo "
+                                     "accounts, which it prints (data folder: Demo in the default one).")});
     parser.addOption({QStringLiteral("screenshots"),
                       QStringLiteral("Render every page of the window to PNG files in DIR, then end."),
                       QStringLiteral("DIR")});
@@ -69,12 +75,21 @@ int main(int argc, char **argv)
         std::cerr << "mervok: " << parser.errorText().toStdString() << std::endl;
         return 1;
     }
+    const bool demo = parser.isSet(QStringLiteral("demo"));
+    if (demo && (testChat || parser.isSet(QStringLiteral("icq-server")))) {
+        std::cerr << "mervok: --demo runs the window or --headless on its own server, without --test-chat "
+                     "or --icq-server"
+                  << std::endl;
+        return 2;
+    }
     if (!headless && !testChat)
         return mervok::app::runWindow(argc, argv);
 
     QCoreApplication app(argc, argv);
     const QString dataDir = QDir(dataDirGiven ? parser.value(QStringLiteral("data-dir"))
-                                              : QCoreApplication::applicationDirPath())
+                                    : demo ? mervok::app::DemoNetwork::defaultDataFolder(QCoreApplication::applicationDirPath())
+                                           : mervok::app::InstallLayout::defaultDataFolder(
+                                                 QCoreApplication::applicationDirPath()))
                                 .absolutePath();
     const bool fakeClock = parser.isSet(QStringLiteral("fake-clock"));
 
@@ -96,5 +111,14 @@ int main(int argc, char **argv)
     }
     if (testChat)
         return mervok::app::TestChat::run(dataDir, fakeClock, std::cin, std::cout, std::cerr);
+    mervok::app::DemoNetwork network;
+    if (demo) {
+        if (!network.start(QCoreApplication::applicationDirPath(), dataDir, &why)) {
+            std::cerr << "mervok: " << why.toStdString() << std::endl;
+            return 1;
+        }
+        std::cout << network.description().toStdString() << std::endl;
+        options.icqServer = network.serverAddress();
+    }
     return mervok::app::Headless::run(dataDir, options);
 }

@@ -12,6 +12,8 @@
 #include "bot/engine/clock.h"
 #include "bot/engine/engine.h"
 #include "bot/app/datafolderlock.h"
+#include "bot/app/demonetwork.h"
+#include "bot/app/firstrun.h"
 #include "bot/app/installlayout.h"
 #include "bot/app/wiring.h"
 #include "bot/store/database.h"
@@ -61,23 +63,37 @@ int runWindow(int argc, char **argv)
     QCommandLineOption dataDirOption(QStringLiteral("data-dir"), QStringLiteral("Data folder."), QStringLiteral("dir"));
     QCommandLineOption shotsOption(QStringLiteral("screenshots"), QStringLiteral("Render every page to PNG files."),
                                    QStringLiteral("dir"));
+    QCommandLineOption demoOption(QStringLiteral("demo"), QStringLiteral("Run on a local ICQ network."));
     parser.addOption(dataDirOption);
     parser.addOption(shotsOption);
+    parser.addOption(demoOption);
     parser.addPositionalArgument(QStringLiteral("1"), QStringLiteral("Connect at start."));
     // The update program's "-upd NOTE" is the greeting's affair (the update controller reads it),
     // so its note is not taken for the "1" that connects at start.
     parser.parse(update::UpdatedStart::withoutUpdateNote(QApplication::arguments()));
     const bool screenshots = parser.isSet(shotsOption);
+    const bool demo = parser.isSet(demoOption) && !screenshots;
     // Without a data folder the screenshots are drawn from a throw-away one, never the program's.
     QTemporaryDir shotData;
     const QString dataDir = parser.isSet(dataDirOption) ? QDir(parser.value(dataDirOption)).absolutePath()
                             : screenshots               ? shotData.path()
-                                                        : QCoreApplication::applicationDirPath();
+                            : demo ? DemoNetwork::defaultDataFolder(QCoreApplication::applicationDirPath())
+                                   : InstallLayout::defaultDataFolder(QCoreApplication::applicationDirPath());
     QDir().mkpath(dataDir);
     DataFolderLock lock;
     if (QString why; !lock.acquire(dataDir, &why)) {
         std::cerr << "mervok: " << why.toStdString() << std::endl;
         return 3;
+    }
+
+    DemoNetwork network;
+    if (demo) {
+        if (QString why; !network.start(QCoreApplication::applicationDirPath(), dataDir, &why)) {
+            std::cerr << "mervok: " << why.toStdString() << std::endl;
+            Prompter().warn(nullptr, QString(), why);
+            return 1;
+        }
+        std::cout << network.description().toStdString() << std::endl;
     }
 
     SplashWindow splash;
@@ -90,6 +106,8 @@ int runWindow(int argc, char **argv)
     skins.load(skinsFolder);
 
     engine::Engine engine(dataDir);
+    if (demo)
+        engine.runOptions().icqServer = network.serverAddress();
     const Features features = wireFeatures(engine);
     EngineView view(engine, features.console());
     view.showProgressOn(splash);
@@ -145,9 +163,27 @@ int runWindow(int argc, char **argv)
     const auto shutdown = [&] { engine.shutdown(); };
     QObject::connect(&window, &MainWindow::closing, &app, shutdown);
     // "mervok 1" (also after options such as --data-dir): the first positional argument decides.
-    view.connectAtStartWhenShown(window,
-                                 QStringList{QApplication::arguments().value(0)} + parser.positionalArguments());
+    // A demo connects at once: its server is there and its account has a password.
+    view.connectAtStartWhenShown(window, QStringList{QApplication::arguments().value(0)}
+                                             + (demo ? QStringList{QStringLiteral("1")} : parser.positionalArguments()));
     window.show();
+    // Started from a desktop, nobody reads standard output: the window names the demo accounts.
+    if (demo)
+        QTimer::singleShot(0, &window, [&] { prompter.inform(&window, network.description()); });
+    // A new data folder (or one whose accounts have no password) cannot connect: the first-run
+    // dialog asks for the account and the server, then connects.
+    if (features.pools && FirstRun::needed(*features.pools)) {
+        QTimer::singleShot(0, &window, [&] {
+            FirstRunDialog dialog(FirstRun::startValues(*features.pools), &window);
+            if (dialog.exec() != QDialog::Accepted)
+                return;
+            if (QString why; !FirstRun::apply(engine, *features.pools, dialog.answer(), &why)) {
+                prompter.warn(&window, QString(), why);
+                return;
+            }
+            features.pools->connectAction();
+        });
+    }
     return app.exec();
 }
 

@@ -98,7 +98,7 @@ void PoolManager::start(engine::Engine &engine)
     // Without a window the server option cannot be edited; the program's --icq-server points the
     // bot at another login server.
     if (!engine.runOptions().icqServer.isEmpty())
-        m_options.setServerAddress(engine.runOptions().icqServer);
+        m_options.serverForThisRun = m_options.setServerAddress(engine.runOptions().icqServer);
     m_choice.load(engine.dataPath(StatusChoice::relativePath()));
     m_xStatusLabel = m_choice.xStatusLabel();
 

@@ -24,6 +24,11 @@ void PoolOptions::loadPoolsSection(const store::SettingsIni &ini)
     ignoreUserOnPoolLimit = ini.boolValue(store::ini::Pools::IgnoreUserOnPoolLimit);
     sendMsgToIgnoredUserFromPool = ini.boolValue(store::ini::Pools::SendMsgToIgnoredUserFromPool);
     msgPoolLimit = ini.value(store::ini::Pools::MsgPoolLimit);
+    // The login server is kept too, so the one the operator chose (first run, connection page)
+    // is still there after a restart; a file without it keeps the default.
+    const QString savedServer = ini.value(store::ini::Pools::Server);
+    if (!savedServer.isEmpty())
+        setServerAddress(savedServer);
 }
 
 void PoolOptions::savePoolsSection(store::SettingsIni &ini) const
@@ -31,6 +36,8 @@ void PoolOptions::savePoolsSection(store::SettingsIni &ini) const
     ini.setBoolValue(store::ini::Pools::IgnoreUserOnPoolLimit, ignoreUserOnPoolLimit);
     ini.setBoolValue(store::ini::Pools::SendMsgToIgnoredUserFromPool, sendMsgToIgnoredUserFromPool);
     ini.setValue(store::ini::Pools::MsgPoolLimit, msgPoolLimit);
+    if (!serverForThisRun)
+        ini.setValue(store::ini::Pools::Server, server + u':' + QString::number(port));
 }
 
 bool PoolOptions::setServerAddress(const QString &address)

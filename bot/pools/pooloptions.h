@@ -18,6 +18,9 @@ struct PoolOptions
     // Console.
     QString server = QStringLiteral("login.icq.com"); // Edit8
     quint16 port = 5190;                              // SpinEdit4
+    // The server came from the command line (--icq-server, --demo): it is not written back, so
+    // the data folder keeps the one the operator chose.
+    bool serverForThisRun = false;
     int timeoutSeconds = 0;                           // SpinEdit3
     QString proxyType = QStringLiteral("NONE");       // ComboBox5
     QString proxyHost;

@@ -55,7 +55,7 @@ const QList<Key> &table()
         ini::Registration::DefGroup, ini::Messages::DefStartMsg, ini::AutoKick::AutoKickNotify,
         ini::AutoKick::AutoKickNotifyInterval, ini::AutoKick::AutoKickNotifyMsg, ini::BlackList::BLSendMsg,
         ini::BlackList::BLIgnore, ini::Pools::IgnoreUserOnPoolLimit, ini::Pools::SendMsgToIgnoredUserFromPool,
-        ini::Pools::ResetParentICQ, ini::Pools::MsgPoolLimit,
+        ini::Pools::ResetParentICQ, ini::Pools::MsgPoolLimit, ini::Pools::Server,
         ini::Update::VersionURL, ini::Update::BetaVersionURL, ini::Update::HistoryURL, ini::Update::NewsURL,
         ini::Update::PublicKey,
     };

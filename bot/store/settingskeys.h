@@ -200,6 +200,8 @@ inline constexpr Key IgnoreUserOnPoolLimit{"Pools", "IgnoreUserOnPoolLimit", "0"
 inline constexpr Key SendMsgToIgnoredUserFromPool{"Pools", "SendMsgToIgnoredUserFromPool", "0"};
 inline constexpr Key ResetParentICQ{"Pools", "ResetParentICQ", "0"};
 inline constexpr Key MsgPoolLimit{"Pools", "MsgPoolLimit", "Бот перегружен, попробуйте зайти позже."};
+// HOST:PORT of the login server; empty: the built-in default.
+inline constexpr Key Server{"Pools", "Server", ""};
 } // namespace Pools
 
 // Update check: nothing is fetched while an address is empty, and a downloaded update program runs

@@ -1,14 +1,14 @@
-// mervok-oscar-server: the loopback OSCAR server of the tests as a program.
-//   mervok-oscar-server [--account UIN:PASSWORD[:auth]]... [--accounts FILE] [--port-file FILE]
-//                       [--real-rates] [--no-md5] [--help]
-// Listens on 127.0.0.1 on a port the system picks and prints "PORT n" first; then reads the
-// commands of ServerConsole from standard input and prints its events.
+// mervok-oscar-server: the loopback OSCAR server of the tests as a program, installed with the
+// bot for its local demo network. Listens on 127.0.0.1 (another address only with
+// --allow-remote) and prints "PORT n" first; then reads the commands of ServerConsole from
+// standard input and prints its events.
 
 #include "tests/support/oscar/oscarserver.h"
 #include "tests/support/oscar/serverconsole.h"
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QHostAddress>
 #include <QSaveFile>
 #include <QSocketNotifier>
 #include <QTextStream>
@@ -22,11 +22,18 @@ namespace {
 
 const char kUsage[] =
     "usage: mervok-oscar-server [--account UIN:PASSWORD[:auth]]... [--accounts FILE] [--port-file FILE]\n"
+    "                           [--listen ADDRESS [--allow-remote]] [--port N]\n"
     "                           [--real-rates] [--no-md5] [--help]\n"
     "\n"
-    "A loopback OSCAR server for tests. Listens on 127.0.0.1 on a port the system picks and prints\n"
-    "\"PORT n\" first, then reads commands from standard input (see the \"help\" of ServerConsole).\n"
+    "A small ICQ (OSCAR) server for trying clients and bots out: it knows only the accounts it is\n"
+    "given, keeps nothing on disk and checks nothing but their passwords. It listens on 127.0.0.1\n"
+    "on a port the system picks, prints \"PORT n\" first, then reads commands from standard input\n"
+    "(\"help\" lists them) and ends when standard input closes.\n"
     "\n"
+    "  --listen ADDRESS               listen on ADDRESS instead of 127.0.0.1; an address other than\n"
+    "                                 a loopback one is refused without --allow-remote\n"
+    "  --allow-remote                 let --listen open the server to other machines\n"
+    "  --port N                       listen on port N (default: one the system picks)\n"
     "  --account UIN:PASSWORD[:auth]  an account; \"auth\" makes others ask before adding it\n"
     "  --accounts FILE                accounts, one \"UIN PASSWORD [auth]\" a line, # for comments\n"
     "  --port-file FILE               also write the port to FILE\n"
@@ -49,6 +56,9 @@ int main(int argc, char **argv)
     QTextStream out(stdout);
     OscarServer server;
     QString portFile;
+    QHostAddress address(QHostAddress::LocalHost);
+    bool allowRemote = false;
+    quint16 port = 0;
     const QStringList args = app.arguments();
     for (int i = 1; i < args.size(); ++i) {
         if (args[i] == u"--account" && i + 1 < args.size()) {
@@ -71,6 +81,21 @@ int main(int argc, char **argv)
             }
         } else if (args[i] == u"--port-file" && i + 1 < args.size()) {
             portFile = args[++i];
+        } else if (args[i] == u"--listen" && i + 1 < args.size()) {
+            if (!address.setAddress(args[++i])) {
+                fprintf(stderr, "mervok-oscar-server: --listen needs an IP address, not %s\n", qPrintable(args[i]));
+                return 2;
+            }
+        } else if (args[i] == u"--allow-remote") {
+            allowRemote = true;
+        } else if (args[i] == u"--port" && i + 1 < args.size()) {
+            bool ok = false;
+            const uint n = args[++i].toUInt(&ok);
+            if (!ok || n > 65535) {
+                fprintf(stderr, "mervok-oscar-server: --port needs a number from 0 to 65535\n");
+                return 2;
+            }
+            port = quint16(n);
         } else if (args[i] == u"--real-rates") {
             server.setRateClasses(OscarServer::realRateClasses());
         } else if (args[i] == u"--no-md5") {
@@ -83,8 +108,16 @@ int main(int argc, char **argv)
             return 2;
         }
     }
-    if (!server.listen()) {
-        fprintf(stderr, "cannot listen on 127.0.0.1\n");
+    // The server checks no more than passwords: it is open to other machines only when asked.
+    if (!address.isLoopback() && !allowRemote) {
+        fprintf(stderr,
+                "mervok-oscar-server: refusing to listen on %s, which is not a loopback address; "
+                "add --allow-remote to open this test server to other machines\n",
+                qPrintable(address.toString()));
+        return 2;
+    }
+    if (!server.listen(address, port)) {
+        fprintf(stderr, "mervok-oscar-server: cannot listen on %s\n", qPrintable(address.toString()));
         return 1;
     }
     if (!portFile.isEmpty()) {

@@ -78,9 +78,16 @@ OscarServer::~OscarServer()
     m_sessions.clear();
 }
 
+bool OscarServer::listen(const QHostAddress &address, quint16 port)
+{
+    m_address = address;
+    m_port = port;
+    return listen();
+}
+
 bool OscarServer::listen()
 {
-    if (!m_server->listen(QHostAddress::LocalHost, m_port))
+    if (!m_server->listen(m_address, m_port))
         return false;
     m_port = m_server->serverPort();
     return true;
@@ -472,7 +479,12 @@ void OscarServer::finishLogin(Session *s, quint32 uin, bool passwordOk, quint32 
     if (passwordOk) {
         QByteArray cookie = randomBytes(256);
         m_cookies.insert(cookie, uin);
-        w.tlv(0x0005, QByteArray("127.0.0.1:") + QByteArray::number(port()));
+        // The session goes on at the address the client reached, which is ours on every interface.
+        QHostAddress here = s->socket->localAddress();
+        if (here.protocol() == QAbstractSocket::IPv6Protocol && !here.toIPv4Address())
+            w.tlv(0x0005, '[' + here.toString().toLatin1() + "]:" + QByteArray::number(port()));
+        else
+            w.tlv(0x0005, QHostAddress(here.toIPv4Address()).toString().toLatin1() + ':' + QByteArray::number(port()));
         w.tlv(0x0006, cookie);
     } else {
         w.tlv(0x0004, "http://127.0.0.1/password");

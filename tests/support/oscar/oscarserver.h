@@ -13,6 +13,7 @@
 #include <QHash>
 #include <QList>
 #include <QMap>
+#include <QHostAddress>
 #include <QObject>
 #include <QPointer>
 #include <QSet>
@@ -71,6 +72,8 @@ public:
 
     // Listens on 127.0.0.1 on a port the system picks.
     bool listen();
+    // Listens on address and port (0: the system picks); a later listen() keeps both.
+    bool listen(const QHostAddress &address, quint16 port);
     quint16 port() const;
 
     ServerAccount &addAccount(quint32 uin, const QString &password, bool requireAuth = false);
@@ -176,6 +179,7 @@ private:
     bool m_stalled = false;
     bool m_down = false;
     quint16 m_port = 0;
+    QHostAddress m_address = QHostAddress(QHostAddress::LocalHost);
     int m_accepted = 0;
     Md5Login m_md5Login = Md5Login::Answer;
     QHash<quint32, QList<quint32>> m_snacLog;
