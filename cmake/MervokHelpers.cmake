@@ -2,7 +2,9 @@
 # each header set is compiled once per build and reused by every target that has the same kind
 # of code and flags: libraries (-fPIC) and programs (-fPIE) get their own, and only the widget
 # code sees the widget headers. Qt Sql is left out on purpose: only bot/store may include it, and
-# a header the PCH brings in would hide a missing #include from that rule.
+# a header the PCH brings in would hide a missing #include from that rule. Qt Test is left out
+# too: its headers read QT_TESTCASE_BUILDDIR, which differs for every test folder, and GCC rejects
+# a precompiled header when such a macro differs.
 # -DMERVOK_PCH=OFF builds without them (to check that every file includes what it uses).
 option(MERVOK_PCH "Precompile the Qt headers" ON)
 set(MERVOK_PCH_CORE
@@ -19,7 +21,6 @@ set(MERVOK_PCH_WIDGETS ${MERVOK_PCH_CORE}
     <QStackedWidget> <QTableView> <QTreeWidget> <QListWidget> <QHeaderView> <QMenu> <QAction>
     <QToolBar> <QDialogButtonBox> <QMessageBox> <QFileDialog> <QAbstractTableModel>
     <QStandardItemModel> <QScreen> <QPainter> <QIcon>)
-set(MERVOK_PCH_TEST <QtTest/qtestcase.h> <QSignalSpy>)
 
 # The targets that own each precompiled header set; the others reuse theirs. A library host is a
 # static library, a program host a program, so that -fPIC and -fPIE each match.
@@ -34,11 +35,11 @@ if(MERVOK_PCH)
     set_target_properties(mervok_pch_core mervok_pch_widgets PROPERTIES POSITION_INDEPENDENT_CODE ON)
     if(MERVOK_BUILD_TESTS AND NOT MERVOK_FUZZ)
         add_executable(mervok_pch_test_core ${pch_dir}/main.cpp)
-        target_link_libraries(mervok_pch_test_core PRIVATE Qt6::Core Qt6::Test)
-        target_precompile_headers(mervok_pch_test_core PRIVATE ${MERVOK_PCH_CORE} ${MERVOK_PCH_TEST})
+        target_link_libraries(mervok_pch_test_core PRIVATE Qt6::Core)
+        target_precompile_headers(mervok_pch_test_core PRIVATE ${MERVOK_PCH_CORE})
         add_executable(mervok_pch_test_widgets ${pch_dir}/main.cpp)
-        target_link_libraries(mervok_pch_test_widgets PRIVATE Qt6::Widgets Qt6::Test)
-        target_precompile_headers(mervok_pch_test_widgets PRIVATE ${MERVOK_PCH_WIDGETS} ${MERVOK_PCH_TEST})
+        target_link_libraries(mervok_pch_test_widgets PRIVATE Qt6::Widgets)
+        target_precompile_headers(mervok_pch_test_widgets PRIVATE ${MERVOK_PCH_WIDGETS})
     endif()
 endif()
 
