@@ -33,7 +33,7 @@ if(MERVOK_PCH)
     target_link_libraries(mervok_pch_widgets PRIVATE Qt6::Widgets)
     target_precompile_headers(mervok_pch_widgets PRIVATE ${MERVOK_PCH_WIDGETS})
     set_target_properties(mervok_pch_core mervok_pch_widgets PROPERTIES POSITION_INDEPENDENT_CODE ON)
-    if(MERVOK_BUILD_TESTS AND NOT MERVOK_FUZZ)
+    if(NOT MERVOK_FUZZ)
         add_executable(mervok_pch_test_core ${pch_dir}/main.cpp)
         target_link_libraries(mervok_pch_test_core PRIVATE Qt6::Core)
         target_precompile_headers(mervok_pch_test_core PRIVATE ${MERVOK_PCH_CORE})
@@ -44,6 +44,7 @@ if(MERVOK_PCH)
 endif()
 
 # mervok_use_pch(TARGET core|widgets|test_core|test_widgets)
+# test_core and test_widgets serve every program (tests, benchmarks, the main programs).
 # Compiles TARGET with the precompiled header set of that kind.
 function(mervok_use_pch target kind)
     if(MERVOK_PCH AND TARGET mervok_pch_${kind})
