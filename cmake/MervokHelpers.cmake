@@ -1,3 +1,57 @@
+# Precompiled Qt headers. Parsing the Qt headers is most of the compile time of a file here, so
+# each header set is compiled once per build and reused by every target that has the same kind
+# of code and flags: libraries (-fPIC) and programs (-fPIE) get their own, and only the widget
+# code sees the widget headers. Qt Sql is left out on purpose: only bot/store may include it, and
+# a header the PCH brings in would hide a missing #include from that rule. Qt Test is left out
+# too: its headers read QT_TESTCASE_BUILDDIR, which differs for every test folder, and GCC rejects
+# a precompiled header when such a macro differs.
+# -DMERVOK_PCH=OFF builds without them (to check that every file includes what it uses).
+option(MERVOK_PCH "Precompile the Qt headers" ON)
+set(MERVOK_PCH_CORE
+    <QObject> <QString> <QStringList> <QByteArray> <QList> <QHash> <QMap> <QSet> <QVariant>
+    <QDateTime> <QDir> <QFile> <QFileInfo> <QSaveFile> <QTimer> <QPointer> <QRegularExpression>
+    <QCoreApplication> <QTextStream> <QJsonDocument> <QJsonObject> <QJsonArray> <QUrl>
+    <QElapsedTimer> <QRandomGenerator> <QStringEncoder> <QStringDecoder> <QProcess> <QTemporaryDir>
+    <QTemporaryFile> <QSettings> <QMetaObject> <QSharedPointer> <QThread> <QMutex>
+    <functional> <memory> <vector> <algorithm> <optional>)
+set(MERVOK_PCH_WIDGETS ${MERVOK_PCH_CORE}
+    <QApplication> <QWidget> <QDialog> <QMainWindow> <QLabel> <QPushButton> <QToolButton>
+    <QCheckBox> <QRadioButton> <QComboBox> <QLineEdit> <QSpinBox> <QPlainTextEdit> <QTextEdit>
+    <QVBoxLayout> <QHBoxLayout> <QFormLayout> <QGridLayout> <QGroupBox> <QTabWidget>
+    <QStackedWidget> <QTableView> <QTreeWidget> <QListWidget> <QHeaderView> <QMenu> <QAction>
+    <QToolBar> <QDialogButtonBox> <QMessageBox> <QFileDialog> <QAbstractTableModel>
+    <QStandardItemModel> <QScreen> <QPainter> <QIcon>)
+
+# The targets that own each precompiled header set; the others reuse theirs. A library host is a
+# static library, a program host a program, so that -fPIC and -fPIE each match.
+if(MERVOK_PCH)
+    set(pch_dir ${CMAKE_CURRENT_LIST_DIR}/pch)
+    add_library(mervok_pch_core STATIC ${pch_dir}/host.cpp)
+    target_link_libraries(mervok_pch_core PRIVATE Qt6::Core)
+    target_precompile_headers(mervok_pch_core PRIVATE ${MERVOK_PCH_CORE})
+    add_library(mervok_pch_widgets STATIC ${pch_dir}/host.cpp)
+    target_link_libraries(mervok_pch_widgets PRIVATE Qt6::Widgets)
+    target_precompile_headers(mervok_pch_widgets PRIVATE ${MERVOK_PCH_WIDGETS})
+    set_target_properties(mervok_pch_core mervok_pch_widgets PROPERTIES POSITION_INDEPENDENT_CODE ON)
+    if(NOT MERVOK_FUZZ)
+        add_executable(mervok_pch_test_core ${pch_dir}/main.cpp)
+        target_link_libraries(mervok_pch_test_core PRIVATE Qt6::Core)
+        target_precompile_headers(mervok_pch_test_core PRIVATE ${MERVOK_PCH_CORE})
+        add_executable(mervok_pch_test_widgets ${pch_dir}/main.cpp)
+        target_link_libraries(mervok_pch_test_widgets PRIVATE Qt6::Widgets)
+        target_precompile_headers(mervok_pch_test_widgets PRIVATE ${MERVOK_PCH_WIDGETS})
+    endif()
+endif()
+
+# mervok_use_pch(TARGET core|widgets|test_core|test_widgets)
+# test_core and test_widgets serve every program (tests, benchmarks, the main programs).
+# Compiles TARGET with the precompiled header set of that kind.
+function(mervok_use_pch target kind)
+    if(MERVOK_PCH AND TARGET mervok_pch_${kind})
+        target_precompile_headers(${target} REUSE_FROM mervok_pch_${kind})
+    endif()
+endfunction()
+
 # The sanitizer build looks for leaks in every test and in the programs the tests start (they
 # inherit the environment); what Qt and the libraries below it leak is named in tests/lsan.supp.
 set(MERVOK_SANITIZER_TEST_ENV "ASAN_OPTIONS=detect_leaks=1"
@@ -15,6 +69,11 @@ function(mervok_add_qtest name)
     add_executable(${name} ${ARG_SOURCES})
     target_link_libraries(${name} PRIVATE Qt6::Test ${ARG_LIBS})
     target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR} ${PROJECT_SOURCE_DIR}/tests)
+    if(ARG_LIBS MATCHES "Widgets|mervok_console|mervok_app|quillon_core")
+        mervok_use_pch(${name} test_widgets)
+    else()
+        mervok_use_pch(${name} test_core)
+    endif()
     set(peer)
     if(ARG_PEER)
         set(peer PEER)
@@ -102,6 +161,11 @@ function(mervok_bot_library folder)
     target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR})
     target_link_libraries(${target} PUBLIC ${ARG_DEPENDS})
     set_target_properties(${target} PROPERTIES POSITION_INDEPENDENT_CODE ON)
+    if(ARG_DEPENDS MATCHES "Widgets|mervok_console|mervok_app")
+        mervok_use_pch(${target} widgets)
+    else()
+        mervok_use_pch(${target} core)
+    endif()
     set_property(GLOBAL APPEND PROPERTY MERVOK_BOT_LIBRARIES ${target})
 
     set(allowed ${folder})
