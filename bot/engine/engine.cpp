@@ -59,6 +59,7 @@ Engine::Engine(const QString &dataDir, std::unique_ptr<Clock> clock, QObject *pa
     , m_delivery(std::make_unique<Delivery>(*this))
     , m_pipeline(std::make_unique<Pipeline>(*this))
 {
+    m_onlineList.setChangeHandler([this] { emit onlineListChanged(); });
 }
 
 Engine::~Engine()

@@ -63,6 +63,17 @@ struct Hooks
     // The console's question when a text finds its account offline (Delivery::connectQuestion).
     // Unset: the text is dropped.
     std::function<void(quint32 accountUin)> askToConnect;
+
+    // Chat traffic: a chat line for a logged-in account is handed here instead of being sent at
+    // once, so lines waiting for the same recipient can share one message. Unset: sent at once.
+    std::function<void(icq::IcqClient *account, quint32 uin, const QString &text)> queueChatLine;
+
+    // A feature's console option set by a scripted run ("#set NAME VALUE"): false when the name is
+    // not the feature's; refusal says why a value was not taken. Unset: only the engine's options.
+    std::function<bool(const QString &name, const QString &value, QString *refusal)> setScriptedOption;
+
+    // Registration: a user has just completed it. Unset: nothing more happens.
+    std::function<void(quint32 uin)> enterChatAfterRegistration;
 };
 
 } // namespace mervok::engine

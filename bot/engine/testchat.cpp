@@ -154,9 +154,13 @@ int TestChat::run(const QString &dataDir, bool fakeClock, std::istream &in, std:
                 else
                     fake->advance(qint64(seconds * 1000));
             } else if (words.value(0) == u"#set") {
-                const QString refused = words.size() == 3
-                                            ? setConsoleOption(engine.consoleOptions(), words.at(1), words.at(2))
-                                            : QStringLiteral("#set needs NAME 0|1");
+                QString refused = words.size() == 3
+                                      ? setConsoleOption(engine.consoleOptions(), words.at(1), words.at(2))
+                                      : QStringLiteral("#set needs NAME 0|1");
+                QString featureRefusal;
+                if (words.size() == 3 && refused.startsWith(QStringLiteral("unknown")) && engine.hooks().setScriptedOption
+                    && engine.hooks().setScriptedOption(words.at(1), words.at(2), &featureRefusal))
+                    refused = featureRefusal;
                 if (!refused.isEmpty())
                     err << (refused + u'\n').toStdString();
             } else {

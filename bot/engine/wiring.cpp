@@ -5,6 +5,7 @@
 #include "bot/engine/engine.h"
 #include "bot/engine/templatelist.h"
 #include "bot/pools/poolmanager.h"
+#include "bot/rooms/roomservice.h"
 #include "bot/users/groupservice.h"
 
 namespace mervok::engine {
@@ -18,6 +19,7 @@ void wireServices(Engine &engine)
     engine.addService(std::make_unique<users::GroupService>());
     engine.addService(std::make_unique<pools::PoolManager>(engine));
     engine.addService(std::make_unique<TemplateList>());
+    engine.addService(std::make_unique<rooms::RoomService>(engine));
 }
 
 } // namespace mervok::engine
