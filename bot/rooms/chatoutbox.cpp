@@ -35,8 +35,6 @@ int ChatOutbox::waiting() const
 
 double ChatOutbox::levelAfter(const Lane &lane, qint64 now) const
 {
-    if (lane.lastSentMs < 0)
-        return double(m_class.startLevel);
     const double delta = double(now - lane.lastSentMs);
     const double level = ((m_class.window - 1) * lane.level + delta) / m_class.window;
     return std::min(level, double(m_class.max));
@@ -63,9 +61,14 @@ void ChatOutbox::queue(icq::IcqClient *account, quint32 uin, const QString &text
         emit messageSent(account->uin(), uin, text);
         return;
     }
-    Lane &lane = m_lanes[account];
-    if (!lane.client)
+    auto [it, added] = m_lanes.try_emplace(account);
+    Lane &lane = it->second;
+    if (added) {
+        // A new lane counts as having sent at startLevel just now.
         lane.client = account;
+        lane.level = double(m_class.startLevel);
+        lane.lastSentMs = nowMs();
+    }
     Item *last = lane.lastOf.value(uin, nullptr);
     if (last && m_blockLength > 0 && last->text.size() + 2 + text.size() <= m_blockLength) {
         last->text += QStringLiteral("\r\n") + text;
