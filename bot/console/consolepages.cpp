@@ -24,6 +24,8 @@
 #include "pages/profilecolumnpages.h"
 #include "pages/profilespage.h"
 #include "pages/roomspage.h"
+#include "rooms/roomoptionspage.h"
+#include "bot/rooms/roomservice.h"
 #include "pages/settingsfilepages.h"
 #include "pages/userspage.h"
 #include "prompter.h"
@@ -73,6 +75,12 @@ void registerConsolePages(PageRegistry &pages, MenuRegistry &menu)
                [](PageContext &c) -> QWidget * { return new UsersPage(c); }});
     pages.add({QStringLiteral("rooms"), QStringLiteral("Комнаты"), QStringLiteral("Комнаты"),
                [](PageContext &c) -> QWidget * { return new RoomsPage(c); }});
+    pages.add({QStringLiteral("rooms.options"), QStringLiteral("Комнаты"), QStringLiteral("Настройки комнат"),
+               [](PageContext &c) -> QWidget * {
+                   if (auto *rooms = c.engine ? rooms::RoomService::of(*c.engine) : nullptr)
+                       return new RoomOptionsPage(c, *rooms);
+                   return new FormPage(c);
+               }});
     pages.add({QStringLiteral("settings.profiles"), QStringLiteral("Настройки"), QStringLiteral("Профили настроек"),
                [](PageContext &c) -> QWidget * { return new ProfilesPage(c); }});
     pages.add({QStringLiteral("settings.appearance"), QStringLiteral("Настройки"), QStringLiteral("Внешний вид"),

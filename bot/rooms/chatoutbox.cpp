@@ -113,7 +113,9 @@ void ChatOutbox::pump(icq::IcqClient *key)
             return;
         }
         const qint64 now = nowMs();
-        const qint64 wait = waitMs(lane, now);
+        qint64 wait = waitMs(lane, now);
+        if (wait == 0 && m_readiness)
+            wait = m_readiness(lane.client);
         if (wait > 0) {
             schedule(key, lane, wait);
             return;

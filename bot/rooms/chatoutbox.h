@@ -49,6 +49,10 @@ public:
     // Accounts that are not rate limited (the test transport) get every line at once.
     void setUnpaced(std::function<bool(icq::IcqClient *)> unpaced) { m_unpaced = std::move(unpaced); }
 
+    // How long until the account's client can take a message without holding it in its own rate
+    // queue (0: now). Unset: only this lane's own model decides.
+    void setReadiness(std::function<qint64(icq::IcqClient *)> readiness) { m_readiness = std::move(readiness); }
+
     void queue(icq::IcqClient *account, quint32 uin, const QString &text);
 
     // Messages waiting in every lane.
@@ -88,6 +92,7 @@ private:
     MessageClass m_class;
     int m_blockLength = 500;
     std::function<bool(icq::IcqClient *)> m_unpaced;
+    std::function<qint64(icq::IcqClient *)> m_readiness;
     std::map<icq::IcqClient *, Lane> m_lanes;
     qint64 m_sent = 0;
     qint64 m_joined = 0;

@@ -14,6 +14,7 @@
 #include "bot/engine/smileys.h"
 #include "bot/engine/stepmachine.h"
 #include "bot/engine/testtransport.h"
+#include "bot/icq/oscarclient.h"
 #include "bot/pools/poolmanager.h"
 #include "bot/rooms/chatoutbox.h"
 #include "bot/store/settingsini.h"
@@ -56,6 +57,14 @@ RoomService::RoomService(engine::Engine &engine)
     , m_outbox(std::make_unique<ChatOutbox>(engine.clock()))
 {
     m_outbox->setUnpaced([](icq::IcqClient *client) { return qobject_cast<engine::TestTransport *>(client) != nullptr; });
+    // An OSCAR client holds what its rate class does not allow yet; a line handed over then could
+    // no longer join the next ones, so the lane waits until the client's own queue is empty.
+    m_outbox->setReadiness([](icq::IcqClient *client) -> qint64 {
+        auto *oscar = qobject_cast<icq::OscarClient *>(client);
+        if (!oscar || oscar->queuedSnacs() == 0)
+            return 0;
+        return std::max<qint64>(oscar->msUntilNextSend(), 20);
+    });
     installHandlers(engine);
 }
 
