@@ -8,6 +8,7 @@
 
 #include <QCoreApplication>
 #include <QHash>
+#include <QThread>
 #include <QTemporaryDir>
 
 #include "bot/engine/engine.h"
@@ -184,6 +185,8 @@ void BM_ChatOverOscar(benchmark::State &state)
             // measures the same gaps the clients waited.
             for (int round = 0; round < 2000; ++round) {
                 pump(1);
+                if (round > 8)
+                    QThread::usleep(200);
                 bool settled = true;
                 for (int p = 0; p < kPools; ++p)
                     settled = settled && server.snacLog(kFirstPool + p).size() + unlogged[p] >= clients[p]->snacsSent();
