@@ -21,8 +21,11 @@ struct RoomsFixture
     mervok::engine::TestTransport transport;
     QList<QPair<quint32, QString>> sent;
 
-    RoomsFixture()
+    RoomsFixture() { start(); }
+
+    void start()
     {
+        sent.clear();
         auto c = std::make_unique<mervok::engine::FakeClock>();
         clock = c.get();
         engine = std::make_unique<mervok::engine::Engine>(dir.path(), std::move(c));
@@ -35,6 +38,13 @@ struct RoomsFixture
             qFatal("engine did not start: %s", qPrintable(why));
     }
     ~RoomsFixture() { engine->shutdown(); }
+
+    void restart()
+    {
+        engine->shutdown();
+        engine.reset();
+        start();
+    }
 
     mervok::rooms::RoomService &rooms() { return *mervok::rooms::RoomService::of(*engine); }
     mervok::store::Rows &users() { return engine->rows(mervok::store::TableId::Users); }

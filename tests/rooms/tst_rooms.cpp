@@ -38,6 +38,9 @@ private slots:
     void deleteRoomRefusals();
     void roomCardMenu();
     void onlineListTellsOfChanges();
+    void consoleShowsTheLine_data();
+    void consoleShowsTheLine();
+    void roomsKeptOverRestart();
 };
 
 void TestRooms::enteringWithOneRoomPutsTheUserInIt()
@@ -471,6 +474,54 @@ void TestRooms::onlineListTellsOfChanges()
     const int before = int(changed.count());
     f.say(kVasya, "!выход");
     QCOMPARE(changed.count(), before + 1);
+}
+
+void TestRooms::consoleShowsTheLine_data()
+{
+    QTest::addColumn<int>("form");
+    QTest::addColumn<QString>("status");
+    QTest::addColumn<QString>("console");
+    QTest::newRow("UIN") << 0 << "500001> a <b>" << "<a href=\"u500001\">500001</a>&gt; a &lt;b&gt;";
+    QTest::newRow("UIN [ID]") << 1 << "500001 [1]> a <b>" << "<a href=\"u500001\">500001</a> [1]&gt; a &lt;b&gt;";
+    QTest::newRow("Ник [ID]") << 2 << "Вася [1]> a <b>" << "<a href=\"u500001\">Вася</a> [1]&gt; a &lt;b&gt;";
+    QTest::newRow("Комната - Ник [ID]") << 3 << "Общая - Вася [1]> a <b>"
+                                        << "<a href=\"p500001\"><img src=\"idx:44\"></a> Общая - <a href=\"u500001\">Вася</a> [1]&gt; a &lt;b&gt;";
+}
+
+void TestRooms::consoleShowsTheLine()
+{
+    QFETCH(int, form);
+    QFETCH(QString, status);
+    QFETCH(QString, console);
+    RoomsFixture f;
+    f.rooms().options().displayForm = mervok::rooms::DisplayForm(form);
+    f.addUser(kVasya, 1, "Вася", 1);
+    QSignalSpy bar(&f.rooms(), &mervok::rooms::RoomService::statusBarText);
+    QSignalSpy chat(f.engine.get(), &mervok::engine::Engine::chatLine);
+    f.say(kVasya, "a <b>");
+    QCOMPARE(bar.value(0).value(0).toString(), status);
+    // The sender's text never becomes mark-up of the console.
+    QCOMPARE(chat.value(0).value(0).toString(), console);
+}
+
+void TestRooms::roomsKeptOverRestart()
+{
+    RoomsFixture f;
+    f.addRoom(2, "Вторая");
+    f.addUser(kVasya, 1, "Вася", 2);
+    f.addUser(kMasha, 2, "Маша", 2);
+    f.engine->fileOptions().saveLastUserRoom = true;
+    f.restart();
+    QCOMPARE(f.roomOf(kVasya), 2);
+    QVERIFY(f.engine->isInOnlineList(kVasya));
+    f.say(kVasya, "снова тут");
+    QCOMPARE(RoomsFixture::to(f.take(), kMasha), QStringList{"Вася [1]: снова тут"});
+
+    // With the option off everybody starts outside.
+    f.engine->fileOptions().saveLastUserRoom = false;
+    f.restart();
+    QCOMPARE(f.roomOf(kVasya), -1);
+    QVERIFY(f.engine->onlineList().isEmpty());
 }
 
 QTEST_GUILESS_MAIN(TestRooms)
