@@ -2,7 +2,9 @@
 // The console options of the rooms and the chat relay. None is stored: every run starts with
 // these designed values, and the window changes them through RoomService::options().
 
+#include <QList>
 #include <QString>
+#include <QStringList>
 
 namespace mervok::rooms {
 
@@ -48,6 +50,9 @@ struct RoomOptions
     QString autoKickNotifyMsg =
         QStringLiteral("Вы уже не проявляете активность более 10 минут, через минуту вы будете отключены.");
     QStringList forbiddenNameParts;     // the console's list of strings removed from room names
+    // The console's room-icon list: a room's icon index picks the picture at that position
+    // (empty: the index is the picture itself).
+    QList<int> roomIcons;
 };
 
 } // namespace mervok::rooms

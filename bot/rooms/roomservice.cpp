@@ -657,6 +657,20 @@ void RoomService::relayFeedback(quint32 uin, const QString &text, icq::IcqClient
     }
 }
 
+int RoomService::roomPicture(int room)
+{
+    constexpr int kNoRoom = 67;
+    if (room <= 0)
+        return kNoRoom;
+    bool ok = false;
+    const int icon = m_engine.rows(store::TableId::Rooms).value({Rooms::ID, room}, Rooms::icon).toInt(&ok);
+    if (!ok || icon < 0)
+        return kNoRoom;
+    if (m_options.roomIcons.isEmpty())
+        return icon;
+    return icon < m_options.roomIcons.size() ? m_options.roomIcons.at(icon) : kNoRoom;
+}
+
 QString RoomService::roomNameForConsole(int room)
 {
     if (room <= 0)
@@ -697,8 +711,7 @@ void RoomService::showChatLine(quint32 uin, int room, const QString &text)
     default: {
         QString prefix;
         if (m_options.displayForm == DisplayForm::RoomIconGroupNickId) {
-            const int icon = room > 0 ? int(m_engine.rows(store::TableId::Rooms).value({Rooms::ID, room}, Rooms::icon).toInt()) : 67;
-            prefix = QStringLiteral("<img src=\"idx:") + QString::number(icon) + QStringLiteral("\">");
+            prefix = QStringLiteral("<img src=\"idx:") + QString::number(roomPicture(room)) + QStringLiteral("\">");
         }
         name = prefix + QStringLiteral("<a href=\"p") + uinText + QStringLiteral("\"><img src=\"idx:44\"></a> ")
                + roomNameForConsole(room).toHtmlEscaped() + QStringLiteral(" - ") + link + users.nickOf(uin).toHtmlEscaped()

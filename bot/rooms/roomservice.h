@@ -79,6 +79,8 @@ public:
     // ExpandRoomCard: a room template filled for one room; empty for a room that does not exist.
     QString expandRoomCard(const QString &tmpl, int room);
     QString roomFieldMenu(int room);
+    // The console picture of a room: its icon through the room-icon list; 67 for no room.
+    int roomPicture(int room);
     // The room a user's display name is shown in, for the console ("Прихожая" for the lobby).
     QString roomNameForConsole(int room);
     // The console line of a relayed chat line in the chosen display form (status bar text).

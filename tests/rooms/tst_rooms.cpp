@@ -474,6 +474,16 @@ void TestRooms::onlineListTellsOfChanges()
     const int before = int(changed.count());
     f.say(kVasya, "!выход");
     QCOMPARE(changed.count(), before + 1);
+
+    // The row picture: the room's icon through the console's room-icon list.
+    QVERIFY(f.roomRows().update({Rooms::ID, 2}, {{Rooms::icon, 1}}));
+    QCOMPARE(f.rooms().roomPicture(2), 1);
+    f.rooms().options().roomIcons = {5, 9};
+    QCOMPARE(f.rooms().roomPicture(2), 9);
+    QVERIFY(f.roomRows().update({Rooms::ID, 2}, {{Rooms::icon, 7}}));
+    QCOMPARE(f.rooms().roomPicture(2), 67);
+    QCOMPARE(f.rooms().roomPicture(0), 67);
+    QCOMPARE(f.rooms().roomPicture(44), 67);
 }
 
 void TestRooms::consoleShowsTheLine_data()

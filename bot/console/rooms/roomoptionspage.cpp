@@ -133,6 +133,24 @@ RoomOptionsPage::RoomOptionsPage(PageContext &context, rooms::RoomService &rooms
     lf->addRow(check(QStringLiteral("chVisibleRoomActions"), QStringLiteral("Комнаты"), o.visibleRoomActions, rooms, lists));
     lf->addRow(check(QStringLiteral("chAutoEnterRoom"), QStringLiteral("Автовход в комнату:"), o.autoEnterAfterRegistration, rooms, lists));
     lf->addRow(QStringLiteral("Запрещенные строки в названиях:"), lines(QStringLiteral("lbNoSymbolsOnRoomName"), o.forbiddenNameParts, lists));
+    // The room-icon list: picture numbers, one per icon index.
+    auto *icons = new QLineEdit(lists);
+    icons->setObjectName(QStringLiteral("ilRoomIcons"));
+    QStringList shown;
+    for (int picture : o.roomIcons)
+        shown << QString::number(picture);
+    icons->setText(shown.join(QStringLiteral(", ")));
+    icons->setPlaceholderText(QStringLiteral("номера картинок через запятую"));
+    connect(icons, &QLineEdit::textEdited, this, [&o](const QString &text) {
+        o.roomIcons.clear();
+        for (const QString &part : text.split(u',', Qt::SkipEmptyParts)) {
+            bool ok = false;
+            const int picture = part.trimmed().toInt(&ok);
+            if (ok && picture >= 0)
+                o.roomIcons.append(picture);
+        }
+    });
+    lf->addRow(QStringLiteral("Значки комнат:"), icons);
     column->addWidget(lists);
 
     auto *kick = new QGroupBox(QStringLiteral("Автокик"), inner);
