@@ -5,6 +5,7 @@
 #include <QMetaMethod>
 
 #include "bot/engine/clock.h"
+#include "bot/engine/delivery.h"
 #include "bot/engine/engine.h"
 #include "bot/engine/eventlog.h"
 #include "bot/engine/restartscript.h"
@@ -249,7 +250,8 @@ int Lifecycle::broadcast(const QString &text, int room)
         targets = m_engine.onlineList();
     }
     for (quint32 uin : targets) {
-        m_engine.sendToUser(uin, line);
+        // To many users: through the accounts' paced chat lanes.
+        m_engine.delivery().sendChatLine(uin, line);
         m_engine.statistics().addChatLineOut();
     }
     if (!text.isEmpty() && anyAccountOnline()) {

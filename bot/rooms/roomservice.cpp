@@ -329,7 +329,7 @@ void RoomService::notifyRoom(int room, quint32 except, const QString &text)
     const QString adapted = except ? adaptToSex(text, m_engine.users().sexOf(except)) : text;
     for (quint32 uin : roomMembers(room)) {
         if (uin != except)
-            m_engine.sendToUser(uin, adapted);
+            m_engine.delivery().sendChatLine(uin, adapted);
     }
 }
 
@@ -418,7 +418,7 @@ void RoomService::exitChat(quint32 uin)
     const QList<quint32> others = m_engine.onlineList();
     for (quint32 other : others) {
         if (other != uin)
-            m_engine.sendToUser(other, notice);
+            m_engine.delivery().sendChatLine(other, notice);
     }
 }
 
@@ -520,14 +520,14 @@ void RoomService::changeRoom(quint32 uin, const QString &roomText, bool hidden)
                                   + roomName + QStringLiteral("»");
             for (quint32 other : roomMembers(old)) {
                 if (other != uin)
-                    m_engine.sendToUser(other, moved);
+                    m_engine.delivery().sendChatLine(other, moved);
             }
         }
         if (!hidden) {
             const QString entered = (female ? QStringLiteral("В комнату зашла ") : QStringLiteral("В комнату зашел ")) + name;
             for (quint32 other : roomMembers(room)) {
                 if (other != uin)
-                    m_engine.sendToUser(other, entered);
+                    m_engine.delivery().sendChatLine(other, entered);
             }
             recordRoomCount(room);
         }
@@ -750,7 +750,7 @@ void RoomService::autoKickWarningPass()
     for (quint32 uin : uins) {
         const store::Row row = m_engine.users().row(uin, {Users::OnlineTime});
         if (row && row.integer(Users::OnlineTime) >= threshold)
-            send(uin, m_options.autoKickNotifyMsg);
+            m_engine.delivery().sendChatLine(uin, m_options.autoKickNotifyMsg);
     }
 }
 
