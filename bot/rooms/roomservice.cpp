@@ -247,12 +247,16 @@ void RoomService::updateTimers()
     }
     if (m_options.sendMode == SendMode::Interval)
         m_intervalTimer = clock.schedule(qint64(std::max(1, m_options.spinEdit1)) * 1000, [this] { sendPendingLines(); }, true);
-    if (m_engine.profileBool(store::Settings::AutoKickDeActive)) {
-        m_kickTimer = clock.schedule(60 * 1000, [this] { autoKickPass(); }, true);
-        if (m_options.autoKickNotify)
-            m_warnTimer = clock.schedule(qint64(std::max(1, m_options.autoKickNotifyInterval)) * 60 * 1000,
-                                         [this] { autoKickWarningPass(); }, true);
-    }
+    // The kick's switch is a profile column the window edits: each pass looks at it.
+    m_kickTimer = clock.schedule(60 * 1000, [this] {
+        if (m_engine.profileBool(store::Settings::AutoKickDeActive))
+            autoKickPass();
+    }, true);
+    if (m_options.autoKickNotify)
+        m_warnTimer = clock.schedule(qint64(std::max(1, m_options.autoKickNotifyInterval)) * 60 * 1000, [this] {
+            if (m_engine.profileBool(store::Settings::AutoKickDeActive))
+                autoKickWarningPass();
+        }, true);
 }
 
 // --- Rooms and members ------------------------------------------------------------------------
