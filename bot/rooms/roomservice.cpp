@@ -273,10 +273,11 @@ QList<quint32> RoomService::roomMembers(int room)
 
 int RoomService::countRoomUsers(int room)
 {
-    store::Condition where = store::Condition::equals(Users::Room, room);
-    if (m_options.countWithoutHidden)
-        where = where && store::Condition::notEquals(Users::HideMode, 1);
-    return m_engine.rows(store::TableId::Users).count(where);
+    store::Rows &users = m_engine.rows(store::TableId::Users);
+    const store::Condition inRoom = store::Condition::equals(Users::Room, room);
+    const int all = users.count(inRoom);
+    // Hidden ones counted apart: a row whose HideMode is empty is not hidden.
+    return m_options.countWithoutHidden && all > 0 ? all - users.count(inRoom && store::Condition::equals(Users::HideMode, 1)) : all;
 }
 
 QString RoomService::buildRoomUserList(int room)
