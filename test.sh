@@ -24,8 +24,13 @@ ctest --test-dir build --output-on-failure -j "$jobs"
 if [ "$mode" != "--no-fuzz" ]; then
     # libFuzzer needs Clang; only the fuzz targets and what they link are built here.
     CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMERVOK_FUZZ=ON >/dev/null
-    if cmake --build build-fuzz --target help | grep -q '^mervok_fuzzers'; then
+    # The target list is read whole first: grep -q leaving a pipe early would make the listing
+    # fail with SIGPIPE, and under pipefail the fuzzers were then quietly left out.
+    targets=$(cmake --build build-fuzz --target help)
+    if grep -q '^mervok_fuzzers' <<<"$targets"; then
         cmake --build build-fuzz -j "$jobs" --target mervok_fuzzers
+        # Each target runs for its own bounded time (20-30 s, seeded from tests/fuzz/corpus), all of
+        # them side by side: about half a minute with a core per target, under two minutes on two.
         ctest --test-dir build-fuzz -L fuzz --output-on-failure -j "$jobs"
     fi
 fi

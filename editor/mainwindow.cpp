@@ -348,7 +348,7 @@ void MainWindow::runTest()
     if (m_state == TestState::Idle) {
         script::RunResult failure;
         m_run = script::ScriptRun::open(m_currentFile, {EditorRunner::kTestUin, EditorRunner::kTestMessage}, m_runner,
-                                        script::DataFolder(m_dataFolder), {}, &failure);
+                                        script::DataFolder::ofScripts(m_dataFolder), {}, &failure);
         if (!m_run) {
             m_prompts->message(this, QMessageBox::Warning, failure.text);
             return;

@@ -66,7 +66,8 @@ extern "C" {
 #define MERVOK_KIND_2REPLY "2REPLY"           /* Plugins: `command` with the parameter text */
 #define MERVOK_KIND_FORM "FORM"               /* Plugins: PluginExec with the main window */
 #define MERVOK_KIND_EXEC "EXEC"               /* Plugins: the command is consumed, nothing called */
-#define MERVOK_KIND_MODULE "MODULE"           /* Modules: ExecuteDLL filters texts */
+#define MERVOK_KIND_MODULE "MODULE"           /* Modules: ExecuteDLL filters texts; the word filter's
+                                                 module is Modules/Purifex.so (Purifex.dll on Windows) */
 #define MERVOK_KIND_GAME "GAME"               /* Games: InitPlugin, RunGame, ShowSettingsForm, FinishPlugin */
 
 /* The command word of a plug-in that takes no commands. */

@@ -19,6 +19,31 @@ DataFolder::DataFolder(const QString &root)
 {
 }
 
+DataFolder DataFolder::ofScripts(const QString &dataFolder)
+{
+    const QString data = QDir::cleanPath(QDir(dataFolder).absolutePath());
+    DataFolder folder(data + u'/' + scriptsFolderName());
+    folder.m_dataFolder = data;
+    return folder;
+}
+
+bool DataFolder::isBotStoreName(const QString &fileName)
+{
+    static const QStringList names = {QStringLiteral("PoolList.dat"), QStringLiteral("Settings.ini"),
+                                      QStringLiteral("database.txt"), QStringLiteral("Options.ini")};
+    static const QStringList endings = {QStringLiteral(".sqlite"), QStringLiteral(".sqlite-journal"),
+                                        QStringLiteral(".sqlite-wal"), QStringLiteral(".sqlite-shm")};
+    for (const QString &name : names) {
+        if (fileName.compare(name, Qt::CaseInsensitive) == 0)
+            return true;
+    }
+    for (const QString &ending : endings) {
+        if (fileName.endsWith(ending, Qt::CaseInsensitive))
+            return true;
+    }
+    return false;
+}
+
 std::optional<QString> DataFolder::resolve(const QString &scriptPath) const
 {
     QString path = scriptPath.trimmed();
@@ -26,8 +51,12 @@ std::optional<QString> DataFolder::resolve(const QString &scriptPath) const
     // A colon is a drive or a stream on Windows: never part of a name inside the folder.
     if (path.isEmpty() || path.contains(u':') || path.contains(QChar(0)))
         return std::nullopt;
+    // Scripts written for a bot whose scripts' root was the data folder name their files there.
+    const QString scriptsPrefix = scriptsFolderName() + u'/';
+    if (!m_dataFolder.isEmpty() && path.startsWith(scriptsPrefix, Qt::CaseInsensitive))
+        path = path.mid(scriptsPrefix.size());
     const QString candidate = QDir::cleanPath(QDir::isAbsolutePath(path) ? path : m_root + u'/' + path);
-    if (!isInside(candidate, m_root))
+    if (!isInside(candidate, m_root) || isBotStoreName(QFileInfo(candidate).fileName()))
         return std::nullopt;
 
     // A link inside the folder must not lead out of it either: check the deepest part that exists.
@@ -39,7 +68,16 @@ std::optional<QString> DataFolder::resolve(const QString &scriptPath) const
         existing = QFileInfo(existing).path();
     if (existing != m_root) {
         const QString canonical = QFileInfo(existing).canonicalFilePath();
-        if (canonical.isEmpty() || !isInside(canonical, canonicalRoot))
+        if (canonical.isEmpty() || !isInside(canonical, canonicalRoot) || isBotStoreName(QFileInfo(canonical).fileName()))
+            return std::nullopt;
+    }
+    // The scripts' folder made a link to the data folder (or above it) would open everything the bot
+    // keeps: inside the data folder only what really lies in its Scripts folder is reachable.
+    if (!m_dataFolder.isEmpty()) {
+        const QString canonicalData = QFileInfo(m_dataFolder).canonicalFilePath();
+        const bool overlaps = canonicalRoot == canonicalData || isInside(canonicalRoot, canonicalData)
+                              || isInside(canonicalData, canonicalRoot);
+        if (!canonicalData.isEmpty() && overlaps && canonicalRoot != canonicalData + u'/' + scriptsFolderName())
             return std::nullopt;
     }
     return candidate;

@@ -8,7 +8,7 @@ RunResult runScript(quint32 uin, const QString &message, const QString &scriptPa
                     const QString &dataFolder, const RunLimits &limits)
 {
     RunResult failure;
-    const auto run = ScriptRun::open(scriptPath, RunContext{uin, message}, runner, DataFolder(dataFolder), limits,
+    const auto run = ScriptRun::open(scriptPath, RunContext{uin, message}, runner, DataFolder::ofScripts(dataFolder), limits,
                                      &failure);
     if (!run)
         return failure;

@@ -10,8 +10,9 @@ namespace mervok::script {
 
 class ScriptRunner;
 
-// Runs the script file for the user uin with the message text. Files the script names are
-// kept inside dataFolder. The result tells a missing script (ScriptMissing) from one that ran.
+// Runs the script file for the user uin with the message text. dataFolder is the bot's data
+// folder; the files the script names are kept inside its Scripts folder, never among the bot's
+// own files (DataFolder::ofScripts). The result tells a missing script (ScriptMissing) from one that ran.
 RunResult runScript(quint32 uin, const QString &message, const QString &scriptPath, ScriptRunner &runner,
                     const QString &dataFolder, const RunLimits &limits = {});
 

@@ -325,6 +325,9 @@ StatementResult ScriptRun::fileCommand(const Statement &st, FileHandler handler)
     const std::optional<QString> expanded = expand(st.argument);
     if (!expanded)
         return limitReached(st, QString());
+    // The scripts' own folder is there before the first file command, whoever runs the script.
+    if (!QFileInfo(m_folder.root()).isDir())
+        QDir().mkpath(m_folder.root());
     const std::optional<QString> path = m_folder.resolve(*expanded);
     // Paths may carry the user's message: nothing outside the data folder is touched.
     if (!path)

@@ -11,9 +11,9 @@
 #include <QThread>
 #include <QTemporaryDir>
 
+#include "bot/app/wiring.h"
 #include "bot/engine/engine.h"
 #include "bot/engine/fakeclock.h"
-#include "bot/engine/wiring.h"
 #include "bot/icq/oscarclient.h"
 #include "bot/rooms/chatoutbox.h"
 #include "bot/rooms/roomservice.h"
@@ -73,7 +73,7 @@ void BM_ChatOverOscar(benchmark::State &state)
             clock = std::move(fake);
         }
         engine::Engine engine(dir.path(), std::move(clock));
-        engine::wireServices(engine);
+        const app::Features features = app::wireFeatures(engine);
         QString why;
         if (!engine.start(&why)) {
             state.SkipWithError(qPrintable(why));
@@ -113,11 +113,13 @@ void BM_ChatOverOscar(benchmark::State &state)
         auto accountOf = [&clients](quint32 uin) -> icq::IcqClient * {
             return clients[(uin - kFirstUser) % kPools].get();
         };
-        engine.hooks().poolClient = accountOf;
+        // In place of the pool manager's answer: the bench picks the accounts itself.
+        engine.hooks().poolClient.reset();
+        engine.hooks().poolClient.set(QStringLiteral("bench"), accountOf);
         // BENCH_BLOCK: the block length joined lines may fill (BlockMsgLength, at most 1000).
         const int block = qEnvironmentVariableIsSet("BENCH_BLOCK") ? qEnvironmentVariableIntValue("BENCH_BLOCK") : 1000;
         engine.fileOptions().blockMsgLength = block;
-        rooms::RoomService::of(engine)->outbox().setBlockLength(block);
+        features.rooms->outbox().setBlockLength(block);
         store::Rows &users = engine.rows(store::TableId::Users);
         for (int u = 0; u < kUsers; ++u) {
             using store::Users;

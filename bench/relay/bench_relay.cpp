@@ -9,10 +9,10 @@
 #include <QSqlQuery>
 #include <QTemporaryDir>
 
+#include "bot/app/wiring.h"
 #include "bot/engine/engine.h"
 #include "bot/engine/fakeclock.h"
 #include "bot/engine/testtransport.h"
-#include "bot/engine/wiring.h"
 #include "bot/rooms/roomservice.h"
 #include "bot/store/database.h"
 
@@ -55,14 +55,13 @@ struct Bot
     {
         engine = std::make_unique<engine::Engine>(dir.path(), std::make_unique<engine::FakeClock>());
         engine->setDefaultClient(&transport);
-        engine::wireServices(*engine);
+        rooms = app::wireFeatures(*engine).rooms;
         engine->start();
         fillUsers(engine->database(), users);
         engine->database().table("Users")->refresh();
         const int stride = users / kRoomSize;
         for (int i = 0; i < users; i += stride)
             engine->onlineList().append(kFirstUin + quint32(i));
-        rooms = rooms::RoomService::of(*engine);
     }
     ~Bot() { engine->shutdown(); }
 };

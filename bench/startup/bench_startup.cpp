@@ -44,7 +44,8 @@ QString makeFolder(QTemporaryDir &dir, int n, bool complete)
         if (complete) {
             for (const store::ColumnDef &col : store::Schema::table(store::TableId::Users).columns) {
                 const bool text = col.type == store::ColumnType::Text || col.type == store::ColumnType::Memo;
-                q.exec(QStringLiteral("UPDATE \"Users\" SET \"%1\" = COALESCE(\"%1\", %2)").arg(col.name, text ? "'-'" : "0"));
+                q.exec(QStringLiteral("UPDATE \"Users\" SET \"%1\" = COALESCE(\"%1\", %2)")
+                           .arg(col.name, text ? "'-'" : "0"));
             }
         }
         c.commit();

@@ -17,7 +17,7 @@
 #include "bot/engine/engine.h"
 #include "bot/engine/eventlog.h"
 #include "bot/engine/fakeclock.h"
-#include "bot/engine/wiring.h"
+#include "bot/app/wiring.h"
 
 using namespace mervok;
 
@@ -28,7 +28,8 @@ struct Bench
 {
     Bench()
         : engine(dir.path(), std::make_unique<engine::FakeClock>(QDateTime(QDate(2024, 3, 8), QTime(9, 30))))
-        , view((engine::wireServices(engine), engine))
+        , features(app::wireFeatures(engine))
+        , view(engine, features.console())
     {
         engine.start();
         view.attach(context);
@@ -66,6 +67,7 @@ struct Bench
 
     QTemporaryDir dir;
     engine::Engine engine;
+    app::Features features;
     console::EngineView view;
     console::Prompter prompter;
     console::PageContext context;

@@ -2,7 +2,7 @@
 
 #include "bot/commands/fieldeditcommands.h"
 #include "bot/engine/engine.h"
-#include "bot/engine/lifecycle.h"
+#include "bot/engine/configfile.h"
 #include "bot/engine/statistics.h"
 #include "bot/store/settingsini.h"
 #include "bot/store/profiles.h"
@@ -32,10 +32,10 @@ void CommandService::start(engine::Engine &engine)
 {
     // The engine's one copy of Settings.ini: what the window changes there and what this service
     // changes reach the same file.
-    engine::Lifecycle &life = engine::Lifecycle::of(engine);
-    m_saveUseList = life.settings().boolValue(store::ini::Settings::SavePopCmdList);
-    connect(&life, &engine::Lifecycle::aboutToSaveSettings, this,
-            [this, &life] { life.settings().setBoolValue(store::ini::Settings::SavePopCmdList, m_saveUseList); });
+    engine::ConfigFile &config = engine.configFile();
+    m_saveUseList = config.settings().boolValue(store::ini::Settings::SavePopCmdList);
+    connect(&config, &engine::ConfigFile::aboutToSave, this,
+            [this, &config] { config.settings().setBoolValue(store::ini::Settings::SavePopCmdList, m_saveUseList); });
     // "Обнулить статистику" empties the command-use list with the counters.
     connect(&engine.statistics(), &engine::Statistics::statisticsReset, &m_useList, &CommandUseList::clear);
     m_useList.clear();
@@ -104,7 +104,8 @@ void CommandService::executeCommand(int number, quint32 uin, const QString &para
     const CommandRegistration *registration = m_registry.find(number);
     const bool checkSwitch = !registration || registration->checkSwitch;
     const bool checkRight = !registration || registration->checkRight;
-    if (checkSwitch && !info->enableSwitch.isEmpty() && !m_engine.profileBool(store::Schema::column(store::TableId::Settings, info->enableSwitch))) {
+    if (checkSwitch && !info->enableSwitch.isEmpty()
+        && !m_engine.profileBool(store::Schema::column(store::TableId::Settings, info->enableSwitch))) {
         warnCommandNotAvailable(uin);
         return;
     }

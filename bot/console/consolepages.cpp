@@ -9,7 +9,7 @@
 
 #include "bot/engine/engine.h"
 #include "bot/pools/poolmanager.h"
-#include "bot/users/groupservice.h"
+#include "bot/groups/groupservice.h"
 #include "formpage.h"
 #include "mainwindow.h"
 #include "menuregistry.h"
@@ -28,7 +28,10 @@
 #include "bot/rooms/roomservice.h"
 #include "pages/settingsfilepages.h"
 #include "pages/userspage.h"
+#include "plugins/pluginpages.h"
 #include "prompter.h"
+#include "services/servicepages.h"
+#include "update/updateparts.h"
 #include "views/liveviews.h"
 
 namespace mervok::console {
@@ -77,7 +80,7 @@ void registerConsolePages(PageRegistry &pages, MenuRegistry &menu)
                [](PageContext &c) -> QWidget * { return new RoomsPage(c); }});
     pages.add({QStringLiteral("rooms.options"), QStringLiteral("Комнаты"), QStringLiteral("Настройки комнат"),
                [](PageContext &c) -> QWidget * {
-                   if (auto *rooms = c.engine ? rooms::RoomService::of(*c.engine) : nullptr)
+                   if (rooms::RoomService *rooms = c.services.rooms)
                        return new RoomOptionsPage(c, *rooms);
                    return new FormPage(c);
                }});
@@ -88,24 +91,27 @@ void registerConsolePages(PageRegistry &pages, MenuRegistry &menu)
     registerProfileColumnPages(pages);
     pages.add({QStringLiteral("settings.connection"), QStringLiteral("Настройки"), QStringLiteral("Соединение"),
                [](PageContext &c) -> QWidget * {
-                   if (auto *pools = c.engine ? c.engine->service<pools::PoolManager>() : nullptr)
+                   if (auto *pools = c.services.pools)
                        return new ConnectionPage(c, *pools);
                    return new FormPage(c);
                }});
     pages.add({QStringLiteral("settings.autogroups"), QStringLiteral("Настройки"), QStringLiteral("Автоизменение групп"),
                [](PageContext &c) -> QWidget * {
-                   if (auto *groups = c.engine ? c.engine->service<users::GroupService>() : nullptr)
+                   if (auto *groups = c.services.groups)
                        return new AutoGroupChangePage(c, *groups);
                    return new FormPage(c);
                }});
     registerSettingsFilePages(pages);
     registerCommandPages(pages);
+    registerServicePages(pages);
     pages.add({QStringLiteral("statistics.commanduse"), QStringLiteral("Статистика"),
                QStringLiteral("Использование команд"),
                [](PageContext &c) -> QWidget * { return new CommandUsePage(c); }});
 
     registerWindowMenu(menu);
     registerLiveViews(pages, menu);
+    registerUpdateParts(pages, menu);
+    registerPluginPages(pages, menu);
 }
 
 } // namespace mervok::console

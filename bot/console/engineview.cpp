@@ -2,7 +2,7 @@
 
 #include "bot/diagnostics/diagnosticsservice.h"
 #include "bot/engine/engine.h"
-#include "bot/engine/lifecycle.h"
+#include "bot/engine/configfile.h"
 #include "mainwindow.h"
 #include "pagecontext.h"
 #include "settingsinioptions.h"
@@ -10,11 +10,11 @@
 
 namespace mervok::console {
 
-EngineView::EngineView(engine::Engine &engine)
+EngineView::EngineView(engine::Engine &engine, const ConsoleServices &services)
     : m_engine(engine)
-    , m_lifecycle(engine::Lifecycle::of(engine))
-    , m_options(std::make_unique<SettingsIniOptions>(m_lifecycle.settings(),
-                                                     [this] { m_lifecycle.settingsChanged(); }))
+    , m_services(services)
+    , m_options(std::make_unique<SettingsIniOptions>(engine.configFile().settings(),
+                                                     [this] { m_engine.configFile().applyChanges(); }))
 {
 }
 
@@ -22,7 +22,7 @@ EngineView::~EngineView() = default;
 
 void EngineView::showProgressOn(SplashWindow &splash)
 {
-    QObject::connect(&m_lifecycle, &engine::Lifecycle::progress, &splash, [&splash](int percent, const QString &stage) {
+    QObject::connect(&m_engine, &engine::Engine::progress, &splash, [&splash](int percent, const QString &stage) {
         if (percent < 100)
             splash.setStage(stage, percent);
     });
@@ -30,13 +30,13 @@ void EngineView::showProgressOn(SplashWindow &splash)
 
 void EngineView::keepPlacementOf(MainWindow &window)
 {
-    QObject::connect(&m_lifecycle, &engine::Lifecycle::aboutToSaveSettings, &window,
+    QObject::connect(&m_engine.configFile(), &engine::ConfigFile::aboutToSave, &window,
                      [&window] { window.storePlacement(); });
 }
 
 void EngineView::connectAtStartWhenShown(MainWindow &window, const QStringList &arguments)
 {
-    auto *diagnostics = m_engine.service<diagnostics::DiagnosticsService>();
+    diagnostics::DiagnosticsService *diagnostics = m_services.diagnostics;
     if (!diagnostics)
         return;
     QObject::connect(&window, &MainWindow::firstShown, diagnostics,
@@ -46,18 +46,19 @@ void EngineView::connectAtStartWhenShown(MainWindow &window, const QStringList &
 void EngineView::attach(PageContext &context)
 {
     context.engine = &m_engine;
+    context.services = m_services;
     context.database = &m_engine.database();
     context.profiles = &m_engine.profiles();
     context.options = m_options.get();
     context.dataDir = m_engine.dataDir();
-    context.loggedIn = [this] { return m_lifecycle.anyAccountOnline(); };
+    context.loggedIn = [this] { return m_engine.anyAccountOnline(); };
     context.saveAll = [this](QString *errorClass, QString *errorText) { return saveAll(errorClass, errorText); };
 }
 
 bool EngineView::saveAll(QString *errorClass, QString *errorText)
 {
     QString failed;
-    if (m_lifecycle.saveAll(&failed, errorText))
+    if (m_engine.saveAll(&failed, errorText))
         return true;
     // The operator is told the kind of error: a table that cannot be posted is a database error,
     // anything else a file that could not be written.

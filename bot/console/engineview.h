@@ -7,10 +7,11 @@
 #include <QString>
 #include <QStringList>
 
+#include "bot/console/pagecontext.h"
+
 namespace mervok::engine {
 class Engine;
-class Lifecycle;
-} // namespace mervok::engine
+}
 
 namespace mervok::console {
 
@@ -23,11 +24,11 @@ class EngineView
 {
 public:
     // Before Engine::start, so the start-up progress can be watched.
-    explicit EngineView(engine::Engine &engine);
+    explicit EngineView(engine::Engine &engine, const ConsoleServices &services = {});
     ~EngineView();
 
     engine::Engine &engine() const { return m_engine; }
-    engine::Lifecycle &lifecycle() const { return m_lifecycle; }
+    const ConsoleServices &services() const { return m_services; }
 
     // The splash shows the engine's start-up stages. The last one waits for the window's forms, so
     // the bar never runs backwards.
@@ -51,7 +52,7 @@ public:
 
 private:
     engine::Engine &m_engine;
-    engine::Lifecycle &m_lifecycle;
+    ConsoleServices m_services;
     std::unique_ptr<SettingsIniOptions> m_options;
 };
 

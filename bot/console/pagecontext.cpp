@@ -1,11 +1,18 @@
 #include "pagecontext.h"
 
+#include "bot/engine/clock.h"
+#include "bot/engine/engine.h"
 #include "bot/store/database.h"
 #include "columnbinding.h"
 #include "listbinding.h"
 #include "optionbinding.h"
 
 namespace mervok::console {
+
+QDateTime PageContext::now() const
+{
+    return engine ? engine->clock().now() : QDateTime::currentDateTime();
+}
 
 store::Table *PageContext::table(const QString &name) const
 {

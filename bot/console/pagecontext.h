@@ -4,6 +4,7 @@
 
 #include <functional>
 
+#include <QDateTime>
 #include <QList>
 #include <QPointer>
 #include <QString>
@@ -19,7 +20,32 @@ class Table;
 } // namespace mervok::store
 
 namespace mervok::engine {
+class ChatView;
 class Engine;
+class SaveTimers;
+class TemplateList;
+} // namespace mervok::engine
+namespace mervok::commands {
+class CommandService;
+}
+namespace mervok::diagnostics {
+class DiagnosticsService;
+}
+namespace mervok::groups {
+class GroupService;
+}
+namespace mervok::pools {
+class PoolManager;
+}
+namespace mervok::services {
+class AutoReplyService;
+class SiteParseService;
+} // namespace mervok::services
+namespace mervok::rooms {
+class RoomService;
+}
+namespace mervok::plugins {
+class PluginHost;
 }
 
 namespace mervok::console {
@@ -29,11 +55,29 @@ class OptionStore;
 class Prompter;
 class SkinCatalog;
 
+// The bot's parts and features the pages work with, as the application root created them; each is
+// null when the bot runs without it (tests of single pages).
+struct ConsoleServices
+{
+    pools::PoolManager *pools = nullptr;
+    diagnostics::DiagnosticsService *diagnostics = nullptr;
+    commands::CommandService *commands = nullptr;
+    groups::GroupService *groups = nullptr;
+    engine::TemplateList *templates = nullptr;
+    rooms::RoomService *rooms = nullptr;
+    engine::ChatView *chatView = nullptr;
+    engine::SaveTimers *timers = nullptr;
+    services::AutoReplyService *autoReplies = nullptr;
+    services::SiteParseService *siteParse = nullptr;
+    plugins::PluginHost *plugins = nullptr;
+};
+
 class PageContext
 {
 public:
     // The running bot; null only in tests of single controls.
     engine::Engine *engine = nullptr;
+    ConsoleServices services;
     store::Database *database = nullptr;
     store::Profiles *profiles = nullptr;
     OptionStore *options = nullptr;
@@ -51,6 +95,9 @@ public:
     std::function<bool(QString *errorClass, QString *errorText)> saveAll;
 
     store::Table *table(const QString &name) const;
+    // The bot's clock (so --fake-clock and the tests' clock govern the pages too); the wall clock
+    // only in tests of single controls, which run without an engine.
+    QDateTime now() const;
 
     // Bindings of controls; each is kept so it can be shown again when its storage changes.
     Binding *bindProfile(QWidget *control, const QString &column);

@@ -10,6 +10,8 @@
 #include <QDir>
 #include <QFile>
 
+#include "common/textcodec.h"
+
 #if defined(Q_OS_UNIX)
 #include <csignal>
 #include <fcntl.h>
@@ -38,6 +40,18 @@ std::atomic_flag g_crashing = ATOMIC_FLAG_INIT;
 char g_path[4096] = {};
 QString g_pathText;
 std::terminate_handler g_previousTerminate = nullptr;
+// The activity in two buffers: the text is written into the one not shown, then the shown index
+// flips, so a signal arriving in the middle of a change reads a whole text.
+char g_activity[2][512] = {};
+std::atomic<int> g_activityShown{0};
+
+// Debug mode writes every crash; a crash inside a named activity (a call into a plug-in, code the
+// bot does not control) is written whether or not it is on, so that the operator learns which
+// library to take away.
+bool shouldWrite()
+{
+    return g_enabled.load() || g_activity[g_activityShown.load()][0] != '\0';
+}
 
 #if MERVOK_CRASH_SIGNALS
 constexpr int kSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
@@ -131,10 +145,20 @@ void writeStack(int fd)
 }
 
 #if MERVOK_CRASH_SIGNALS
+void writeActivity(int fd)
+{
+    const char *text = g_activity[g_activityShown.load()];
+    if (text[0] == '\0')
+        return;
+    writeRaw(fd, "During: ", 8);
+    writeRaw(fd, text, std::strlen(text));
+    writeRaw(fd, "\n", 1);
+}
+
 void onSignal(int sig, siginfo_t *info, void *)
 {
-    if (g_enabled.load() && !g_crashing.test_and_set()) {
-        const int fd = ::open(g_path, O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
+    if (shouldWrite() && !g_crashing.test_and_set()) {
+        const int fd = ::open(g_path, O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600);
         if (fd >= 0) {
             writeStampUtc(fd);
             writeText(fd, "Crash: ");
@@ -144,6 +168,7 @@ void onSignal(int sig, siginfo_t *info, void *)
                 writeNumber(fd, reinterpret_cast<unsigned long long>(info->si_addr), 1, 16);
             }
             writeText(fd, "\n");
+            writeActivity(fd);
             writeStack(fd);
             writeText(fd, "\n");
             ::close(fd);
@@ -183,15 +208,18 @@ QString currentExceptionText()
 
 void onTerminate()
 {
-    if (g_enabled.load() && !g_crashing.test_and_set()) {
+    if (shouldWrite() && !g_crashing.test_and_set()) {
+        // The program is ending: the engine cannot be asked, and a crash is dated by the wall clock.
         const QDateTime now = QDateTime::currentDateTime();
         const QString text = u'[' + now.toString(QStringLiteral("dd.MM.yyyy HH:mm:ss"))
-                             + QStringLiteral("] Uncaught exception: ") + currentExceptionText() + u'\n';
+                             + QStringLiteral("] Uncaught exception: ")
+                             + mervok::text::escapeControls(currentExceptionText()) + u'\n';
         QFile file(g_pathText);
-        if (file.open(QIODevice::WriteOnly | QIODevice::Append)) {
+        if (mervok::text::openPrivateAppend(file)) {
             file.write(text.toUtf8());
             file.flush();
 #if MERVOK_CRASH_SIGNALS
+            writeActivity(file.handle());
             writeStack(file.handle());
             writeText(file.handle(), "\n");
 #endif
@@ -268,10 +296,10 @@ bool CrashHandler::writeException(const QString &exceptionClass, const QString &
     if (!g_enabled.load() || g_pathText.isEmpty())
         return false;
     QFile file(g_pathText);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Append))
+    if (!mervok::text::openPrivateAppend(file))
         return false;
     QString text = u'[' + when.toString(QStringLiteral("dd.MM.yyyy HH:mm:ss")) + QStringLiteral("] ") + exceptionClass
-                   + QStringLiteral(": ") + message + u'\n';
+                   + QStringLiteral(": ") + mervok::text::escapeControls(message) + u'\n';
 #if MERVOK_HAVE_BACKTRACE
     void *frames[kMaxFrames];
     const int n = ::backtrace(frames, kMaxFrames);
@@ -285,6 +313,23 @@ bool CrashHandler::writeException(const QString &exceptionClass, const QString &
     text += u'\n';
     const QByteArray bytes = text.toUtf8();
     return file.write(bytes) == bytes.size();
+}
+
+QByteArray CrashHandler::setActivity(const QByteArray &text)
+{
+    const int shown = g_activityShown.load();
+    const QByteArray previous(g_activity[shown]);
+    char *next = g_activity[1 - shown];
+    const size_t n = std::min(size_t(text.size()), sizeof(g_activity[0]) - 1);
+    std::memcpy(next, text.constData(), n);
+    next[n] = '\0';
+    g_activityShown.store(1 - shown);
+    return previous;
+}
+
+QByteArray CrashHandler::activity()
+{
+    return QByteArray(g_activity[g_activityShown.load()]);
 }
 
 } // namespace mervok::diagnostics

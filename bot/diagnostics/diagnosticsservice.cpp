@@ -7,7 +7,6 @@
 #include "bot/diagnostics/selfcheck.h"
 #include "bot/engine/clock.h"
 #include "bot/engine/engine.h"
-#include "bot/engine/lifecycle.h"
 #include "bot/store/database.h"
 #include "bot/store/profiles.h"
 #include "bot/store/schema.h"
@@ -57,9 +56,6 @@ DiagnosticsService::DiagnosticsService(engine::Engine &engine, QObject *parent)
     engine.setErrorSink([this](int kind, const QString &text, const QString &source) {
         m_list.addError(kind, text, ErrorSource::fromEngineText(source));
     });
-    // The restart of "securelogin_restart" is carried out by the shutdown that follows.
-    engine::Lifecycle &life = engine::Lifecycle::of(engine);
-    connect(this, &DiagnosticsService::restartRequested, &life, &engine::Lifecycle::requestRestart);
 }
 
 DiagnosticsService::~DiagnosticsService() = default;

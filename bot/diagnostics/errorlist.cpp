@@ -2,6 +2,8 @@
 
 #include <QRegularExpression>
 
+#include "common/textcodec.h"
+
 namespace mervok::diagnostics {
 
 ErrorList::ErrorList(NowFunction now, QObject *parent)
@@ -12,7 +14,8 @@ ErrorList::ErrorList(NowFunction now, QObject *parent)
 
 QString ErrorList::formatLine(int kind, const QString &text, const ErrorSource &source, const QDateTime &now)
 {
-    const QString tail = source.markup() + QStringLiteral(": ") + text;
+    // One entry is one line, whatever a user put into the text (see mervok::text::escapeControls).
+    const QString tail = mervok::text::escapeControls(source.markup() + QStringLiteral(": ") + text);
     switch (kind) {
     case entryKind::warning:
         return QStringLiteral("<img src=\"idx:33\"> <b>[Предупреждение]</b>") + tail;

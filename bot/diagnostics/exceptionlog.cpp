@@ -3,6 +3,8 @@
 #include <QDir>
 #include <QFile>
 
+#include "common/textcodec.h"
+
 namespace mervok::diagnostics {
 
 namespace {
@@ -31,18 +33,17 @@ QString ExceptionLog::pathFor(const QString &raiserClass) const
 bool ExceptionLog::append(const QString &raiserClass, const QString &exceptionClass, const QString &message,
                           const QDateTime &when)
 {
-    if (!QDir().mkpath(m_folder))
+    if (!mervok::text::makePrivateFolder(m_folder))
         return false;
     QFile file(pathFor(raiserClass));
     const bool isNew = !file.exists() || file.size() == 0;
     // A log only grows; appending keeps every earlier line even if this write is cut short.
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Append))
+    if (!mervok::text::openPrivateAppend(file))
         return false;
     QString text;
     if (isNew)
         text = raiserClass + QStringLiteral("\r\n");
-    QString flatMessage = message;
-    flatMessage.replace(QStringLiteral("\r\n"), QStringLiteral(" ")).replace(u'\n', u' ').replace(u'\r', u' ');
+    const QString flatMessage = mervok::text::escapeControls(message);
     text += u'[' + when.date().toString(QStringLiteral("dd.MM.yyyy")) + u' '
             + when.time().toString(QStringLiteral("HH:mm:ss")) + QStringLiteral("] ") + exceptionClass
             + QStringLiteral(": ") + flatMessage + QStringLiteral("\r\n");

@@ -24,6 +24,7 @@ struct ConsoleOptions
     bool alwaysUsePool = false;     // sCheckBox34 ("Pool")
     bool eventLogHtml = false;      // the event log shown as the formatted list
     bool commandCaseSensitive = false; // command words compared with letter case
+    bool saveLogs = true;           // "Сохранять логи": the event log goes to Logs at shutdown
 };
 
 } // namespace mervok::engine

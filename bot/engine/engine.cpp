@@ -3,12 +3,15 @@
 #include <exception>
 
 #include <QDir>
+#include <QMetaMethod>
 
+#include "bot/engine/configfile.h"
 #include "bot/engine/delivery.h"
 #include "bot/engine/eventlog.h"
 #include "bot/engine/history.h"
 #include "bot/engine/messagequeue.h"
 #include "bot/engine/pipeline.h"
+#include "bot/engine/records.h"
 #include "bot/engine/shutdown.h"
 #include "bot/engine/startup.h"
 #include "bot/engine/statistics.h"
@@ -17,9 +20,12 @@
 #include "bot/engine/variablelist.h"
 #include "bot/icq/icqclient.h"
 #include "bot/store/database.h"
+#include "bot/store/listfiles.h"
+#include "bot/store/packfolder.h"
 #include "bot/store/profiles.h"
 #include "bot/store/rows.h"
 #include "bot/store/schema.h"
+#include "bot/store/textfile.h"
 
 namespace mervok::engine {
 
@@ -52,6 +58,10 @@ Engine::Engine(const QString &dataDir, std::unique_ptr<Clock> clock, QObject *pa
     , m_users(std::make_unique<users::UserDirectory>(*m_database, *m_profiles))
     , m_eventLog(std::make_unique<EventLog>(*m_clock))
     , m_statistics(std::make_unique<Statistics>())
+    , m_records(std::make_unique<Records>(*m_clock))
+    , m_listFiles(std::make_unique<store::ListFiles>(m_dataDir))
+    , m_configFile(std::make_unique<ConfigFile>(dataPath(QStringLiteral("Settings.ini")), m_fileOptions, *m_eventLog,
+                                                *m_records))
     , m_history(std::make_unique<History>(m_dataDir))
     , m_variables(std::make_unique<VariableList>())
     , m_testUsers(std::make_unique<TestUsers>())
@@ -60,6 +70,63 @@ Engine::Engine(const QString &dataDir, std::unique_ptr<Clock> clock, QObject *pa
     , m_pipeline(std::make_unique<Pipeline>(*this))
 {
     m_onlineList.setChangeHandler([this] { emit onlineListChanged(); });
+    connect(m_statistics.get(), &Statistics::chartPoint, this, [this](Statistics::Series series) {
+        const Counters &c = m_statistics->counters();
+        if (series == Statistics::Series::IncomingMessages)
+            m_records->update(Records::IncomingMessages, c.incomingMessages);
+        else if (series == Statistics::Series::OutgoingMessages)
+            m_records->update(Records::OutgoingMessages, c.outgoingMessages);
+    });
+    connect(m_statistics.get(), &Statistics::countersChanged, this,
+            [this] { m_records->update(Records::NewUsers, m_statistics->counters().newUsers); });
+    m_database->setClock([this] { return m_clock->now(); });
+    m_eventLog->setDataDir(m_dataDir);
+    m_eventLog->setPacker([this] { packFolder(QStringLiteral("Logs")); });
+}
+
+bool Engine::saveAll(QString *errorClass, QString *errorText)
+{
+    auto fail = [&](const QString &what, const QString &why) {
+        if (errorClass)
+            *errorClass = what;
+        if (errorText)
+            *errorText = why;
+        return false;
+    };
+    const QString commandsName = QStringLiteral("Commands");
+    // Rows are written as they change; what is left to check is that the table is there.
+    if (!isOpen(store::TableId::Commands))
+        return fail(commandsName, QStringLiteral("Таблица не открыта"));
+    if (!m_configFile->save())
+        return fail(QStringLiteral("Settings.ini"), QStringLiteral("Не удалось записать файл ") + m_configFile->path());
+    if (!m_listFiles->saveListFiles())
+        return fail(m_listFiles->failedFile(), QStringLiteral("Не удалось записать файл ") + m_listFiles->failedFile());
+    return true;
+}
+
+bool Engine::packFolder(const QString &folder)
+{
+    QString why;
+    const store::PackFolder::Result result = store::PackFolder::pack(m_dataDir, folder, &why);
+    if (result == store::PackFolder::Result::Packed || result == store::PackFolder::Result::NoFolder)
+        return result == store::PackFolder::Result::Packed;
+    addEventLog(QStringLiteral("Не удалось упаковать папку ") + folder + QStringLiteral(": ") + why);
+    return false;
+}
+
+void Engine::reportProgress(int percent, const QString &stage)
+{
+    if (isSignalConnected(QMetaMethod::fromSignal(&Engine::progress)))
+        emit progress(percent, stage);
+    else
+        addEventLog(stage + QStringLiteral(" (") + QString::number(percent) + QStringLiteral("%)"));
+}
+
+bool Engine::anyAccountOnline() const
+{
+    if (m_hooks.anyAccountOnline)
+        return m_hooks.anyAccountOnline();
+    return m_defaultClient && m_defaultClient->loggedIn();
 }
 
 Engine::~Engine()
@@ -76,6 +143,9 @@ bool Engine::start(QString *error)
     if (m_started) {
         for (const auto &s : m_services)
             s->start(*this);
+        // Files the start found but could not read are kept as they are; the operator learns why.
+        for (const QString &text : store::takeUnreadableReports(dataDir()))
+            addError(0, text, QString());
         m_delivery->updateIntervalTimer();
     }
     return m_started;
@@ -261,6 +331,13 @@ void Engine::runGuarded(icq::IcqClient *account, const QString &text, const QStr
 void Engine::delay(qint64 ms)
 {
     m_clock->delay(ms);
+}
+
+void Engine::runStartupWork(int percent)
+{
+    const auto [first, last] = m_startupWork.equal_range(percent);
+    for (auto it = first; it != last; ++it)
+        it->second();
 }
 
 void Engine::addStageHandler(Stage stage, int order, const QString &name, StageHandler handler)

@@ -29,6 +29,7 @@
 
 namespace mervok::store {
 class Database;
+class ListFiles;
 class Profiles;
 class Rows;
 } // namespace mervok::store
@@ -40,11 +41,13 @@ class IcqClient;
 namespace mervok::engine {
 
 class Clock;
+class ConfigFile;
 class Delivery;
 class EventLog;
 class History;
 class MessageQueue;
 class Pipeline;
+class Records;
 class Statistics;
 class TestUsers;
 class VariableList;
@@ -113,6 +116,26 @@ public:
     QString commandWord(const store::Column &column);
     QString commandWord(const QString &column);
 
+    // --- The files beside the database ---------------------------------------------------------
+    // Settings.ini, the list-file registry and the records: one of each, owned here because the
+    // start-up and the shutdown read and write them; the application root hands them to the
+    // features that keep something in them.
+    ConfigFile &configFile() { return *m_configFile; }
+    store::ListFiles &listFiles() { return *m_listFiles; }
+    Records &records() { return *m_records; }
+    // "Сохранить изменения": posts the Commands row, writes Settings.ini and the list files. On the
+    // first failure returns false with what failed (the table or file name) in errorClass and the
+    // reason in errorText; either may be null.
+    bool saveAll(QString *errorClass = nullptr, QString *errorText = nullptr);
+    // PackFolder for "Logs", "Dialogs" or "History"; a failure is logged.
+    bool packFolder(const QString &folder);
+    // A start-up stage: shown by the splash window; with nobody listening it goes to the event log.
+    void reportProgress(int percent, const QString &stage);
+
+    // Whether an account is online (the uptime counts only then): the pools' answer, else the
+    // default client's login.
+    bool anyAccountOnline() const;
+
     // --- Options ------------------------------------------------------------------------------
     FileOptions &fileOptions() { return m_fileOptions; }
     ConsoleOptions &consoleOptions() { return m_consoleOptions; }
@@ -140,7 +163,7 @@ public:
 
     // --- Lists the pipeline walks ---------------------------------------------------------------
     QList<CallEntry> &callList() { return m_callList; }
-    QStringList &forwardBackList() { return m_forwardBack; }
+    QList<ForwardBack> &forwardBackList() { return m_forwardBack; }
     QList<AutoReply> &autoReplies() { return m_autoReplies; }
 
     // --- Incoming messages -------------------------------------------------------------------
@@ -165,23 +188,20 @@ public:
     // Runs the handlers of a take-seam in order; true when one took the message.
     bool runStage(Stage stage, Message &message);
     Hooks &hooks() { return m_hooks; }
+    // Work that belongs to one start-up stage (its progress value), run right after the stage is
+    // announced, in the order added: the plug-in host lists its libraries at 70 and 80.
+    void addStartupWork(int percent, std::function<void()> work) { m_startupWork.emplace(percent, std::move(work)); }
+    void runStartupWork(int percent);
 
     // --- Services --------------------------------------------------------------------------
+    // The engine keeps the services alive and runs their start (in the order added) and shutdown
+    // (in reverse). It never hands them out: whoever needs one is given it by the application root.
     template<class T>
     T *addService(std::unique_ptr<T> service)
     {
         T *raw = service.get();
         m_services.push_back(std::move(service));
         return raw;
-    }
-    template<class T>
-    T *service() const
-    {
-        for (const auto &s : m_services) {
-            if (auto *t = dynamic_cast<T *>(s.get()))
-                return t;
-        }
-        return nullptr;
     }
 
     // --- Outgoing -----------------------------------------------------------------------------
@@ -211,6 +231,7 @@ public:
     History &history() { return *m_history; }
 
 signals:
+    void progress(int percent, const QString &stage);
     // After each message's processing has ended.
     void messageProcessed(quint32 uin);
     // A chat line to show in the console's chat view.
@@ -242,6 +263,9 @@ private:
     std::unique_ptr<users::UserDirectory> m_users;
     std::unique_ptr<EventLog> m_eventLog;
     std::unique_ptr<Statistics> m_statistics;
+    std::unique_ptr<Records> m_records;
+    std::unique_ptr<store::ListFiles> m_listFiles;
+    std::unique_ptr<ConfigFile> m_configFile;
     std::unique_ptr<History> m_history;
     std::unique_ptr<VariableList> m_variables;
     std::unique_ptr<TestUsers> m_testUsers;
@@ -255,6 +279,7 @@ private:
     RunOptions m_runOptions;
     Hooks m_hooks;
     std::map<Stage, std::vector<RegisteredHandler>> m_stages;
+    std::multimap<int, std::function<void()>> m_startupWork;
     ErrorSink m_errorSink;
 
     users::UserInfo m_userInfo;
@@ -265,7 +290,7 @@ private:
     int m_watchedId = 0;
     quint32 m_watcherUin = 0;
     QList<CallEntry> m_callList;
-    QStringList m_forwardBack;
+    QList<ForwardBack> m_forwardBack;
     QList<AutoReply> m_autoReplies;
 
     bool m_started = false;

@@ -1,9 +1,11 @@
 #include "bot/engine/eventlog.h"
 
 #include <QDir>
+#include <QFileInfo>
 
 #include "bot/engine/clock.h"
 #include "bot/store/textfile.h"
+#include "common/textcodec.h"
 
 namespace mervok::engine {
 
@@ -13,8 +15,11 @@ EventLog::EventLog(Clock &clock, QObject *parent)
 {
 }
 
-void EventLog::add(const QString &text)
+void EventLog::add(const QString &rawText)
 {
+    // Every line of the log (the console, standard output, Logs/) is one line whatever the text
+    // held: a user's message cannot forge lines or send escape codes to a terminal.
+    const QString text = mervok::text::escapeControls(rawText);
     const QString time = m_clock.timeText();
     QString line;
     if (!m_settingsOpen)
@@ -64,7 +69,9 @@ bool EventLog::saveToFile()
     // crash in the middle leaves the previous copy.
     QStringList lines = store::readTextLines(path);
     lines += m_lines.mid(m_saved);
-    if (!store::writeTextLinesAtomic(path, lines))
+    // What users wrote is in the log: the folder and a new file are the owner's only.
+    mervok::text::makePrivateFolder(QFileInfo(path).absolutePath());
+    if (!store::writeTextLinesAtomic(path, lines, nullptr, true))
         return false; // skipped silently: the lines stay unsaved and go with the next save
     m_saved = m_lines.size();
     return true;

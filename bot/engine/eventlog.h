@@ -18,6 +18,7 @@ public:
     explicit EventLog(Clock &clock, QObject *parent = nullptr);
 
     // AddEventLog: the line as the current view shows it (time prefix by the profile's switch).
+    // Control characters in text are shown escaped (text::escapeControls).
     void add(const QString &text);
 
     QStringList lines() const { return m_lines; }

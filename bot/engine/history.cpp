@@ -3,6 +3,8 @@
 #include <QDir>
 #include <QFile>
 
+#include "common/textcodec.h"
+
 namespace mervok::engine {
 
 History::History(const QString &dataDir)
@@ -22,9 +24,10 @@ void History::appendIncoming(const QString &uin, const QString &time, const QStr
             return c >= u'0' && c <= u'9';
         }))
         return;
-    QDir().mkpath(m_dir);
+    // Users' messages: for the owner of the bot only.
+    mervok::text::makePrivateFolder(m_dir);
     QFile file(filePath(uin));
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Append))
+    if (!mervok::text::openPrivateAppend(file))
         return;
     if (!save)
         return;

@@ -1,9 +1,17 @@
 #pragma once
-// The single-answer seams of the pipeline and of delivery: questions the engine asks of the Parts
-// that own the answer (lists, pools, filters, adverts). An unset hook gives the answer noted
-// beside it, which is what the bot does while that feature is not there.
+// The questions the pipeline and delivery ask of the features that know the answer: is this
+// sender black- or white-listed or banned for a while, which account serves a user, is this text
+// a flood, which advert goes with it, how is it filtered. An unanswered question gives the answer
+// noted beside it, which is what the bot does while no feature answers it.
+//
+// A question only one feature may answer is an Answer: a second answerer is refused loudly (the
+// program stops with both names), so two features never silently replace each other. A question
+// that several features answer keeps all of them and combines their verdicts (AnyOf, FirstOf).
 
 #include <functional>
+#include <optional>
+#include <utility>
+#include <vector>
 
 #include <QString>
 
@@ -15,65 +23,171 @@ namespace mervok::engine {
 
 struct Message;
 
+namespace hooks_detail {
+[[noreturn]] void refuseSecondAnswer(const QString &question, const QString &first, const QString &second);
+}
+
+template<class Signature>
+class Answer;
+
+template<class R, class... Args>
+class Answer<R(Args...)>
+{
+public:
+    using Function = std::function<R(Args...)>;
+
+    // Installs owner's answer. A second owner while one answers is a wiring fault: it stops the
+    // program. reset() first when an answer is meant to be replaced.
+    void set(const QString &owner, Function fn)
+    {
+        if (m_fn && fn)
+            hooks_detail::refuseSecondAnswer(m_question, m_owner, owner);
+        m_fn = std::move(fn);
+        m_owner = m_fn ? owner : QString();
+    }
+    Answer &operator=(Function fn)
+    {
+        set(QStringLiteral("(unnamed)"), std::move(fn));
+        return *this;
+    }
+    Answer &operator=(std::nullptr_t)
+    {
+        reset();
+        return *this;
+    }
+    void reset()
+    {
+        m_fn = nullptr;
+        m_owner.clear();
+    }
+    explicit operator bool() const { return bool(m_fn); }
+    R operator()(Args... args) const { return m_fn(std::forward<Args>(args)...); }
+    QString owner() const { return m_owner; }
+    void setQuestion(const char *question) { m_question = QString::fromLatin1(question); }
+
+private:
+    Function m_fn;
+    QString m_owner;
+    QString m_question;
+};
+
+// A yes-or-no question several features answer: yes when any of them says yes.
+template<class... Args>
+class AnyOf
+{
+public:
+    using Function = std::function<bool(Args...)>;
+    void add(const QString &owner, Function fn) { m_answers.push_back({owner, std::move(fn)}); }
+    void remove(const QString &owner)
+    {
+        std::erase_if(m_answers, [&owner](const auto &a) { return a.first == owner; });
+    }
+    explicit operator bool() const { return !m_answers.empty(); }
+    bool operator()(Args... args) const
+    {
+        for (const auto &answer : m_answers) {
+            if (answer.second(args...))
+                return true;
+        }
+        return false;
+    }
+
+private:
+    std::vector<std::pair<QString, Function>> m_answers;
+};
+
+// A question several features may answer with a value: the first answer given, in the order they
+// were added; none when nobody has one.
+template<class T, class... Args>
+class FirstOf
+{
+public:
+    using Function = std::function<std::optional<T>(Args...)>;
+    void add(const QString &owner, Function fn) { m_answers.push_back({owner, std::move(fn)}); }
+    void remove(const QString &owner)
+    {
+        std::erase_if(m_answers, [&owner](const auto &a) { return a.first == owner; });
+    }
+    explicit operator bool() const { return !m_answers.empty(); }
+    std::optional<T> operator()(Args... args) const
+    {
+        for (const auto &answer : m_answers) {
+            if (std::optional<T> value = answer.second(args...))
+                return value;
+        }
+        return std::nullopt;
+    }
+
+private:
+    std::vector<std::pair<QString, Function>> m_answers;
+};
+
+// A sender banned for a while: what he is told instead of an answer.
+struct TemporaryBan
+{
+    QString text;
+};
+
 struct Hooks
 {
+    Hooks();
+
     // Account pools. Unset: every sender is accepted; the engine's default client serves everyone.
-    std::function<bool(quint32 uin)> acceptOnPool;
-    std::function<void(quint32 uin, quint32 accountUin)> setUserPool;
-    std::function<icq::IcqClient *(quint32 uin)> poolClient;         // GetPoolClient
-    std::function<icq::IcqClient *(quint32 accountUin)> clientByUin; // a pool found by its UIN
+    Answer<bool(quint32 uin)> acceptOnPool;
+    Answer<void(quint32 uin, quint32 accountUin)> setUserPool;
+    Answer<icq::IcqClient *(quint32 uin)> poolClient;         // GetPoolClient
+    Answer<icq::IcqClient *(quint32 accountUin)> clientByUin; // a pool found by its UIN
     // The UIN of the first account pool, to which the test window ties its users. Unset or 0: the
     // account GetPoolClient gives the test user.
-    std::function<quint32()> firstPoolUin;
+    Answer<quint32()> firstPoolUin;
+    // Whether any account is logged in. Unset: the default client's login.
+    Answer<bool()> anyAccountOnline;
 
-    // Black, white and ban lists. Unset: nobody is black- or white-listed, no temporary ban.
-    std::function<bool(quint32 uin)> isBlackListed;
-    std::function<bool(quint32 uin)> isWhiteListed;
-    std::function<QString(quint32 uin)> temporaryBanText; // "false" when not banned
+    // Is the sender on a black list, on a white list, banned for a while? Each list that a feature
+    // keeps answers for itself. None: nobody is black- or white-listed, nobody banned.
+    AnyOf<quint32> isBlackListed;
+    AnyOf<quint32> isWhiteListed;
+    FirstOf<TemporaryBan, quint32> temporaryBan;
 
     // Anti-flood: EnsureFloodEntry, IsFlood and StampFloodEntry in one; true = flood, drop the
-    // message. Unset: anti-flood is off.
-    std::function<bool(Message &message)> floodCheck;
+    // message. None: anti-flood is off.
+    AnyOf<Message &> floodCheck;
 
     // Adverts. Unset: no advert mode is chosen.
-    std::function<bool()> advertAppendMode;                  // random advert after a separator
-    std::function<QString()> pickAdvert;
-    std::function<bool()> advertVariableMode;                // the advert variable in every text
-    std::function<QString(const QString &text, quint32 uin)> applyAdvertVariable;
+    Answer<bool()> advertAppendMode; // random advert after a separator
+    Answer<QString()> pickAdvert;
+    Answer<bool()> advertVariableMode; // the advert variable in every text
+    Answer<QString(const QString &text, quint32 uin)> applyAdvertVariable;
 
     // Command words. Unset: no auto-reply matches, nothing is counted.
-    std::function<QString(const QString &words, const QString &text)> matchCommandWord;
-    std::function<void(const QString &words, const QString &source)> countCommandUse;
-    std::function<void(quint32 uin, const QString &text, const QString &file)> runChatScript;
+    Answer<QString(const QString &words, const QString &text)> matchCommandWord;
+    Answer<void(const QString &words, const QString &source)> countCommandUse;
+    Answer<void(quint32 uin, const QString &text, const QString &file)> runChatScript;
 
     // Word filter and filter module. Unset: the text passes unchanged; no module.
-    std::function<QString(const QString &text, quint32 uin)> applyWordFilter;
-    std::function<bool()> filterModuleExists;
-    std::function<QString(const QString &text)> runFilterModule;
+    Answer<QString(const QString &text, quint32 uin)> applyWordFilter;
+    Answer<bool()> filterModuleExists;
+    Answer<QString(const QString &text)> runFilterModule;
 
     // User cards. Unset: SendUserText fills the own-card placeholders (UserCard::expandOwn).
-    std::function<QString(quint32 uin, const QString &text)> expandUserCard;
+    Answer<QString(quint32 uin, const QString &text)> expandUserCard;
 
     // Plug-ins. Unset: none loaded.
-    std::function<bool()> pluginsLoaded;
+    Answer<bool()> pluginsLoaded;
 
     // Sounds of the Sounds folder. Unset: silent.
-    std::function<void(const QString &file)> playSound;
+    Answer<void(const QString &file)> playSound;
 
     // The console's question when a text finds its account offline (Delivery::connectQuestion).
     // Unset: the text is dropped.
-    std::function<void(quint32 accountUin)> askToConnect;
+    Answer<void(quint32 accountUin)> askToConnect;
 
     // Chat traffic: a chat line for a logged-in account is handed here instead of being sent at
     // once, so lines waiting for the same recipient can share one message. Unset: sent at once.
-    std::function<void(icq::IcqClient *account, quint32 uin, const QString &text)> queueChatLine;
-
-    // A feature's console option set by a scripted run ("#set NAME VALUE"): false when the name is
-    // not the feature's; refusal says why a value was not taken. Unset: only the engine's options.
-    std::function<bool(const QString &name, const QString &value, QString *refusal)> setScriptedOption;
+    Answer<void(icq::IcqClient *account, quint32 uin, const QString &text)> queueChatLine;
 
     // Registration: a user has just completed it. Unset: nothing more happens.
-    std::function<void(quint32 uin)> enterChatAfterRegistration;
+    Answer<void(quint32)> enterChatAfterRegistration;
 };
 
 } // namespace mervok::engine

@@ -8,7 +8,7 @@
 #include "bot/engine/engine.h"
 #include "bot/engine/eventlog.h"
 #include "bot/engine/history.h"
-#include "bot/engine/lifecycle.h"
+#include "bot/engine/records.h"
 #include "bot/engine/message.h"
 #include "bot/engine/statistics.h"
 #include "bot/engine/testusers.h"
@@ -126,19 +126,17 @@ bool Pipeline::forwardCall(Message &m)
         }
         const QString target = QString::number(entry.target);
         m_engine.sendToUser(entry.target, afterFirstBlank(m.text), m.account);
-        m_engine.forwardBackList().append(target + u'=' + m.uinText);
+        m_engine.forwardBackList().append({entry.target, m.uin});
         m_engine.addEventLog(m.uinText + QStringLiteral(": Переадресация на ") + target);
         return true;
     }
-    QStringList &back = m_engine.forwardBackList();
+    QList<ForwardBack> &back = m_engine.forwardBackList();
     for (qsizetype i = 0; i < back.size(); ++i) {
-        const qsizetype eq = back.at(i).indexOf(u'=');
-        if (back.at(i).left(eq) != m.uinText)
+        if (back.at(i).target != m.uin)
             continue;
-        const QString source = back.at(i).mid(eq + 1);
-        back.removeAt(i);
-        m_engine.sendToUser(source.toUInt(), m.text, m.account);
-        m_engine.addEventLog(m.uinText + QStringLiteral(": Переадресация на ") + source);
+        const quint32 source = back.takeAt(i).source;
+        m_engine.sendToUser(source, m.text, m.account);
+        m_engine.addEventLog(m.uinText + QStringLiteral(": Переадресация на ") + QString::number(source));
         return true;
     }
     return false;
@@ -166,8 +164,7 @@ void Pipeline::countCharacters(const Message &m)
     else
         m_engine.statistics().addIncomingChars(m.text.size());
     // The longest message so far (a record only while records are on).
-    if (Lifecycle *life = m_engine.service<Lifecycle>())
-        life->records().update(Records::MessageLength, m.text.size());
+    m_engine.records().update(Records::MessageLength, m.text.size());
 }
 
 bool Pipeline::filterByLists(const Message &m)
@@ -204,10 +201,9 @@ bool Pipeline::checkSender(Message &m)
     if (row.boolean(Users::Mute))
         return true;
     const Hooks &hooks = m_engine.hooks();
-    if (hooks.temporaryBanText) {
-        const QString ban = hooks.temporaryBanText(m.uin);
-        if (ban != u"false") {
-            m_engine.sendToUser(m.uin, ban);
+    if (hooks.temporaryBan) {
+        if (const std::optional<TemporaryBan> ban = hooks.temporaryBan(m.uin)) {
+            m_engine.sendToUser(m.uin, ban->text);
             return true;
         }
         // The hook may have lifted a ban that ran out.
@@ -309,7 +305,7 @@ bool Pipeline::autoReplies(Message &m)
         const QString match = hooks.matchCommandWord ? hooks.matchCommandWord(entry.commandWords, m.text) : QString();
         if (match.isEmpty() || !entry.enabled)
             continue;
-        if (entry.registeredOnly && !m_engine.users().isInChat(m.uin)) {
+        if (entry.registeredOnly() && !m_engine.users().isInChat(m.uin)) {
             m_engine.sendToUser(m.uin, registeredOnlyText());
             return true;
         }

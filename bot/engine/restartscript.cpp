@@ -42,6 +42,10 @@ bool RestartScript::launch(const QString &path)
 QStringList RestartScript::nextArguments(const QStringList &arguments)
 {
     QStringList next = arguments;
+    // The update program's "-upd NOTE" announced this run's update only; the next run is a plain
+    // restart, and its note is not the "1" that connects at start.
+    if (next.size() >= 2 && next.first() == u"-upd")
+        next.remove(0, 2);
     if (!next.contains(QStringLiteral("1")))
         next.append(QStringLiteral("1"));
     return next;

@@ -2,7 +2,8 @@
 
 #include "bot/engine/engine.h"
 #include "bot/engine/eventlog.h"
-#include "bot/engine/lifecycle.h"
+#include "bot/engine/configfile.h"
+#include "bot/store/listfiles.h"
 #include "bot/store/database.h"
 #include "bot/store/profiles.h"
 
@@ -10,19 +11,14 @@ namespace mervok::engine {
 
 void Shutdown::run(Engine &engine)
 {
-    Lifecycle &life = Lifecycle::of(engine);
-    life.stopTimers();
-
-    // The account pools have saved themselves in their service's shutdown, which runs first.
-    life.saveSettingsFile();
-    // Rows are written as they change; the window puts its list choices into the profile here.
-    emit life.savingProfile();
-    life.listFiles().saveListFiles();
+    // The services have stopped their timers, saved their own files (the account pools theirs),
+    // and carried out a requested restart, in their shutdown, which runs first.
+    engine.configFile().save();
+    // Rows are written as they change.
+    engine.listFiles().saveListFiles();
     engine.profiles().saveChoice(engine.dataPath(store::Profiles::choiceFileName()));
-    if (life.saveLogs())
+    if (engine.consoleOptions().saveLogs)
         engine.eventLog().saveToFile();
-    life.saveChatView();
-    life.performRestart();
     engine.database().close();
 }
 

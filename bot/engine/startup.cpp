@@ -4,15 +4,24 @@
 
 #include "bot/engine/engine.h"
 #include "bot/engine/eventlog.h"
-#include "bot/engine/lifecycle.h"
+#include "bot/engine/configfile.h"
+#include "bot/engine/records.h"
 #include "bot/engine/statistics.h"
 #include "bot/engine/variablelist.h"
 #include "bot/store/database.h"
+#include "bot/store/listfiles.h"
 #include "bot/store/listviewfile.h"
 #include "bot/store/profiles.h"
 #include "bot/store/rows.h"
+#include "common/textcodec.h"
 
 namespace mervok::engine {
+
+QString Startup::missingTableText(const QString &table)
+{
+    return QStringLiteral("В базе данных нет таблицы %1 (или она не открывается), без которой бот не может работать")
+        .arg(table);
+}
 
 void Startup::resetUsers(Engine &engine)
 {
@@ -36,8 +45,7 @@ void Startup::resetUsers(Engine &engine)
 
 void Startup::registerEngineListFiles(Engine &engine)
 {
-    Lifecycle &life = Lifecycle::of(engine);
-    store::ListFiles &files = life.listFiles();
+    store::ListFiles &files = engine.listFiles();
     files.add({VariableList::fileName(), QStringLiteral("Resources"),
                [&engine](const QString &path) { return engine.variables().load(path); },
                [&engine](const QString &path) { return engine.variables().save(path); }});
@@ -65,7 +73,7 @@ void Startup::registerEngineListFiles(Engine &engine)
             return store::ListViewFile(1, true).write(path, rows);
         });
 
-    Records &records = life.records();
+    Records &records = engine.records();
     files.add({Records::fileName(), QStringLiteral("Resources"),
                [&records](const QString &path) { return records.load(path); },
                [&records](const QString &path) { return records.save(path); }});
@@ -73,23 +81,23 @@ void Startup::registerEngineListFiles(Engine &engine)
 
 bool Startup::run(Engine &engine, QString *error)
 {
-    Lifecycle &life = Lifecycle::of(engine);
-    life.reportProgress(1, QStringLiteral("Инициализация..."));
+    engine.reportProgress(1, QStringLiteral("Инициализация..."));
     QDir data(engine.dataDir());
     if (!data.mkpath(QStringLiteral("."))) {
         if (error)
             *error = QStringLiteral("Не удалось создать папку данных %1").arg(engine.dataDir());
         return false;
     }
-    life.reportProgress(20, QStringLiteral("Загрузка..."));
-    for (const char *folder : {"Resources", "Resources/Mail", "Services/Shops"})
+    engine.reportProgress(20, QStringLiteral("Загрузка..."));
+    for (const char *folder : {"Resources", "Services/Shops"})
         data.mkpath(QString::fromLatin1(folder));
+    mervok::text::makePrivateFolder(data.filePath(QStringLiteral("Resources/Mail"))); // users' mail
     engine.statistics().reset();
 
-    life.reportProgress(30, QStringLiteral("Загрузка скинов..."));
-    life.loadSettingsFile();
+    engine.reportProgress(30, QStringLiteral("Загрузка скинов..."));
+    engine.configFile().load();
 
-    life.reportProgress(31, QStringLiteral("Обновление базы данных..."));
+    engine.reportProgress(31, QStringLiteral("Обновление базы данных..."));
     store::Database &db = engine.database();
     QString why;
     if (!db.open(engine.dataPath(store::Database::fileName()), &why)) {
@@ -100,13 +108,20 @@ bool Startup::run(Engine &engine, QString *error)
     if (db.createdNew())
         engine.addEventLog(QStringLiteral("Создана новая база данных ") + store::Database::fileName());
 
-    life.reportProgress(35, QStringLiteral("Загрузка базы данных..."));
+    engine.reportProgress(35, QStringLiteral("Загрузка базы данных..."));
     db.openTables([&engine](const QString &, const QString &text) { engine.addError(0, text, QString()); });
     // A table without a column the bot reads would make every user a stranger or every text
     // empty, silently: such a file is not served.
-    if (!db.schemaProblems().isEmpty()) {
+    QStringList problems = db.schemaProblems();
+    // Without these the bot knows nobody, has no texts or no commands: it would answer every
+    // message with empty or wrong texts, so it is not served either.
+    for (const store::TableId essential : {store::TableId::Users, store::TableId::Settings, store::TableId::Commands}) {
+        if (!engine.isOpen(essential))
+            problems.append(missingTableText(engine.rows(essential).name()));
+    }
+    if (!problems.isEmpty()) {
         if (error)
-            *error = db.schemaProblems().join(u'\n')
+            *error = problems.join(u'\n')
                      + QStringLiteral(". Файл базы данных оставлен без изменений, дальнейшая работа не возможна.");
         return false;
     }
@@ -126,18 +141,19 @@ bool Startup::run(Engine &engine, QString *error)
     }
     engine.users().setRoomListTemplate(engine.fileOptions().userInRoom);
 
-    life.reportProgress(60, QStringLiteral("Загрузка сервисов..."));
+    engine.reportProgress(60, QStringLiteral("Загрузка сервисов..."));
     registerEngineListFiles(engine);
-    life.listFiles().loadListFiles();
+    engine.listFiles().loadListFiles();
     engine.statistics().reset();
 
-    life.reportProgress(70, QStringLiteral("Загрузка плагинов..."));
+    engine.reportProgress(70, QStringLiteral("Загрузка плагинов..."));
     data.mkpath(QStringLiteral("Plugins"));
-    life.reportProgress(80, QStringLiteral("Загрузка игр..."));
+    engine.runStartupWork(70);
+    engine.reportProgress(80, QStringLiteral("Загрузка игр..."));
     data.mkpath(QStringLiteral("Games/Settings"));
+    engine.runStartupWork(80);
 
-    life.reportProgress(100, QStringLiteral("Запуск..."));
-    life.startTimers();
+    engine.reportProgress(100, QStringLiteral("Запуск..."));
     return true;
 }
 

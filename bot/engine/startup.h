@@ -14,6 +14,8 @@ class Startup
 public:
     // False (with the operator's message) when the database cannot be used at all.
     static bool run(Engine &engine, QString *error = nullptr);
+    // The refusal for a database that lacks a table the bot cannot work without.
+    static QString missingTableText(const QString &table);
 
     // Once when Users is opened: no dialog survives a restart; rooms and pools as configured.
     static void resetUsers(Engine &engine);

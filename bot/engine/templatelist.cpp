@@ -1,7 +1,7 @@
 #include "bot/engine/templatelist.h"
 
 #include "bot/engine/engine.h"
-#include "bot/engine/lifecycle.h"
+#include "bot/store/listfiles.h"
 #include "bot/store/listfiles.h"
 #include "bot/store/listviewfile.h"
 
@@ -22,7 +22,7 @@ store::ListViewFile fileFormat()
 
 void TemplateList::start(Engine &engine)
 {
-    store::ListFiles &files = Lifecycle::of(engine).listFiles();
+    store::ListFiles &files = engine.listFiles();
     files.addShared(
         fileName(), [this](const QString &path) { return load(path); },
         [this](const QString &path) { return save(path); });

@@ -6,15 +6,24 @@
 
 namespace mervok::engine {
 
+namespace {
+
+bool isVariableLine(const QString &line)
+{
+    return line.indexOf(u'=') > 0;
+}
+
+} // namespace
+
 bool VariableList::load(const QString &path)
 {
     if (!QFileInfo::exists(path))
         return false;
     m_rows.clear();
     for (const QString &line : store::readTextLines(path)) {
+        if (!isVariableLine(line))
+            continue; // a line without a name replaces nothing; the save keeps it
         const qsizetype eq = line.indexOf(u'=');
-        if (eq <= 0)
-            continue; // a line without a name replaces nothing
         m_rows.append({line.left(eq), line.mid(eq + 1)});
     }
     return true;
@@ -25,7 +34,7 @@ bool VariableList::save(const QString &path) const
     QStringList lines;
     for (const Variable &v : m_rows)
         lines.append(v.name + u'=' + v.value);
-    return store::writeTextLinesAtomic(path, lines);
+    return store::writeTextLinesAtomic(path, store::keepUnderstoodPlaces(path, lines, isVariableLine));
 }
 
 QString VariableList::apply(const QString &text) const

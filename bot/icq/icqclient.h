@@ -10,6 +10,9 @@
 namespace mervok::icq {
 
 enum class ProxyType { None, Socks4, Socks5, Https, Http };
+// The two ways of logging in: the MD5 hash of a key the server sends (SNAC 17,06 to 17,03), or
+// the older roasted password in the first FLAP.
+enum class LoginMethod { Md5, Roasted };
 
 // Status codes of the login and of the status property (the low word; the high word holds flags
 // such as WebAware and the birthday flag).
@@ -38,7 +41,7 @@ struct ConnectionSettings
     bool proxyAuth = false;
     QString proxyUserId;
     QString proxyPass;
-    int connectionTimeoutSeconds = 0; // 0: no timeout of our own
+    int connectionTimeoutSeconds = 0; // the login's limit; 0: the client's own (a login always ends)
     bool secureLogin = true;          // MD5 login instead of the roasted password
     bool typingNotifications = false;
     bool convertToPlaintext = false;  // strip the console mark-up from outgoing texts
@@ -79,6 +82,11 @@ public:
     virtual void logOff() = 0;
     virtual void disconnect() = 0;
     virtual bool loggedIn() const = 0;
+    // How the last login went in; a client that has no choice reports its setting.
+    virtual LoginMethod loginMethod() const
+    {
+        return settings().secureLogin ? LoginMethod::Md5 : LoginMethod::Roasted;
+    }
 
     virtual void sendMessage(quint32 uin, const QString &text) = 0;
     virtual void sendAuthRequest(quint32 uin, const QString &text) = 0;
@@ -105,6 +113,9 @@ signals:
     void offlineMessageReceived(const QDateTime &sent, const QString &text, quint32 fromUin);
     void errorOccurred(int errorType, const QString &errorMsg);
     void connectionFailed();
+    // The server left the MD5 login unanswered or said it has none: the roasted login follows
+    // once, on a new connection.
+    void md5LoginUnsupported();
     void addedYou(quint32 uin);
     void authRequest(quint32 uin, const QString &reason);
     void userGeneralInfo(quint32 uin, const mervok::icq::GeneralInfo &info);

@@ -12,15 +12,37 @@
 #include <QHostAddress>
 #include <QRandomGenerator>
 #include <QTcpSocket>
+#include <algorithm>
 #include <iterator>
+#include <limits>
 
 namespace mervok::icq {
 
 namespace {
 
-constexpr int kKeepAliveMs = 60 * 1000;
 constexpr quint16 kDefaultGroupId = 1;
 const QList<quint16> kClientFamilies = {0x0001, 0x0013, 0x0002, 0x0003, 0x0004, 0x0015};
+
+// SNAC error codes that say the request itself is not known or not offered here.
+bool isNotSupportedError(quint16 code)
+{
+    switch (code) {
+    case 0x0001: // invalid SNAC header
+    case 0x0005: // requested service unavailable
+    case 0x0006: // requested service not defined
+    case 0x0007: // obsolete SNAC
+    case 0x0008: // not supported by the server
+    case 0x000E: // incorrect SNAC format
+        return true;
+    default:
+        return false;
+    }
+}
+
+QString serverKey(const ConnectionSettings &s)
+{
+    return s.icqServer + u':' + QString::number(s.icqPort);
+}
 
 quint16 ssiFreeId(const QSet<quint16> &used)
 {
@@ -37,17 +59,10 @@ OscarClient::OscarClient(QObject *parent) : IcqClient(parent), m_clock(&m_ownClo
 {
     m_queueTimer.setSingleShot(true);
     connect(&m_queueTimer, &QTimer::timeout, this, &OscarClient::flushQueue);
-    m_keepAliveTimer.setInterval(kKeepAliveMs);
-    connect(&m_keepAliveTimer, &QTimer::timeout, this, [this] {
-        if (m_phase == Phase::Online)
-            writeFlap(flapchannel::KeepAlive, {});
-    });
-    m_timeoutTimer.setSingleShot(true);
-    connect(&m_timeoutTimer, &QTimer::timeout, this, [this] {
-        if (m_phase != Phase::Online && m_phase != Phase::Offline)
-            failWith(ErrorTimeout, QStringLiteral("Connection timed out"));
-    });
+    m_deadlineTimer.setSingleShot(true);
+    connect(&m_deadlineTimer, &QTimer::timeout, this, &OscarClient::checkDeadlines);
     connect(&m_ownClock, &Clock::advanced, this, &OscarClient::flushQueue);
+    connect(&m_ownClock, &Clock::advanced, this, &OscarClient::checkDeadlines);
 }
 
 OscarClient::~OscarClient()
@@ -67,10 +82,13 @@ void OscarClient::setSettings(const ConnectionSettings &settings)
 
 void OscarClient::setClock(Clock *clock)
 {
-    if (m_clock)
+    if (m_clock) {
         QObject::disconnect(m_clock, &Clock::advanced, this, &OscarClient::flushQueue);
+        QObject::disconnect(m_clock, &Clock::advanced, this, &OscarClient::checkDeadlines);
+    }
     m_clock = clock ? clock : &m_ownClock;
     connect(m_clock, &Clock::advanced, this, &OscarClient::flushQueue);
+    connect(m_clock, &Clock::advanced, this, &OscarClient::checkDeadlines);
 }
 
 // --- connection ---------------------------------------------------------------------------------
@@ -82,10 +100,14 @@ void OscarClient::login(quint32 statusCode, bool birthday)
     m_status = statusCode;
     m_birthday = birthday;
     resetSession();
+    m_fellBack = false;
     m_phase = Phase::Connecting;
-    if (m_settings.connectionTimeoutSeconds > 0)
-        m_timeoutTimer.start(m_settings.connectionTimeoutSeconds * 1000);
+    // A login always ends, answered or not; ConnectionTimeout, when set, chooses how soon.
+    const qint64 limit = m_settings.connectionTimeoutSeconds > 0 ? qint64(m_settings.connectionTimeoutSeconds) * 1000
+                                                                  : m_timings.loginTimeoutMs;
+    m_loginDeadlineMs = m_clock->nowMs() + qMax<qint64>(limit, 1);
     connectTo(m_settings.icqServer, m_settings.icqPort);
+    checkDeadlines();
 }
 
 void OscarClient::resetSession()
@@ -118,6 +140,7 @@ void OscarClient::openSocket()
     m_inbound.clear();
     m_decoder.clear();
     m_snacsSent = 0;
+    m_bytesReceived = 0;
     m_socket = new QTcpSocket(this);
     connect(m_socket, &QTcpSocket::connected, this, &OscarClient::onConnected);
     connect(m_socket, &QTcpSocket::readyRead, this, &OscarClient::onReadyRead);
@@ -160,12 +183,94 @@ void OscarClient::startOscar()
     m_phase = m_toBos ? Phase::Bos : Phase::Auth;
     if (m_toBos) {
         writeFlap(flapchannel::Login, ClientPackets::cookieLogin(m_cookie));
-    } else if (m_settings.secureLogin) {
+    } else if (m_settings.secureLogin && !m_fellBack && m_roastedOnlyServer != serverKey(m_settings)) {
+        m_loginMethod = LoginMethod::Md5;
         writeFlap(flapchannel::Login, ClientPackets::hello());
         writeSnacNow(0x0017, 0x0006, ClientPackets::md5KeyRequest(m_settings.uin));
+        m_md5KeyDeadlineMs = m_clock->nowMs() + qMax<qint64>(m_timings.md5KeyWaitMs, 1);
+        checkDeadlines();
     } else {
+        m_loginMethod = LoginMethod::Roasted;
         writeFlap(flapchannel::Login, ClientPackets::roastedLogin(m_settings.uin, Charsets::encodeLocal(m_settings.password)));
     }
+}
+
+bool OscarClient::fallBackToRoasted()
+{
+    if (m_fellBack || !awaitingMd5Key())
+        return false;
+    // Once per login, and only while the key is awaited: a rejected password is never tried in
+    // the other form.
+    m_fellBack = true;
+    m_md5KeyDeadlineMs = 0;
+    m_phase = Phase::Connecting;
+    m_loginDeadlineMs = m_clock->nowMs() + qMax<qint64>(m_settings.connectionTimeoutSeconds > 0
+                                                            ? qint64(m_settings.connectionTimeoutSeconds) * 1000
+                                                            : m_timings.loginTimeoutMs,
+                                                        1);
+    connectTo(m_settings.icqServer, m_settings.icqPort);
+    checkDeadlines();
+    deliver([this] { emit md5LoginUnsupported(); });
+    return true;
+}
+
+void OscarClient::noteServerData()
+{
+    m_lastDataMs = m_clock->nowMs();
+    m_probeSent = false;
+}
+
+void OscarClient::checkDeadlines()
+{
+    if (m_phase == Phase::Offline) {
+        m_deadlineTimer.stop();
+        return;
+    }
+    const qint64 now = m_clock->nowMs();
+    qint64 next = std::numeric_limits<qint64>::max();
+    if (m_phase == Phase::Online) {
+        const qint64 silent = now - m_lastDataMs;
+        if (silent >= m_timings.silenceDropMs) {
+            // A server that stopped answering, or sent half a frame and no more.
+            dropped();
+            return;
+        }
+        if (silent >= m_timings.silenceProbeMs && !m_probeSent) {
+            m_probeSent = true;
+            // Past the queue when its class allows: a long queue of messages must not make the
+            // connection look dead.
+            if (m_limiter.waitFor(0x0001, 0x000E, now) == 0)
+                writeSnacNow(0x0001, 0x000E, {});
+            else
+                sendSnac(0x0001, 0x000E, {});
+        }
+        if (now >= m_nextKeepAliveMs) {
+            writeFlap(flapchannel::KeepAlive, {});
+            m_nextKeepAliveMs = now + qMax<qint64>(m_timings.keepAliveMs, 1);
+        }
+        next = qMin(next, m_nextKeepAliveMs);
+        next = qMin(next, m_probeSent ? m_lastDataMs + m_timings.silenceDropMs : m_lastDataMs + m_timings.silenceProbeMs);
+    } else {
+        // A login deadline that comes while the key is awaited ends the MD5 attempt only.
+        if (awaitingMd5Key() && (now >= m_md5KeyDeadlineMs || (m_loginDeadlineMs > 0 && now >= m_loginDeadlineMs))) {
+            fallBackToRoasted();
+            return;
+        }
+        if (m_loginDeadlineMs > 0 && now >= m_loginDeadlineMs) {
+            failWith(ErrorTimeout, QStringLiteral("Connection timed out"));
+            return;
+        }
+        if (awaitingMd5Key())
+            next = qMin(next, m_md5KeyDeadlineMs);
+        if (m_loginDeadlineMs > 0)
+            next = qMin(next, m_loginDeadlineMs);
+    }
+    if (next == std::numeric_limits<qint64>::max()) {
+        m_deadlineTimer.stop();
+        return;
+    }
+    // A real timer for the steady clock; a fake clock calls this when it moves.
+    m_deadlineTimer.start(int(std::clamp<qint64>(next - now, 1, 60 * 1000)));
 }
 
 void OscarClient::onReadyRead()
@@ -174,7 +279,9 @@ void OscarClient::onReadyRead()
     // meanwhile, so read until the socket is empty.
     const quint64 generation = m_generation;
     while (m_socket && generation == m_generation && m_socket->bytesAvailable() > 0) {
-        m_inbound.append(m_socket->readAll());
+        const QByteArray data = m_socket->readAll();
+        m_bytesReceived += data.size();
+        m_inbound.append(data);
         if (m_phase == Phase::Proxy) {
             QByteArray out;
             const ProxyHandshake::Step step = m_proxy->feed(m_inbound, out);
@@ -213,6 +320,8 @@ void OscarClient::processBuffer()
                 failWith(ErrorProtocol, QStringLiteral("Malformed packet from the server (channel %1)").arg(flap.channel));
             return;
         }
+        if (generation == m_generation)
+            noteServerData();
         // A handler may have ended or replaced the connection.
         if (generation != m_generation)
             return;
@@ -231,6 +340,9 @@ void OscarClient::onSocketError()
     if (error == QAbstractSocket::RemoteHostClosedError && m_phase == Phase::Auth && m_toBos) {
         return; // the authorization server closing after its reply; the BOS connection is next
     }
+    // A server that knows no MD5 login may hang up on the key request.
+    if (error == QAbstractSocket::RemoteHostClosedError && fallBackToRoasted())
+        return;
     if (error == QAbstractSocket::HostNotFoundError) {
         failWith(ErrorSocket, kErrorCannotResolve);
         return;
@@ -242,7 +354,7 @@ void OscarClient::onDisconnected()
 {
     if (m_phase == Phase::Online)
         dropped();
-    else if (m_phase != Phase::Offline)
+    else if (m_phase != Phase::Offline && !fallBackToRoasted())
         failWith(ErrorSocket, QStringLiteral("Connection closed by the server during login"));
 }
 
@@ -264,8 +376,9 @@ void OscarClient::goOffline()
 {
     m_generation++;
     m_phase = Phase::Offline;
-    m_keepAliveTimer.stop();
-    m_timeoutTimer.stop();
+    m_deadlineTimer.stop();
+    m_loginDeadlineMs = 0;
+    m_md5KeyDeadlineMs = 0;
     m_queue.clear();
     m_queueTimer.stop();
 }
@@ -380,7 +493,7 @@ bool OscarClient::handleFlap(const Flap &flap)
         // The server says goodbye; TLV 9 would name a second login elsewhere.
         if (m_phase == Phase::Online) {
             dropped();
-        } else {
+        } else if (!fallBackToRoasted()) {
             failWith(ErrorLogin, QStringLiteral("The server closed the connection during login"));
         }
         return true;
@@ -429,6 +542,7 @@ bool OscarClient::handleSnac(const Snac &snac)
         if (snac.family != 0x0017)
             return true;
         if (snac.subtype == 0x0007) {
+            m_md5KeyDeadlineMs = 0;
             const auto key = ServerPackets::md5Key(snac.body);
             if (!key)
                 return false;
@@ -440,7 +554,13 @@ bool OscarClient::handleSnac(const Snac &snac)
             const auto reply = ServerPackets::loginReply(snac.body);
             return reply && handleLoginReply(*reply);
         }
-        if (snac.subtype == 0x0001) { // BUCP error: the account is unknown to the server
+        if (snac.subtype == 0x0001) {
+            // A SNAC error: the server has no MD5 login, or (any other code) the account is
+            // unknown to it.
+            ByteReader r(snac.body);
+            const quint16 code = r.remaining() >= 2 ? r.u16() : 0;
+            if (isNotSupportedError(code) && fallBackToRoasted())
+                return true;
             failWith(ErrorLogin, kErrorPasswordRejected);
             return true;
         }
@@ -539,8 +659,15 @@ void OscarClient::goOnline()
     sendSnac(0x0001, 0x0002, ClientPackets::clientReady(sharedFamilies()));
     m_phase = Phase::Online;
     m_loggedInOnce = true;
-    m_timeoutTimer.stop();
-    m_keepAliveTimer.start();
+    // Went in with the roasted login after the MD5 one found no answer: this server gets the
+    // roasted one straight away from now on.
+    if (m_fellBack)
+        m_roastedOnlyServer = serverKey(m_settings);
+    m_loginDeadlineMs = 0;
+    m_md5KeyDeadlineMs = 0;
+    noteServerData();
+    m_nextKeepAliveMs = m_clock->nowMs() + qMax<qint64>(m_timings.keepAliveMs, 1);
+    checkDeadlines();
     deliver([this] { emit loginDone(); });
 }
 
@@ -794,6 +921,9 @@ void OscarClient::setXStatus(int number)
 
 void OscarClient::setNewXStatus(int newStat, const QString &newStr)
 {
+    // Setting what is already set sends nothing: the bot sets the X-status again at every login.
+    if (qMax(0, newStat) == m_xStatus && newStr == m_xStatusText)
+        return;
     m_xStatus = qMax(0, newStat);
     m_mood = moodOfXStatus(m_xStatus);
     m_xStatusText = newStr;

@@ -32,6 +32,25 @@ public:
     // errorType of errorOccurred.
     enum ErrorType { ErrorSocket = 1, ErrorLogin = 2, ErrorProtocol = 3, ErrorTimeout = 4, ErrorProxy = 5 };
 
+    // How long the client waits for the server, in milliseconds of its clock.
+    struct Timings
+    {
+        qint64 keepAliveMs = 60 * 1000;
+        // The answer to the MD5 key request; a server without that login never sends one.
+        qint64 md5KeyWaitMs = 15 * 1000;
+        // A whole login (connection, authorization, BOS) when ConnectionTimeout is 0.
+        qint64 loginTimeoutMs = 60 * 1000;
+        // Online: after this long without a whole frame from the server the client asks for its
+        // own online info, which every server answers...
+        qint64 silenceProbeMs = 90 * 1000;
+        // ...and after this long the connection counts as dropped.
+        qint64 silenceDropMs = 180 * 1000;
+    };
+
+    // Where a login stands: connecting, the proxy's handshake, the authorization server, the BOS
+    // server, online.
+    enum class Phase { Offline, Connecting, Proxy, Auth, Bos, Online };
+
     explicit OscarClient(QObject *parent = nullptr);
     ~OscarClient() override;
 
@@ -42,6 +61,7 @@ public:
     void logOff() override;
     void disconnect() override;
     bool loggedIn() const override { return m_phase == Phase::Online; }
+    LoginMethod loginMethod() const override { return m_loginMethod; }
 
     void sendMessage(quint32 uin, const QString &text) override;
     void sendAuthRequest(quint32 uin, const QString &text) override;
@@ -62,6 +82,10 @@ public:
 
     // The time source of rate limiting; the client does not own it. Null restores its own.
     void setClock(Clock *clock);
+    void setTimings(const Timings &timings) { m_timings = timings; }
+    Timings timings() const { return m_timings; }
+    // When the last whole frame came from the server, on the client's clock.
+    qint64 lastDataMs() const { return m_lastDataMs; }
     // The rate model as the server last described it.
     const RateLimiter &rateLimiter() const { return m_limiter; }
     // SNACs waiting for their rate class; and how long until the first may go (-1: none waits).
@@ -74,8 +98,13 @@ public:
     // take X-status numbers.
     static QByteArray moodOfXStatus(int number);
 
+    Phase phase() const { return m_phase; }
+    // Waiting for the server's answer to the MD5 key request.
+    bool awaitingMd5Key() const { return m_md5KeyDeadlineMs > 0 && m_phase == Phase::Auth && !m_toBos; }
+    // Bytes read from the server on the current connection, whole frames or not.
+    qint64 bytesReceived() const { return m_bytesReceived; }
+
 private:
-    enum class Phase { Offline, Connecting, Proxy, Auth, Bos, Online };
     struct Outgoing
     {
         quint16 family;
@@ -98,6 +127,13 @@ private:
     void onSocketError();
     void onDisconnected();
     void startOscar();
+    // The MD5 login got no answer or "not supported": the roasted login on a new connection.
+    // False when that was tried already for this login.
+    bool fallBackToRoasted();
+    // The login deadline, the MD5 key wait, the keep-alive and the silence of an established
+    // connection, all on m_clock: run when its time may have come, and arms the timer for the next.
+    void checkDeadlines();
+    void noteServerData();
     void processBuffer();
     bool handleFlap(const Flap &flap);
     bool handleSnac(const Snac &snac);
@@ -144,6 +180,9 @@ private:
     quint64 m_generation = 0;
     int m_snacsSent = 0;
     bool m_loggedInOnce = false;
+    LoginMethod m_loginMethod = LoginMethod::Md5;
+    bool m_fellBack = false;           // this login already went over to the roasted one
+    QString m_roastedOnlyServer;      // "host:port" whose MD5 login went unanswered or unsupported
 
     quint32 m_status = status::Online;
     bool m_birthday = false;
@@ -154,8 +193,14 @@ private:
     RateLimiter m_limiter;
     QList<Outgoing> m_queue;
     QTimer m_queueTimer;
-    QTimer m_keepAliveTimer;
-    QTimer m_timeoutTimer;
+    QTimer m_deadlineTimer;
+    Timings m_timings;
+    qint64 m_loginDeadlineMs = 0; // 0: none
+    qint64 m_md5KeyDeadlineMs = 0;
+    qint64 m_lastDataMs = 0;
+    qint64 m_bytesReceived = 0;
+    qint64 m_nextKeepAliveMs = 0;
+    bool m_probeSent = false;
     SteadyClock m_ownClock;
     QPointer<Clock> m_clock;
 

@@ -7,6 +7,11 @@ namespace mervok::icq {
 
 struct RateClass
 {
+    // Bounds of sane parameters: real servers send windows of 10 to 80 and levels of a few
+    // thousand milliseconds. Anything a server sends is brought inside them.
+    static constexpr quint32 kMaxWindow = 1000;
+    static constexpr quint32 kMaxLevel = 60 * 1000;
+
     quint16 id = 0;
     quint32 window = 1;
     quint32 clear = 0;
@@ -25,6 +30,9 @@ struct RateClass
     // How long to wait from nowMs until a SNAC would leave the level above alert.
     qint64 waitAboveAlert(qint64 nowMs) const;
     void record(qint64 nowMs);
+    // The same class with its window and levels inside the bounds above, the level at most max,
+    // and alert below max, so a level above alert can always be reached and no sum overflows.
+    RateClass clamped() const;
 };
 
 } // namespace mervok::icq

@@ -4,7 +4,9 @@ namespace mervok::icq {
 
 void RateLimiter::setClasses(const QList<RateClass> &classes, const QHash<quint32, quint16> &members, qint64 nowMs)
 {
-    m_classes = classes;
+    m_classes.clear();
+    for (const RateClass &c : classes)
+        m_classes.append(c.clamped());
     m_members = members;
     for (RateClass &c : m_classes)
         c.lastSendMs = nowMs;
@@ -66,7 +68,7 @@ void RateLimiter::updateFromServer(const RateClass &changed, qint64 nowMs)
     for (RateClass &c : m_classes) {
         if (c.id == changed.id) {
             const qint64 last = c.lastSendMs;
-            c = changed;
+            c = changed.clamped();
             // The server's level is measured up to now; our next delta starts from our last SNAC
             // at the latest, so the model never runs ahead of the server.
             c.lastSendMs = qMax(last, nowMs);

@@ -61,9 +61,16 @@ QList<PoolEntry> PoolFile::load(const QString &path, bool *exists)
 
 bool PoolFile::save(const QString &path, const QList<PoolEntry> &entries, QString *error)
 {
-    QString text;
+    // The accounts of a file that could not be read are still in it: it is not written over.
+    if (store::isUnreadable(path))
+        return true;
+    QStringList lines;
     for (const PoolEntry &e : entries)
-        text += formatLine(e) + QStringLiteral("\r\n");
+        lines.append(formatLine(e));
+    lines = store::keepUnderstoodPlaces(path, lines, [](const QString &line) { return parseLine(line, nullptr); });
+    QString text;
+    for (const QString &line : lines)
+        text += line + QStringLiteral("\r\n");
     const QByteArray bytes = text.toUtf8();
 
     const QFileInfo info(path);

@@ -31,10 +31,13 @@ public:
     static bool parseLine(const QString &line, PoolEntry *entry);
     static QString formatLine(const PoolEntry &entry);
 
-    // The entries of the file in order; lines that are no pool are skipped.
+    // The entries of the file in order; lines that are no pool are skipped. A file that exists but
+    // cannot be read gives no entries and is marked unreadable (store::isUnreadable).
     static QList<PoolEntry> parse(const QString &text);
     static QList<PoolEntry> load(const QString &path, bool *exists = nullptr);
-    // Rewrites the file atomically; the new file is readable and writable by its owner only.
+    // Rewrites the file atomically; the new file is readable and writable by its owner only. Lines
+    // that are no pool (comments, blanks) stay where they were. A file that exists but could not be
+    // read at load is left as it is (and that is no failure: the load reported it).
     static bool save(const QString &path, const QList<PoolEntry> &entries, QString *error = nullptr);
 };
 

@@ -7,7 +7,7 @@
 
 #include "bot/diagnostics/diagnosticsservice.h"
 #include "bot/engine/engine.h"
-#include "bot/engine/lifecycle.h"
+#include "bot/engine/configfile.h"
 #include "bot/icq/oscarclient.h"
 #include "bot/pools/autostatuschanger.h"
 #include "bot/pools/poolfile.h"
@@ -21,6 +21,13 @@
 namespace mervok::pools {
 
 namespace {
+
+QString noPasswordText(quint32 uin)
+{
+    return QString::number(uin)
+           + QStringLiteral(": Не задан пароль номера. Укажите его в \"Настройки → Список номеров\" или в файле "
+                            "Resources/PoolList.dat; номер не подключается.");
+}
 
 QString passwordRejectedEntry(quint32 uin)
 {
@@ -37,6 +44,7 @@ PoolManager::PoolManager(engine::Engine &engine, ClientFactory factory, QObject 
     : QObject(parent)
     , m_engine(engine)
     , m_factory(std::move(factory))
+    , m_retries(engine.clock())
     , m_autoStatus(std::make_unique<AutoStatusChanger>(engine, *this))
 {
     if (!m_factory)
@@ -57,6 +65,13 @@ PoolManager::PoolManager(engine::Engine &engine, ClientFactory factory, QObject 
     };
     // The test window ties its users to the first pool.
     hooks.firstPoolUin = [this] { return m_pools.empty() ? 0u : m_pools.front()->row.uin; };
+    // The uptime counts while an account is online: a pool, or the default client that replaces
+    // the pools (the test transport).
+    hooks.anyAccountOnline = [this] {
+        if (const icq::IcqClient *d = m_engine.defaultClient())
+            return d->loggedIn();
+        return anyOnline();
+    };
 }
 
 PoolManager::~PoolManager()
@@ -67,6 +82,7 @@ PoolManager::~PoolManager()
     hooks.poolClient = nullptr;
     hooks.clientByUin = nullptr;
     hooks.firstPoolUin = nullptr;
+    hooks.anyAccountOnline = nullptr;
     m_autoStatus.reset();
     removeAllPools();
 }
@@ -75,17 +91,10 @@ void PoolManager::start(engine::Engine &engine)
 {
     // The Pools section lives in the engine's one copy of Settings.ini and goes back into it
     // whenever that file is written.
-    engine::Lifecycle &life = engine::Lifecycle::of(engine);
-    m_options.loadPoolsSection(life.settings());
-    connect(&life, &engine::Lifecycle::aboutToSaveSettings, this,
-            [this, &life] { m_options.savePoolsSection(life.settings()); });
-    // The uptime counts while an account is online: a pool, or the default client that replaces
-    // the pools (the test transport).
-    life.setOnlineCheck([self = QPointer<PoolManager>(this), &engine] {
-        if (const icq::IcqClient *d = engine.defaultClient())
-            return d->loggedIn();
-        return self && self->anyOnline();
-    });
+    engine::ConfigFile &config = engine.configFile();
+    m_options.loadPoolsSection(config.settings());
+    connect(&config, &engine::ConfigFile::aboutToSave, this,
+            [this, &config] { m_options.savePoolsSection(config.settings()); });
     // Without a window the server option cannot be edited; the program's --icq-server points the
     // bot at another login server.
     if (!engine.runOptions().icqServer.isEmpty())
@@ -96,7 +105,7 @@ void PoolManager::start(engine::Engine &engine)
     loadPools();
     m_autoStatus->update();
 
-    if (auto *diagnostics = engine.service<diagnostics::DiagnosticsService>()) {
+    if (diagnostics::DiagnosticsService *diagnostics = m_diagnostics) {
         diagnostics->probes().accountPoolCount = [this] { return poolCount(); };
         diagnostics->probes().noIcqServer = [this] { return m_options.server.trimmed().isEmpty(); };
         if (!m_selfCheck)
@@ -109,6 +118,11 @@ void PoolManager::start(engine::Engine &engine)
         // Nobody is there to connect again by hand.
         m_options.reconnect = true;
         m_options.reconnectOnError = true;
+        m_options.reconnectForever = true;
+        // Tests of the real program shorten the delays; they stay within the usual ones.
+        const QString testDelays = qEnvironmentVariable("MERVOK_TEST_RECONNECT_DELAYS_MS");
+        if (!testDelays.isEmpty())
+            m_options.setReconnectDelays(testDelays);
         // Once the event loop runs, so every service has started first.
         QTimer::singleShot(0, this, [this] { connectAction(); });
     }
@@ -116,6 +130,8 @@ void PoolManager::start(engine::Engine &engine)
 
 void PoolManager::shutdown(engine::Engine &engine)
 {
+    // No reconnect starts while the bot is going down.
+    m_retries.cancelAll();
     savePools();
     QString error;
     if (!m_choice.save(engine.dataPath(StatusChoice::relativePath()), &error))
@@ -147,11 +163,18 @@ QList<PoolManager::Row> PoolManager::rows() const
 
 int PoolManager::indexOf(quint32 poolUin) const
 {
+    return m_indexByUin.value(poolUin, -1);
+}
+
+void PoolManager::reindex()
+{
+    m_indexByUin.clear();
+    m_indexByClient.clear();
     for (size_t i = 0; i < m_pools.size(); ++i) {
-        if (m_pools[i]->row.uin == poolUin)
-            return int(i);
+        m_indexByUin.insert(m_pools[i]->row.uin, int(i));
+        if (m_pools[i]->client)
+            m_indexByClient.insert(m_pools[i]->client.data(), int(i));
     }
-    return -1;
 }
 
 icq::IcqClient *PoolManager::client(quint32 poolUin) const
@@ -172,11 +195,7 @@ QList<icq::IcqClient *> PoolManager::clients() const
 
 int PoolManager::indexOfClient(icq::IcqClient *client) const
 {
-    for (size_t i = 0; i < m_pools.size(); ++i) {
-        if (m_pools[i]->client == client)
-            return int(i);
-    }
-    return -1;
+    return m_indexByClient.value(client, -1);
 }
 
 PoolManager::Pool *PoolManager::poolOf(icq::IcqClient *client)
@@ -210,6 +229,10 @@ icq::IcqClient *PoolManager::createPoolClient(quint32 uin, const QString &passwo
     connect(c, &IcqClient::connectionFailed, this, [this, c] { onConnectionFailed(c); });
     connect(c, &IcqClient::addedYou, this, [this, c](quint32 uin) { onAddedYou(c, uin); });
     connect(c, &IcqClient::authRequest, this, [this, c](quint32 uin, const QString &) { onAuthRequest(c, uin); });
+    connect(c, &IcqClient::md5LoginUnsupported, this, [this, uin] {
+        log(QString::number(uin)
+            + QStringLiteral(": Сервер не ответил на \"Безопасный вход\" (MD5), повторный вход обычным способом..."));
+    });
     // The three info events are for the own-details page, which listens to the client itself.
 
     log(QStringLiteral("Пул ") + QString::number(uin) + QStringLiteral(" успешно создан"));
@@ -228,7 +251,12 @@ PoolManager::AddResult PoolManager::addPool(quint32 uin, const QString &password
     auto pool = std::make_unique<Pool>();
     pool->row = Row{uin, password, limit, 0, kPictureCreated};
     pool->client = c;
+    m_indexByUin.insert(uin, int(m_pools.size()));
+    m_indexByClient.insert(c, int(m_pools.size()));
     m_pools.push_back(std::move(pool));
+    // A whole list being loaded gets its settings once, at the end.
+    if (m_loading)
+        return AddResult::Added;
     applyClientSettings();
     emit poolsChanged();
     return AddResult::Added;
@@ -258,6 +286,9 @@ bool PoolManager::editPool(quint32 oldUin, quint32 newUin, const QString &passwo
         pool.client->setSettings(s);
         pool.client->setObjectName(QStringLiteral("icq_") + QString::number(newUin));
     }
+    if (newUin != oldUin)
+        m_retries.reset(oldUin);
+    reindex();
     emit poolsChanged();
     savePools();
     return true;
@@ -270,6 +301,8 @@ bool PoolManager::deletePool(quint32 uin)
         return false;
     std::unique_ptr<Pool> pool = std::move(m_pools[size_t(i)]);
     m_pools.erase(m_pools.begin() + i);
+    m_retries.reset(uin);
+    reindex();
     if (icq::IcqClient *c = pool->client) {
         c->QObject::disconnect(this);
         c->disconnect();
@@ -289,6 +322,8 @@ void PoolManager::removeAllPools()
         }
     }
     m_pools.clear();
+    m_retries.cancelAll();
+    reindex();
 }
 
 QString PoolManager::poolFilePath() const
@@ -302,8 +337,11 @@ void PoolManager::loadPools()
     const QList<PoolEntry> entries = PoolFile::load(poolFilePath(), &exists);
     if (exists) {
         removeAllPools();
+        m_loading = true;
         for (const PoolEntry &e : entries)
             addPool(e.uin, e.password, e.limit);
+        m_loading = false;
+        applyClientSettings();
     }
     createDefaultPool();
     emit poolsChanged();
@@ -340,6 +378,8 @@ QString PoolManager::importFromTextFile(const QString &path, int *added)
 {
     int n = 0;
     const QStringList lines = store::readTextLines(path);
+    // Like loading the list: the settings and the announcement once, after the last line.
+    m_loading = true;
     for (const QString &line : lines) {
         const qsizetype semicolon = line.indexOf(u';');
         if (semicolon <= 0)
@@ -350,6 +390,11 @@ QString PoolManager::importFromTextFile(const QString &path, int *added)
             continue;
         if (addPool(quint32(uin), line.mid(semicolon + 1), PoolFile::kDefaultLimit) == AddResult::Added)
             ++n;
+    }
+    m_loading = false;
+    if (n > 0) {
+        applyClientSettings();
+        emit poolsChanged();
     }
     if (added)
         *added = n;
@@ -381,11 +426,8 @@ icq::IcqClient *PoolManager::getPoolClient(quint32 uin)
         return nullptr;
     if (const std::optional<quint32> parent = parentIcqOf(uin))
         return client(*parent);
-    const QString prefix = QString::number(uin) + u'=';
-    for (const QString &entry : std::as_const(m_pending)) {
-        if (entry.startsWith(prefix))
-            return client(entry.mid(prefix.size()).toUInt());
-    }
+    if (const std::optional<quint32> pending = m_pending.find(uin))
+        return client(*pending);
     return m_pools.empty() ? nullptr : m_pools.front()->client.data();
 }
 
@@ -398,25 +440,12 @@ void PoolManager::setUserPool(quint32 uin, quint32 poolUin)
         return;
     }
     // One entry per sender: the pool he wrote to last, and the map cannot grow without end.
-    const QString prefix = QString::number(uin) + u'=';
-    const QString entry = prefix + QString::number(poolUin);
-    for (QString &e : m_pending) {
-        if (e.startsWith(prefix)) {
-            e = entry;
-            return;
-        }
-    }
-    m_pending.append(entry);
+    m_pending.set(uin, poolUin);
 }
 
 quint32 PoolManager::takePendingPool(quint32 uin)
 {
-    const QString prefix = QString::number(uin) + u'=';
-    for (qsizetype i = 0; i < m_pending.size(); ++i) {
-        if (m_pending.at(i).startsWith(prefix))
-            return m_pending.takeAt(i).mid(prefix.size()).toUInt();
-    }
-    return 0;
+    return m_pending.take(uin);
 }
 
 int PoolManager::usersOnPool(quint32 poolUin)
@@ -508,28 +537,48 @@ void PoolManager::connectAll(quint32 statusCode, bool birthday)
         icq::IcqClient *c = p->client;
         if (!c || c->loggedIn())
             continue;
-        copyConnectionSettings(c);
-        log(QString::number(p->row.uin) + QStringLiteral(": Подключение..."));
-        c->login(statusCode, birthday);
+        loginPool(*p, statusCode, birthday);
     }
+}
+
+void PoolManager::loginPool(Pool &pool, quint32 statusCode, bool birthday)
+{
+    icq::IcqClient *c = pool.client;
+    if (!c)
+        return;
+    const quint32 uin = pool.row.uin;
+    // The operator's own attempt replaces one still planned.
+    m_retries.cancel(uin);
+    if (pool.row.password.isEmpty()) {
+        // No server would take it: said once per attempt of the operator, never tried.
+        const QString text = noPasswordText(uin);
+        log(text);
+        setStatusLabel(text);
+        return;
+    }
+    log(QString::number(uin) + QStringLiteral(": Подключение..."));
+    copyConnectionSettings(c);
+    // The X-status goes with the login's own status; setting it again once online sends nothing.
+    c->setXStatus(m_choice.xStatus);
+    c->login(statusCode, birthday);
 }
 
 void PoolManager::connectOne(quint32 poolUin, quint32 statusCode, bool birthday)
 {
-    icq::IcqClient *c = client(poolUin);
-    if (!c)
+    const int i = indexOf(poolUin);
+    if (i < 0 || !m_pools[size_t(i)]->client)
         return;
-    const QString text = QString::number(poolUin) + QStringLiteral(": Подключение...");
-    setStatusLabel(text);
-    log(text);
-    copyConnectionSettings(c);
-    c->login(statusCode ? statusCode : StatusTable::statusCodeOf(m_choice.status), birthday);
+    Pool &pool = *m_pools[size_t(i)];
+    if (!pool.row.password.isEmpty())
+        setStatusLabel(QString::number(poolUin) + QStringLiteral(": Подключение..."));
+    loginPool(pool, statusCode ? statusCode : StatusTable::statusCodeOf(m_choice.status), birthday);
 }
 
 void PoolManager::disconnectAction()
 {
     // Marked first: the log-off events of the clients must not look like a lost connection.
     m_manualDisconnect = true;
+    m_retries.cancelAll();
     disconnectAll();
     m_loggedInMark = false;
     emit disconnectedByOperator();
@@ -616,6 +665,36 @@ void PoolManager::reconnect(icq::IcqClient *client)
     // The operator may have disconnected, or deleted the pool, during the wait.
     if (!c || m_manualDisconnect || c->loggedIn())
         return;
+    c->setXStatus(m_choice.xStatus);
+    c->login(StatusTable::statusCodeOf(m_choice.status) | StatusTable::kWebAwareOff, false);
+}
+
+void PoolManager::planRetry(Pool &pool)
+{
+    if (m_manualDisconnect || !pool.client)
+        return;
+    const quint32 uin = pool.row.uin;
+    const RetrySchedule::Attempt a = m_retries.schedule(uin, m_options.reconnectFirstDelayMs,
+                                                        m_options.reconnectLongestDelayMs, [this, uin] { retryNow(uin); });
+    const qint64 seconds = (a.delayMs + 999) / 1000;
+    log(QString::number(uin) + QStringLiteral(": Соединение разорвано. Переподключение (%1) через %2 с...")
+                                   .arg(a.number)
+                                   .arg(seconds));
+}
+
+void PoolManager::retryNow(quint32 poolUin)
+{
+    const int i = indexOf(poolUin);
+    if (i < 0 || m_manualDisconnect)
+        return;
+    QPointer<icq::IcqClient> c = m_pools[size_t(i)]->client;
+    if (!c || c->loggedIn() || m_pools[size_t(i)]->row.password.isEmpty())
+        return;
+    copyConnectionSettings(c);
+    c->disconnect();
+    if (!c || m_manualDisconnect)
+        return;
+    c->setXStatus(m_choice.xStatus);
     c->login(StatusTable::statusCodeOf(m_choice.status) | StatusTable::kWebAwareOff, false);
 }
 
@@ -687,7 +766,11 @@ void PoolManager::onLogin(icq::IcqClient *client)
     m_reconnectCounter = 0;
     m_manualDisconnect = false;
     const quint32 uin = pool->row.uin;
+    m_retries.reset(uin);
     log(QStringLiteral("ICQ ") + QString::number(uin) + QStringLiteral(": Подключено"));
+    log(QString::number(uin) + (client->loginMethod() == icq::LoginMethod::Md5
+                                    ? QStringLiteral(": Вход выполнен с \"Безопасным входом\" (MD5)")
+                                    : QStringLiteral(": Вход выполнен обычным способом (без MD5)")));
     setPicture(client, kPictureOnline);
     setStatusLabel(StatusTable::statusCaption(m_choice.status));
     client->setXStatus(m_choice.xStatus);
@@ -715,6 +798,13 @@ void PoolManager::onLogOff(icq::IcqClient *client)
 
 void PoolManager::onMessage(icq::IcqClient *client, const QString &text, quint32 fromUin)
 {
+    // Two accounts of one bot would answer each other for ever.
+    if (hasPool(fromUin)) {
+        const Pool *pool = poolOf(client);
+        log(QStringLiteral("Сообщение от собственного номера ") + QString::number(fromUin) + QStringLiteral(" пулу ")
+            + QString::number(pool ? pool->row.uin : client->uin()) + QStringLiteral(" пропущено"));
+        return;
+    }
     m_engine.receiveMessage(client, text, fromUin);
 }
 
@@ -744,6 +834,11 @@ void PoolManager::onError(icq::IcqClient *client, const QString &errorMsg)
         m_engine.addError(engine::errorKind::command, passwordRejectedEntry(uin), QString::number(uin));
         return; // the same password would be rejected again
     }
+    if (m_options.reconnectForever) {
+        // Every other error, before the first login or after it, is tried again.
+        planRetry(*pool);
+        return;
+    }
     if (errorMsg == icq::kErrorCannotResolve)
         m_loggedInMark = true; // so that the reconnect applies even before a first login
 
@@ -771,7 +866,9 @@ void PoolManager::onConnectionFailed(icq::IcqClient *client)
     const QString uinText = QString::number(uin);
     // The row shows the pool offline whether or not a reconnect follows.
     setPicture(client, kPictureOffline);
-    if (m_options.reconnect && m_loggedInMark) {
+    if (m_options.reconnectForever) {
+        planRetry(*pool);
+    } else if (m_options.reconnect && m_loggedInMark) {
         if (m_reconnectCounter > m_options.reconnectCount) {
             log(uinText + QStringLiteral(": Соединение разорвано. Исчерпано кол-во попыток подключения."));
         } else {
@@ -794,6 +891,14 @@ void PoolManager::onAddedYou(icq::IcqClient *, quint32 uin)
 
 void PoolManager::onAuthRequest(icq::IcqClient *client, quint32 uin)
 {
+    // Answered with a request of the bot's own, two of its accounts would ask each other for ever.
+    if (hasPool(uin)) {
+        const Pool *pool = poolOf(client);
+        log(QStringLiteral("Запрос авторизации от собственного номера ") + QString::number(uin)
+            + QStringLiteral(" пулу ") + QString::number(pool ? pool->row.uin : client->uin())
+            + QStringLiteral(" пропущен"));
+        return;
+    }
     if (m_engine.profileBool(store::Settings::Autorization))
         client->sendAuthRequest(uin, m_engine.profileText(store::Settings::sAutorize));
 }

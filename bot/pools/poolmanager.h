@@ -8,13 +8,17 @@
 #include <optional>
 #include <vector>
 
+#include <QHash>
 #include <QObject>
 #include <QPointer>
 #include <QStringList>
 
+#include "bot/diagnostics/diagnosticsservice.h"
 #include "bot/engine/service.h"
 #include "bot/icq/icqclient.h"
+#include "bot/pools/pendingpoolmap.h"
 #include "bot/pools/pooloptions.h"
+#include "bot/pools/retryschedule.h"
 #include "bot/pools/statuschoice.h"
 
 namespace mervok::engine {
@@ -67,6 +71,9 @@ public:
     PoolOptions &options() { return m_options; }
     StatusChoice &statusChoice() { return m_choice; }
     void setSelfCheck(SelfCheck check) { m_selfCheck = std::move(check); }
+    // The self-check this manager reports its pools to and asks before connecting (when no
+    // setSelfCheck replaces it); its automatic start and repairs connect through here. Before start.
+    void useDiagnostics(diagnostics::DiagnosticsService &diagnostics) { m_diagnostics = &diagnostics; }
     // Runs the self-check; true when connecting may go on.
     bool runSelfCheck();
 
@@ -102,7 +109,8 @@ public:
     int poolLimit(quint32 poolUin) const;
     void refreshPoolCounts();
     // The pending pool map: "UIN=pool UIN" for senders without a Users row.
-    QStringList pendingPools() const { return m_pending; }
+    QStringList pendingPools() const { return m_pending.entries(); }
+    int pendingPoolCount() const { return m_pending.size(); }
     // Registration takes the sender's entry when it writes ParentICQ; 0 when there is none.
     quint32 takePendingPool(quint32 uin);
 
@@ -128,6 +136,8 @@ public:
     bool manualDisconnectMark() const { return m_manualDisconnect; }
     int reconnectCounter() const { return m_reconnectCounter; }
     bool anyOnline() const;
+    // The pool's next reconnect attempt is planned (without a window).
+    bool retryPlanned(quint32 poolUin) const { return m_retries.isPlanned(poolUin); }
 
     // --- Status -------------------------------------------------------------------------------
     // The status window's OK: the chosen status on every client, or the connect action while no
@@ -181,6 +191,13 @@ private:
     // ParentICQ of the user's row; nothing when there is no row.
     std::optional<quint32> parentIcqOf(quint32 uin);
     void removeAllPools();
+    // The look-ups by UIN and by client, after the list changed.
+    void reindex();
+    // Login unless the pool has no password: that is said, and the pool stays offline.
+    void loginPool(Pool &pool, quint32 statusCode, bool birthday);
+    // Without a window: plan the pool's next attempt after its growing delay.
+    void planRetry(Pool &pool);
+    void retryNow(quint32 poolUin);
 
     void onLogin(icq::IcqClient *client);
     void onLogOff(icq::IcqClient *client);
@@ -194,10 +211,15 @@ private:
     engine::Engine &m_engine;
     ClientFactory m_factory;
     SelfCheck m_selfCheck;
+    QPointer<diagnostics::DiagnosticsService> m_diagnostics;
     PoolOptions m_options;
     StatusChoice m_choice;
     std::vector<std::unique_ptr<Pool>> m_pools;
-    QStringList m_pending;
+    QHash<quint32, int> m_indexByUin;
+    QHash<const icq::IcqClient *, int> m_indexByClient;
+    bool m_loading = false; // loading or importing a list: settings and announcement once, at its end
+    PendingPoolMap m_pending;
+    RetrySchedule m_retries;
     std::unique_ptr<AutoStatusChanger> m_autoStatus;
 
     bool m_loggedInMark = false;

@@ -1,12 +1,9 @@
 #include "bot/pools/pooloptions.h"
 
 #include "bot/store/settingsini.h"
+#include "bot/store/settingskeys.h"
 
 namespace mervok::pools {
-
-namespace {
-const QString kPools = QStringLiteral("Pools");
-}
 
 icq::ProxyType PoolOptions::proxyTypeOf(const QString &name)
 {
@@ -24,16 +21,16 @@ icq::ProxyType PoolOptions::proxyTypeOf(const QString &name)
 
 void PoolOptions::loadPoolsSection(const store::SettingsIni &ini)
 {
-    ignoreUserOnPoolLimit = ini.boolValue(kPools, QStringLiteral("IgnoreUserOnPoolLimit"));
-    sendMsgToIgnoredUserFromPool = ini.boolValue(kPools, QStringLiteral("SendMsgToIgnoredUserFromPool"));
-    msgPoolLimit = ini.value(kPools, QStringLiteral("MsgPoolLimit"));
+    ignoreUserOnPoolLimit = ini.boolValue(store::ini::Pools::IgnoreUserOnPoolLimit);
+    sendMsgToIgnoredUserFromPool = ini.boolValue(store::ini::Pools::SendMsgToIgnoredUserFromPool);
+    msgPoolLimit = ini.value(store::ini::Pools::MsgPoolLimit);
 }
 
 void PoolOptions::savePoolsSection(store::SettingsIni &ini) const
 {
-    ini.setBoolValue(kPools, QStringLiteral("IgnoreUserOnPoolLimit"), ignoreUserOnPoolLimit);
-    ini.setBoolValue(kPools, QStringLiteral("SendMsgToIgnoredUserFromPool"), sendMsgToIgnoredUserFromPool);
-    ini.setValue(kPools, QStringLiteral("MsgPoolLimit"), msgPoolLimit);
+    ini.setBoolValue(store::ini::Pools::IgnoreUserOnPoolLimit, ignoreUserOnPoolLimit);
+    ini.setBoolValue(store::ini::Pools::SendMsgToIgnoredUserFromPool, sendMsgToIgnoredUserFromPool);
+    ini.setValue(store::ini::Pools::MsgPoolLimit, msgPoolLimit);
 }
 
 bool PoolOptions::setServerAddress(const QString &address)
@@ -53,6 +50,23 @@ bool PoolOptions::setServerAddress(const QString &address)
     }
     server = host;
     port = p;
+    return true;
+}
+
+bool PoolOptions::setReconnectDelays(const QString &firstAndLongest)
+{
+    const QStringList parts = firstAndLongest.split(u',');
+    if (parts.size() != 2)
+        return false;
+    bool ok1 = false, ok2 = false;
+    const qint64 first = parts[0].trimmed().toLongLong(&ok1);
+    const qint64 longest = parts[1].trimmed().toLongLong(&ok2);
+    const PoolOptions defaults;
+    if (!ok1 || !ok2 || first < 100 || longest < first || first > defaults.reconnectFirstDelayMs
+        || longest > defaults.reconnectLongestDelayMs)
+        return false;
+    reconnectFirstDelayMs = first;
+    reconnectLongestDelayMs = longest;
     return true;
 }
 

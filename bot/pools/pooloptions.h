@@ -30,6 +30,12 @@ struct PoolOptions
     bool reconnectOnError = false; // chReconnectOnError
     int reconnectCount = 10;       // eReconnectCount
     bool playSounds = true;        // CheckBox16: "Failed.wav" and "Error.wav"
+    // Without a window nobody can press "Подключиться": a pool that lost its connection, or never
+    // got one, tries again for as long as the bot runs, after a delay that doubles from the first
+    // to the longest; the reconnect count above is not used then.
+    bool reconnectForever = false;
+    qint64 reconnectFirstDelayMs = 5 * 1000;
+    qint64 reconnectLongestDelayMs = 5 * 60 * 1000;
 
     bool autoChangeStatus = false;   // chUseAutoChangeStatus
     int autoChangeMinutes = 30;      // 1 to 120
@@ -51,6 +57,10 @@ struct PoolOptions
     // "HOST" or "HOST:PORT" as the server option; false (nothing changed) for an empty host or a
     // port that is no number from 1 to 65535.
     bool setServerAddress(const QString &address);
+
+    // The reconnect delays of the tests: "FIRST,LONGEST" in milliseconds, each at least 100 ms
+    // and at most the usual values; false (nothing changed) for anything else.
+    bool setReconnectDelays(const QString &firstAndLongest);
 };
 
 } // namespace mervok::pools

@@ -9,9 +9,10 @@
 #include "bot/engine/clock.h"
 #include "bot/engine/delivery.h"
 #include "bot/engine/engine.h"
-#include "bot/engine/lifecycle.h"
+#include "bot/engine/configfile.h"
 #include "bot/engine/records.h"
 #include "bot/engine/smileys.h"
+#include "bot/engine/statistics.h"
 #include "bot/engine/stepmachine.h"
 #include "bot/engine/testtransport.h"
 #include "bot/icq/oscarclient.h"
@@ -19,7 +20,7 @@
 #include "bot/rooms/chatoutbox.h"
 #include "bot/store/settingsini.h"
 #include "bot/store/settingskeys.h"
-#include "bot/users/groupservice.h"
+#include "bot/groups/groupservice.h"
 
 namespace mervok::rooms {
 
@@ -52,8 +53,12 @@ bool wholeNumber(const QString &text, int *value)
 
 } // namespace
 
-RoomService::RoomService(engine::Engine &engine)
+RoomService::RoomService(engine::Engine &engine, commands::CommandService *commands, groups::GroupService *groups,
+                         pools::PoolManager *pools)
     : m_engine(engine)
+    , m_commands(commands)
+    , m_groups(groups)
+    , m_pools(pools)
     , m_outbox(std::make_unique<ChatOutbox>(engine.clock()))
 {
     m_outbox->setUnpaced([](icq::IcqClient *client) { return qobject_cast<engine::TestTransport *>(client) != nullptr; });
@@ -77,16 +82,11 @@ RoomService::~RoomService()
     }
 }
 
-RoomService *RoomService::of(engine::Engine &engine)
-{
-    return engine.service<RoomService>();
-}
-
 void RoomService::start(engine::Engine &engine)
 {
-    // Lifecycle is reached here only (settings file keys of the rooms' sections).
-    if (engine::Lifecycle *life = engine.service<engine::Lifecycle>()) {
-        const store::SettingsIni &s = life->settings();
+    engine::ConfigFile &config = engine.configFile();
+    {
+        const store::SettingsIni &s = config.settings();
         m_options.useIgnoreMsgSymbol = s.boolValue(ini::Settings::UseIgnoreMsgSymbol);
         m_options.ignoreMsgSymbol = s.value(ini::Settings::IgnoreMsgSymbol);
         m_options.autoKickNotify = s.boolValue(ini::AutoKick::AutoKickNotify);
@@ -106,13 +106,19 @@ void RoomService::start(engine::Engine &engine)
                 engine.onlineList().append(uin);
         }
     }
+    // The rooms' keys go back into Settings.ini with every save, not only the last one.
+    connect(&config, &engine::ConfigFile::aboutToSave, this, [this, &config] { saveSettings(config.settings()); });
     updateTimers();
 }
 
 void RoomService::shutdown(engine::Engine &engine)
 {
-    if (engine::Lifecycle *life = engine.service<engine::Lifecycle>()) {
-        store::SettingsIni &s = life->settings();
+    saveSettings(engine.configFile().settings());
+}
+
+void RoomService::saveSettings(store::SettingsIni &s)
+{
+    {
         s.setBoolValue(ini::AutoKick::AutoKickNotify, m_options.autoKickNotify);
         s.setIntValue(ini::AutoKick::AutoKickNotifyInterval, m_options.autoKickNotifyInterval);
         s.setValue(ini::AutoKick::AutoKickNotifyMsg, m_options.autoKickNotifyMsg);
@@ -136,15 +142,12 @@ void RoomService::installHandlers(engine::Engine &engine)
                                         return roomSteps(uin, step, text);
                                     });
     engine::Hooks &hooks = engine.hooks();
-    hooks.queueChatLine = [this](icq::IcqClient *account, quint32 uin, const QString &text) {
+    hooks.queueChatLine.set(QStringLiteral("rooms"), [this](icq::IcqClient *account, quint32 uin, const QString &text) {
         m_outbox->queue(account, uin, text);
-    };
-    hooks.enterChatAfterRegistration = [this](quint32 uin) { enterAfterRegistration(uin); };
-    hooks.setScriptedOption = [this](const QString &name, const QString &value, QString *refusal) {
-        return setOption(name, value, refusal);
-    };
+    });
+    hooks.enterChatAfterRegistration.set(QStringLiteral("rooms"), [this](quint32 uin) { enterAfterRegistration(uin); });
 
-    auto *commandService = engine.service<commands::CommandService>();
+    commands::CommandService *commandService = m_commands;
     if (!commandService)
         return;
     using commands::Command;
@@ -177,62 +180,6 @@ void RoomService::installHandlers(engine::Engine &engine)
 void RoomService::send(quint32 uin, const QString &text)
 {
     m_engine.sendToUser(uin, text);
-}
-
-bool RoomService::setOption(const QString &name, const QString &value, QString *refusal)
-{
-    bool ok = false;
-    const int n = value.toInt(&ok);
-    struct Flag
-    {
-        const char *name;
-        bool RoomOptions::*member;
-    };
-    static const Flag flags[] = {
-        {"timeStartMsgOnEnter", &RoomOptions::timeStartMsgOnEnter}, {"enterByIdOnly", &RoomOptions::enterByIdOnly},
-        {"queryEnterOnce", &RoomOptions::queryEnterOnce},           {"ignoreRepeatedEnter", &RoomOptions::ignoreRepeatedEnter},
-        {"sendAllOnExit", &RoomOptions::sendAllOnExit},             {"sendRoomOnExit", &RoomOptions::sendRoomOnExit},
-        {"countWithoutHidden", &RoomOptions::countWithoutHidden},   {"roomListTemplate", &RoomOptions::roomListTemplate},
-        {"visibleRoomActions", &RoomOptions::visibleRoomActions},   {"useIgnoreMsgSymbol", &RoomOptions::useIgnoreMsgSymbol},
-        {"autoKickNotify", &RoomOptions::autoKickNotify},           {"autoEnterAfterRegistration", &RoomOptions::autoEnterAfterRegistration},
-    };
-    for (const Flag &f : flags) {
-        if (name != QLatin1String(f.name))
-            continue;
-        if (value != u"0" && value != u"1")
-            *refusal = QStringLiteral("#set ") + name + QStringLiteral(" needs 0 or 1");
-        else
-            m_options.*f.member = value == u"1";
-        updateTimers();
-        return true;
-    }
-    struct Number
-    {
-        const char *name;
-        int low, high;
-        std::function<void(int)> set;
-    };
-    const Number numbers[] = {
-        {"sendMode", 0, 2, [this](int v) { m_options.sendMode = SendMode(v); }},
-        {"spinEdit1", 1, 100000, [this](int v) { m_options.spinEdit1 = v; }},
-        {"displayForm", 0, 5, [this](int v) { m_options.displayForm = DisplayForm(v); }},
-        {"roomListForm", 0, 2, [this](int v) { m_options.roomListForm = RoomListForm(v); }},
-        {"userListJoin", 0, 2, [this](int v) { m_options.userListJoin = UserListJoin(v); }},
-        {"createRoomPrice", 0, 1000000000, [this](int v) { m_options.createRoomPrice = v; }},
-        {"autoKickNotifyInterval", 1, 100000, [this](int v) { m_options.autoKickNotifyInterval = v; }},
-    };
-    for (const Number &num : numbers) {
-        if (name != QLatin1String(num.name))
-            continue;
-        if (!ok || n < num.low || n > num.high)
-            *refusal = QStringLiteral("#set ") + name + QStringLiteral(" needs a number from ") + QString::number(num.low)
-                       + QStringLiteral(" to ") + QString::number(num.high);
-        else
-            num.set(n);
-        updateTimers();
-        return true;
-    }
-    return false;
 }
 
 // --- Timers -----------------------------------------------------------------------------------
@@ -340,15 +287,14 @@ void RoomService::notifyRoom(int room, quint32 except, const QString &text)
 
 void RoomService::recordRoomCount(int room)
 {
-    if (engine::Lifecycle *life = m_engine.service<engine::Lifecycle>())
-        life->records().update(engine::Records::UsersInRoom, countRoomUsers(room));
+    m_engine.records().update(engine::Records::UsersInRoom, countRoomUsers(room));
 }
 
 // --- Entering and leaving ---------------------------------------------------------------------
 
 void RoomService::enterChat(quint32 uin, bool hidden)
 {
-    users::GroupService *groups = m_engine.service<users::GroupService>();
+    groups::GroupService *groups = m_groups;
     if (m_engine.isInOnlineList(uin)) {
         if (!m_options.ignoreRepeatedEnter && groups)
             groups->applyAutoGroupRules(uin);
@@ -356,8 +302,7 @@ void RoomService::enterChat(quint32 uin, bool hidden)
     }
     if (groups)
         groups->applyAutoGroupRules(uin);
-    if (engine::Lifecycle *life = m_engine.service<engine::Lifecycle>())
-        life->records().update(engine::Records::UsersOnline, m_engine.onlineList().size() + 1);
+    m_engine.records().update(engine::Records::UsersOnline, m_engine.onlineList().size() + 1);
 
     QStringList lines;
     if (m_options.timeStartMsgOnEnter) {
@@ -368,8 +313,7 @@ void RoomService::enterChat(quint32 uin, bool hidden)
                                              : m_options.nightMsg);
     } else {
         QString greeting;
-        if (engine::Lifecycle *life = m_engine.service<engine::Lifecycle>())
-            greeting = life->settings().value(ini::Messages::DefStartMsg);
+        greeting = m_engine.configFile().settings().value(ini::Messages::DefStartMsg);
         lines << (greeting.isEmpty() ? QStringLiteral("Добро пожаловать в чат ") + m_engine.profileText(store::Settings::BotName) + u'!'
                                      : greeting);
     }
@@ -391,7 +335,7 @@ void RoomService::enterChat(quint32 uin, bool hidden)
         if (!hidden)
             notifyRoom(room, uin, QStringLiteral("В комнату зашел ") + m_engine.users().formatUserName(uin));
         m_engine.sendUserText(uin, m_engine.profileText(store::Settings::sEnter));
-        if (auto *pools = m_engine.service<pools::PoolManager>())
+        if (auto *pools = m_pools)
             pools->refreshPoolCounts();
     } else {
         m_engine.setConsumed();
@@ -574,8 +518,7 @@ void RoomService::enterAfterRegistration(quint32 uin)
     store::Rows &rooms = m_engine.rows(store::TableId::Rooms);
     if (rooms.isOpen()) {
         int index = 0;
-        if (engine::Lifecycle *life = m_engine.service<engine::Lifecycle>())
-            index = life->settings().intValue(ini::Registration::AutoEnterToRoomName);
+        index = m_engine.configFile().settings().intValue(ini::Registration::AutoEnterToRoomName);
         const QVariantList ids = rooms.list(Rooms::ID);
         if (index >= 0 && index < ids.size())
             room = ids.at(index).toInt();

@@ -4,9 +4,10 @@
 // feedback rooms, the automatic kick for inactivity and the room commands with the room editing
 // dialog.
 //
-// Depends on: the engine (rows, options, delivery, clock, stage seams, hooks), the step machine,
-// the command registry, the user directory, the group service (automatic group change), the pool
-// manager (pool counts), Lifecycle (settings file, records).
+// Depends on: the engine (rows, options, delivery, clock, stage seams, hooks, Settings.ini,
+// records), the step machine, the user directory; and, given by the application root, the command
+// service (the room commands), the group service (automatic group change) and the pool manager
+// (pool counts). Each of those may be null: its part is then left out.
 
 #include <memory>
 
@@ -23,6 +24,18 @@ namespace mervok::engine {
 class Engine;
 struct Message;
 } // namespace mervok::engine
+namespace mervok::commands {
+class CommandService;
+}
+namespace mervok::groups {
+class GroupService;
+}
+namespace mervok::pools {
+class PoolManager;
+}
+namespace mervok::store {
+class SettingsIni;
+}
 
 namespace mervok::rooms {
 
@@ -32,20 +45,17 @@ class RoomService : public QObject, public engine::Service
 {
     Q_OBJECT
 public:
-    explicit RoomService(engine::Engine &engine);
+    RoomService(engine::Engine &engine, commands::CommandService *commands, groups::GroupService *groups,
+                pools::PoolManager *pools);
     ~RoomService() override;
 
     QString name() const override { return QStringLiteral("rooms"); }
     void start(engine::Engine &engine) override;
     void shutdown(engine::Engine &engine) override;
 
-    static RoomService *of(engine::Engine &engine);
-
     RoomOptions &options() { return m_options; }
     // Call after the sending mode, its period, or the automatic kick settings changed.
     void updateTimers();
-    // An option by its member name, for scripted runs: false when the name is not one of ours.
-    bool setOption(const QString &name, const QString &value, QString *refusal);
     ChatOutbox &outbox() { return *m_outbox; }
 
     // --- The chat ------------------------------------------------------------------------------
@@ -94,6 +104,7 @@ signals:
 
 private:
     void installHandlers(engine::Engine &engine);
+    void saveSettings(store::SettingsIni &settings);
     bool roomSteps(quint32 uin, const QString &step, const QString &text);
     void sendRoomEntry(quint32 uin, int room, const QString &roomName, const QString &startMsg, bool stripDash);
     void showChatLine(quint32 uin, int room, const QString &text);
@@ -106,6 +117,9 @@ private:
     void send(quint32 uin, const QString &text);
 
     engine::Engine &m_engine;
+    commands::CommandService *m_commands;
+    groups::GroupService *m_groups;
+    pools::PoolManager *m_pools;
     RoomOptions m_options;
     std::unique_ptr<ChatOutbox> m_outbox;
     QStringList m_pending;

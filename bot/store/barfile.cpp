@@ -44,7 +44,10 @@ bool BarFile::write(const QString &path, const QList<Row> &rows, QString *error)
     lines.reserve(rows.size());
     for (const Row &row : rows)
         lines.append(formatLine(row));
-    return writeTextLinesAtomic(path, lines, error);
+    // Blank lines the operator left between rows stay where they were.
+    return writeTextLinesAtomic(path,
+                                keepUnderstoodPlaces(path, lines, [](const QString &l) { return !l.trimmed().isEmpty(); }),
+                                error);
 }
 
 QString BarFile::field(const Row &row, int i, const QString &fallback)

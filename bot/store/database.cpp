@@ -171,7 +171,7 @@ bool Database::open(const QString &path, QString *error)
                 db.setDatabaseName(fresh);
                 if (!db.open())
                     why = db.lastError().text();
-                else if (!DefaultDatabase::create(db, &why) && why.isEmpty())
+                else if (!DefaultDatabase::create(db, m_now ? m_now() : QDateTime::currentDateTime(), &why) && why.isEmpty())
                     why = QStringLiteral("unknown error");
                 db.close();
             }
@@ -245,9 +245,10 @@ Rows *Database::rows(const QString &name)
 
 QString Database::missingColumnsText(const QString &table, const QStringList &columns)
 {
-    return QStringLiteral("В таблице %1 нет %2 %3, без которых бот не может работать")
-        .arg(table, columns.size() == 1 ? QStringLiteral("столбца") : QStringLiteral("столбцов"),
-             columns.join(QStringLiteral(", ")));
+    if (columns.size() == 1)
+        return QStringLiteral("В таблице %1 нет столбца %2, без которого бот не может работать").arg(table, columns.first());
+    return QStringLiteral("В таблице %1 нет столбцов %2, без которых бот не может работать")
+        .arg(table, columns.join(QStringLiteral(", ")));
 }
 
 void Database::closeTable(TableId id)

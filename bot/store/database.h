@@ -9,6 +9,7 @@
 #include <memory>
 #include <vector>
 
+#include <QDateTime>
 #include <QSqlDatabase>
 #include <QString>
 
@@ -75,6 +76,9 @@ public:
     // The names of the tables the file holds (the seven and any others).
     QStringList tableNames() const;
 
+    // The bot's clock, for the dates a new database is created with; unset: the wall clock.
+    void setClock(std::function<QDateTime()> now) { m_now = std::move(now); }
+
 private:
     static QString checkExisting(const QString &path);
     static QString checkAccess(const QString &path);
@@ -83,6 +87,7 @@ private:
     QString m_connectionName;
     QString m_path;
     bool m_createdNew = false;
+    std::function<QDateTime()> m_now;
     std::map<QString, std::unique_ptr<Table>> m_tables;
     std::vector<std::unique_ptr<Rows>> m_rows; // by TableId
     QStringList m_schemaProblems;

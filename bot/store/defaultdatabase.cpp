@@ -254,7 +254,7 @@ QVariantHash DefaultDatabase::commandWords()
     };
 }
 
-bool DefaultDatabase::create(QSqlDatabase &db, QString *error)
+bool DefaultDatabase::create(QSqlDatabase &db, const QDateTime &now, QString *error)
 {
     QSqlQuery q(db);
     auto failed = [&](const QString &why) {
@@ -287,7 +287,7 @@ bool DefaultDatabase::create(QSqlDatabase &db, QString *error)
                        {"roomDiscreption", QStringLiteral("Общая комната чата")},
                        {"maxpeoples", 100},
                        {"authorroom", QStringLiteral("Администратор")},
-                       {"datecreated", QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss"))},
+                       {"datecreated", now.toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss"))},
                        {"access", 0},
                        {"asvip", 0},
                        {"enabled", 1},

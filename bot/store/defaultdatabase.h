@@ -13,7 +13,7 @@ class DefaultDatabase
 {
 public:
     // Creates every table with its indexes and fills the default rows.
-    static bool create(QSqlDatabase &db, QString *error = nullptr);
+    static bool create(QSqlDatabase &db, const QDateTime &now, QString *error = nullptr);
 
     // The rows a new profile starts with (Settings, Commands, Shop).
     static QVariantHash newSettingsRow();

@@ -81,24 +81,26 @@ void IniFile::parse(const QString &text)
     QString current;
     for (const QString &rawLine : splitLines(text)) {
         const QString line = rawLine.trimmed();
-        if (line.isEmpty() || line.startsWith(u';') || line.startsWith(u'#'))
+        if (line.isEmpty())
             continue;
+        if (line.startsWith(u';') || line.startsWith(u'#')) {
+            sectionFor(current).entries.append(Entry{QString(), rawLine, true});
+            continue;
+        }
         if (line.startsWith(u'[')) {
             // A header cut short by a damaged file still names its section.
             const qsizetype close = line.indexOf(u']');
             current = (close > 0 ? line.mid(1, close - 1) : line.mid(1)).trimmed();
-            if (!findSection(current)) {
-                m_sectionIndex.insert(folded(current), m_sections.size());
-                m_sections.append(Section{current, {}, {}});
-            }
+            sectionFor(current);
             continue;
         }
         const qsizetype eq = line.indexOf(u'=');
-        if (eq <= 0)
+        const QString key = eq > 0 ? line.left(eq).trimmed() : QString();
+        if (key.isEmpty()) {
+            // Not understood, but the operator's: it goes back into the file unchanged.
+            sectionFor(current).entries.append(Entry{QString(), rawLine, true});
             continue;
-        const QString key = line.left(eq).trimmed();
-        if (key.isEmpty())
-            continue;
+        }
         setValue(current, key, decodeValue(line.mid(eq + 1)));
     }
 }
@@ -126,7 +128,7 @@ QString IniFile::toText() const
         if (!section.name.isEmpty() || &section != &m_sections.front())
             out += u'[' + section.name + QStringLiteral("]\r\n");
         for (const Entry &entry : section.entries)
-            out += entry.key + u'=' + encodeValue(entry.value) + QStringLiteral("\r\n");
+            out += (entry.kept ? entry.value : entry.key + u'=' + encodeValue(entry.value)) + QStringLiteral("\r\n");
     }
     return out;
 }
@@ -134,6 +136,15 @@ QString IniFile::toText() const
 bool IniFile::save(const QString &path, QString *error) const
 {
     return writeTextFileAtomic(path, toText(), error);
+}
+
+IniFile::Section &IniFile::sectionFor(const QString &name)
+{
+    if (Section *s = findSection(name))
+        return *s;
+    m_sectionIndex.insert(folded(name), m_sections.size());
+    m_sections.append(Section{name, {}, {}});
+    return m_sections.back();
 }
 
 const IniFile::Section *IniFile::findSection(const QString &name) const
@@ -169,12 +180,7 @@ QString IniFile::value(const QString &section, const QString &key, const QString
 
 void IniFile::setValue(const QString &section, const QString &key, const QString &value)
 {
-    Section *s = findSection(section);
-    if (!s) {
-        m_sectionIndex.insert(folded(section), m_sections.size());
-        m_sections.append(Section{section, {}, {}});
-        s = &m_sections.back();
-    }
+    Section *s = &sectionFor(section);
     const qsizetype i = findEntry(*s, key);
     if (i >= 0) {
         s->entries[i].value = value;
@@ -213,8 +219,10 @@ QStringList IniFile::keys(const QString &section) const
 {
     QStringList names;
     if (const Section *s = findSection(section)) {
-        for (const Entry &entry : s->entries)
-            names.append(entry.key);
+        for (const Entry &entry : s->entries) {
+            if (!entry.kept)
+                names.append(entry.key);
+        }
     }
     return names;
 }

@@ -12,8 +12,9 @@ namespace mervok::store {
 class IniFile
 {
 public:
-    // Parses text; lines that are neither a section, a key=value pair nor a comment are skipped.
-    // Keys before the first section belong to the section with an empty name.
+    // Parses text. Comments and lines that are neither a section nor a key=value pair are kept in
+    // their place and written back as they were; blank lines are not kept (the writer puts its
+    // own between sections). Keys before the first section belong to the section with an empty name.
     void parse(const QString &text);
     // Reads a file (UTF-8, or Windows-1251 when it is not valid UTF-8). A file that is missing,
     // unreadable or larger than maxBytes leaves the document empty and returns false.
@@ -44,6 +45,7 @@ private:
     {
         QString key;
         QString value;
+        bool kept = false; // a line kept as it was (value holds it); it has no key
     };
     struct Section
     {
@@ -52,6 +54,7 @@ private:
         QHash<QString, qsizetype> index; // case-folded key -> position in entries
     };
 
+    Section &sectionFor(const QString &name);
     const Section *findSection(const QString &name) const;
     Section *findSection(const QString &name);
     static qsizetype findEntry(const Section &section, const QString &key);

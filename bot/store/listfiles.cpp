@@ -5,6 +5,8 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include "bot/store/textfile.h"
+
 namespace mervok::store {
 
 namespace {
@@ -61,10 +63,16 @@ QStringList ListFiles::names() const
 bool ListFiles::loadListFiles()
 {
     m_failed.clear();
+    m_notLoaded.clear();
     QDir(m_dataDir).mkpath(QStringLiteral("Resources"));
-    for (const Entry &entry : m_entries) {
-        if (!loadEntry(entry))
+    for (qsizetype i = 0; i < m_entries.size(); ++i) {
+        if (!loadEntry(m_entries.at(i))) {
+            // What failed, and what the stop left unread, holds nothing of its file: saving it
+            // would replace the file with an empty list.
+            for (qsizetype j = i; j < m_entries.size(); ++j)
+                m_notLoaded.insert(pathOf(m_entries.at(j)));
             return false;
+        }
     }
     return true;
 }
@@ -88,9 +96,14 @@ bool ListFiles::loadEntry(const Entry &entry)
         return true;
     }
     if (entry.load && !runGuarded(entry.load, path)) {
+        m_notLoaded.insert(pathOf(entry));
+        // A file that cannot be read is reported and kept as it is; the files after it still load.
+        if (isUnreadable(path))
+            return true;
         m_failed = entry.name;
         return false;
     }
+    m_notLoaded.remove(pathOf(entry));
     return true;
 }
 
@@ -119,7 +132,11 @@ bool ListFiles::saveListFiles()
     for (const Entry &entry : m_entries) {
         if (!entry.save || (entry.shouldSave && !entry.shouldSave()))
             continue;
-        if (!runGuarded(entry.save, pathOf(entry))) {
+        // A file that could not be read stays as the operator left it.
+        const QString path = pathOf(entry);
+        if (m_notLoaded.contains(path) || isUnreadable(path))
+            continue;
+        if (!runGuarded(entry.save, path)) {
             m_failed = entry.name;
             return false;
         }

@@ -5,6 +5,7 @@
 #include <functional>
 
 #include <QList>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -46,9 +47,12 @@ public:
                    std::function<bool(const QString &)> save);
 
     // LoadListFiles: creates Resources, then reads every registered file in registration order.
-    // A file that fails to read stops the loading with what was read so far; returns false then.
+    // A file whose reader fails stops the loading with what was read so far; returns false then.
+    // A file that cannot be read at all (isUnreadable) does not stop it: it is skipped, and not saved.
     bool loadListFiles();
     // SaveListFiles: writes every file in registration order; the first failure ends it silently.
+    // A file whose load failed (or that a failed load left unread), and a file found unreadable,
+    // is not written: it keeps what it holds.
     bool saveListFiles();
     // Reads one registered file the way LoadListFiles does, for an owner that registers after the
     // start-up has loaded the others. False when it is not registered or failed to read.
@@ -68,6 +72,7 @@ private:
     QString m_dataDir;
     QList<Entry> m_entries;
     QString m_failed;
+    QSet<QString> m_notLoaded; // paths not to be saved, see saveListFiles
 };
 
 } // namespace mervok::store

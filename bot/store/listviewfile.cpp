@@ -94,7 +94,10 @@ bool ListViewFile::write(const QString &path, const QList<Row> &rows, QString *e
     lines.reserve(rows.size());
     for (const Row &row : rows)
         lines.append(formatLine(row));
-    return writeTextLinesAtomic(path, lines, error);
+    // Blank lines the operator left between rows stay where they were.
+    return writeTextLinesAtomic(path,
+                                keepUnderstoodPlaces(path, lines, [](const QString &l) { return !l.trimmed().isEmpty(); }),
+                                error);
 }
 
 } // namespace mervok::store

@@ -35,8 +35,7 @@ void reportUnknownName(const QString &what)
     qCritical("unknown name: %s", qUtf8Printable(what));
 }
 
-UnknownNameCatcher::UnknownNameCatcher(std::function<void(const QString &)> h)
-    : m_previous(std::move(handler()))
+UnknownNameCatcher::UnknownNameCatcher(std::function<void(const QString &)> h) : m_previous(std::move(handler()))
 {
     handler() = std::move(h);
 }

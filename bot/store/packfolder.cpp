@@ -55,7 +55,13 @@ PackFolder::Result PackFolder::pack(const QString &dataDir, const QString &name,
         *error = QStringLiteral("built without zip support");
     return Result::Unsupported;
 #else
-    const QByteArray archive = QFile::encodeName(archivePath(dataDir, name));
+    const QString archivePathText = archivePath(dataDir, name);
+    const QByteArray archive = QFile::encodeName(archivePathText);
+    // A new archive of a folder only its owner may read (History, Logs) is no more open than it.
+    const bool freshArchive = !QFileInfo::exists(archivePathText);
+    const bool privateFolder = !(QFileInfo(folder).permissions()
+                                 & (QFileDevice::ReadGroup | QFileDevice::ReadOther | QFileDevice::ExeGroup
+                                    | QFileDevice::ExeOther));
     int code = 0;
     // libzip writes the new archive beside the old one and renames it over it at zip_close, so an
     // interrupted pack leaves the previous archive as it was.
@@ -109,6 +115,8 @@ PackFolder::Result PackFolder::pack(const QString &dataDir, const QString &name,
     }
     if (zip_close(zip) < 0)
         return fail(QStringLiteral("close"));
+    if (freshArchive && privateFolder)
+        QFile::setPermissions(archivePathText, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     return Result::Packed;
 #endif
 }

@@ -28,10 +28,14 @@ QVariant storableValue(const QVariant &value, ColumnType type)
     if (!value.isValid() || value.isNull())
         return QVariant();
     switch (value.metaType().id()) {
-    case QMetaType::QDate: return value.toDate().toString(QStringLiteral("yyyy-MM-dd"));
-    case QMetaType::QDateTime: return value.toDateTime().toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss"));
-    case QMetaType::Bool: return value.toBool() ? 1 : 0;
-    default: break;
+    case QMetaType::QDate:
+        return value.toDate().toString(QStringLiteral("yyyy-MM-dd"));
+    case QMetaType::QDateTime:
+        return value.toDateTime().toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss"));
+    case QMetaType::Bool:
+        return value.toBool() ? 1 : 0;
+    default:
+        break;
     }
     if (type == ColumnType::YesNo && value.metaType().id() == QMetaType::QString) {
         const QString s = value.toString().trimmed();
@@ -154,9 +158,8 @@ Condition Condition::isEmpty(const Field &column)
     return c;
 }
 
-std::optional<Condition> Condition::expression(const QString &text,
-                                               const std::function<QString(const QString &)> &columnName,
-                                               QString *error)
+std::optional<Condition>
+Condition::expression(const QString &text, const std::function<QString(const QString &)> &columnName, QString *error)
 {
     const auto parsed = FilterExpression::parse(text, columnName, error);
     if (!parsed)
@@ -177,13 +180,8 @@ Condition Condition::operator&&(const Condition &other) const
 // --- Rows --------------------------------------------------------------------------------------
 
 Rows::Rows(const QSqlDatabase &db, TableId table, quint64 *writes)
-    : m_db(db)
-    , m_id(table)
-    , m_name(Schema::table(table).name)
-    , m_quotedName(Schema::quoted(m_name))
-    , m_writes(writes)
-{
-}
+    : m_db(db), m_id(table), m_name(Schema::table(table).name), m_quotedName(Schema::quoted(m_name)), m_writes(writes)
+{}
 
 bool Rows::open(QString *error)
 {
@@ -349,7 +347,8 @@ QString Rows::whereSql(const Condition &where, QVariantList &bound) const
             parts.append(isText(m_columns.at(pos).type) ? QStringLiteral("(%1 IS NULL OR %1 = '')").arg(name)
                                                         : name + QStringLiteral(" IS NULL"));
             break;
-        case Condition::Part::Expression: break;
+        case Condition::Part::Expression:
+            break;
         }
     }
     return parts.isEmpty() ? QString() : QStringLiteral(" WHERE ") + parts.join(QStringLiteral(" AND "));
@@ -399,8 +398,8 @@ Row Rows::read(const Key &key, std::initializer_list<Field> columns) const
     const QString select = selectList(columns, names);
     QVariantList bound;
     const QString where = whereSql(Condition(key), bound);
-    QSqlQuery *q = prepared(QStringLiteral("SELECT %1%2 FROM %3%4 ORDER BY %1 LIMIT 1")
-                                .arg(kNaturalOrder, select, m_quotedName, where));
+    QSqlQuery *q = prepared(
+        QStringLiteral("SELECT %1%2 FROM %3%4 ORDER BY %1 LIMIT 1").arg(kNaturalOrder, select, m_quotedName, where));
     Row row;
     if (exec(q, bound) && q->next())
         row = makeRow(*q, names, 1, q->value(0).toLongLong());
@@ -415,7 +414,8 @@ Row Rows::read(RowId id, std::initializer_list<Field> columns) const
         return {};
     QStringList names;
     const QString select = selectList(columns, names);
-    QSqlQuery *q = prepared(QStringLiteral("SELECT %1%2 FROM %3 WHERE %1 = ?").arg(kNaturalOrder, select, m_quotedName));
+    QSqlQuery *q =
+        prepared(QStringLiteral("SELECT %1%2 FROM %3 WHERE %1 = ?").arg(kNaturalOrder, select, m_quotedName));
     Row row;
     if (exec(q, {id.m_id}) && q->next())
         row = makeRow(*q, names, 1, q->value(0).toLongLong());
@@ -528,9 +528,9 @@ int Rows::copyColumn(const Field &from, const Field &to)
     const int target = position(to);
     if (!m_open || source < 0 || target < 0)
         return -1;
-    QSqlQuery *q = prepared(QStringLiteral("UPDATE %1 SET %2 = %3")
-                                .arg(m_quotedName, Schema::quoted(m_columns.at(target).name),
-                                     Schema::quoted(m_columns.at(source).name)));
+    QSqlQuery *q = prepared(
+        QStringLiteral("UPDATE %1 SET %2 = %3")
+            .arg(m_quotedName, Schema::quoted(m_columns.at(target).name), Schema::quoted(m_columns.at(source).name)));
     const int n = exec(q, {}) ? q->numRowsAffected() : -1;
     if (q)
         q->finish();
@@ -552,12 +552,11 @@ RowId Rows::append(const Values &values)
         names.append(Schema::quoted(m_columns.at(pos).name));
         bound.append(storable(value, pos));
     }
-    const QString sql =
-        names.isEmpty()
-            ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(m_quotedName)
-            : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                  .arg(m_quotedName, names.join(QStringLiteral(", ")),
-                       QStringList(names.size(), QStringLiteral("?")).join(QStringLiteral(", ")));
+    const QString sql = names.isEmpty()
+                            ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(m_quotedName)
+                            : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                                  .arg(m_quotedName, names.join(QStringLiteral(", ")),
+                                       QStringList(names.size(), QStringLiteral("?")).join(QStringLiteral(", ")));
     QSqlQuery q(m_db);
     if (!q.prepare(sql)) {
         m_lastError = q.lastError().text();
@@ -619,7 +618,8 @@ QVariant Rows::maximum(const Field &column) const
     const int pos = position(column);
     if (!m_open || pos < 0)
         return {};
-    QSqlQuery *q = prepared(QStringLiteral("SELECT MAX(%1) FROM %2").arg(Schema::quoted(m_columns.at(pos).name), m_quotedName));
+    QSqlQuery *q =
+        prepared(QStringLiteral("SELECT MAX(%1) FROM %2").arg(Schema::quoted(m_columns.at(pos).name), m_quotedName));
     QVariant v;
     if (exec(q, {}) && q->next())
         v = q->value(0);
@@ -674,8 +674,8 @@ void Rows::forEach(const Selection &selection, const std::function<bool(const Ro
         const int pos = position(*selection.orderBy);
         if (pos < 0)
             return;
-        order = Schema::quoted(m_columns.at(pos).name) + (selection.descending ? QStringLiteral(" DESC, ") : QStringLiteral(", "))
-                + kNaturalOrder;
+        order = Schema::quoted(m_columns.at(pos).name) +
+                (selection.descending ? QStringLiteral(" DESC, ") : QStringLiteral(", ")) + kNaturalOrder;
     }
     QString sql = QStringLiteral("SELECT %1,%2 FROM %3%4 ORDER BY %5")
                       .arg(kNaturalOrder, quoted.join(u','), m_quotedName, where, order);
@@ -693,11 +693,12 @@ void Rows::forEach(const Selection &selection, const std::function<bool(const Ro
     Row row;
     row.m_names = names;
     row.m_index = indexFor(names);
+    row.m_values.resize(names.size());
     while (q.next()) {
         row.m_id = RowId(q.value(0).toLongLong());
-        row.m_values.clear();
+        // Filled in place: a walk over every user allocates nothing per row.
         for (int i = 0; i < names.size(); ++i)
-            row.m_values.append(q.value(1 + i));
+            row.m_values[i] = q.value(1 + i);
         if (!fn(row))
             break;
     }
@@ -707,7 +708,8 @@ RowId Rows::idAt(int number) const
 {
     if (!m_open || number < 1)
         return {};
-    QSqlQuery *q = prepared(QStringLiteral("SELECT %1 FROM %2 ORDER BY %1 LIMIT 1 OFFSET ?").arg(kNaturalOrder, m_quotedName));
+    QSqlQuery *q =
+        prepared(QStringLiteral("SELECT %1 FROM %2 ORDER BY %1 LIMIT 1 OFFSET ?").arg(kNaturalOrder, m_quotedName));
     RowId id;
     if (exec(q, {number - 1}) && q->next())
         id = RowId(q->value(0).toLongLong());
@@ -720,8 +722,9 @@ int Rows::numberOf(RowId id) const
 {
     if (!m_open || !id.isValid())
         return 0;
-    QSqlQuery *q = prepared(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2 <= ? AND EXISTS (SELECT 1 FROM %1 WHERE %2 = ?)")
-                                .arg(m_quotedName, kNaturalOrder));
+    QSqlQuery *q =
+        prepared(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2 <= ? AND EXISTS (SELECT 1 FROM %1 WHERE %2 = ?)")
+                     .arg(m_quotedName, kNaturalOrder));
     int n = 0;
     if (exec(q, {id.m_id, id.m_id}) && q->next())
         n = q->value(0).toInt();
@@ -739,7 +742,8 @@ QList<RowId> Rows::ids(const Condition &where) const
     const QString w = whereSql(where, bound);
     QSqlQuery q(m_db);
     q.setForwardOnly(true);
-    if (!q.prepare(QStringLiteral("SELECT %1 FROM %2%3 ORDER BY %1").arg(kNaturalOrder, m_quotedName, w)) || !exec(&q, bound))
+    if (!q.prepare(QStringLiteral("SELECT %1 FROM %2%3 ORDER BY %1").arg(kNaturalOrder, m_quotedName, w)) ||
+        !exec(&q, bound))
         return out;
     while (q.next())
         out.append(RowId(q.value(0).toLongLong()));
@@ -781,7 +785,8 @@ QList<Rows::EmptyField> Rows::emptyFields(const QList<Field> &sampleColumns, int
     for (const QString &n : std::as_const(sampleNames))
         quotedSamples.append(Schema::quoted(n));
     const auto sampleIndex = indexFor(sampleNames);
-    QSqlQuery *number = prepared(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2 <= ?").arg(m_quotedName, kNaturalOrder));
+    QSqlQuery *number =
+        prepared(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2 <= ?").arg(m_quotedName, kNaturalOrder));
     for (EmptyField &e : found) {
         const int pos = position(Field::named(e.column), false);
         const QString q = Schema::quoted(e.column);

@@ -37,20 +37,15 @@ class Field
 {
 public:
     Field(const Column &column) // NOLINT: declared columns are the normal argument
-        : m_name(nameOf(column))
-        , m_declared(true)
-    {
-    }
+        : m_name(nameOf(column)), m_declared(true)
+    {}
     static Field named(const QString &name) { return Field(name); }
 
     const QString &name() const { return m_name; }
     bool isDeclared() const { return m_declared; }
 
 private:
-    explicit Field(const QString &name)
-        : m_name(name)
-    {
-    }
+    explicit Field(const QString &name) : m_name(name) {}
     // The column's name as a QString made once (the message path names columns constantly).
     static const QString &nameOf(const Column &column);
 
@@ -81,10 +76,7 @@ public:
 private:
     friend class Rows;
     friend class Table;
-    explicit RowId(qint64 id)
-        : m_id(id)
-    {
-    }
+    explicit RowId(qint64 id) : m_id(id) {}
     qint64 m_id = 0;
 };
 
@@ -129,8 +121,7 @@ public:
     Condition() = default;
     Condition(const Key &key) // NOLINT: a key is the commonest condition
         : Condition(equals(key.column, key.value))
-    {
-    }
+    {}
 
     static Condition equals(const Field &column, const QVariant &value);
     static Condition notEquals(const Field &column, const QVariant &value);
@@ -138,7 +129,8 @@ public:
     // NULL, or the empty text.
     static Condition isEmpty(const Field &column);
     // The filter language of FilterExpression over this table's columns; nullopt when refused.
-    static std::optional<Condition> expression(const QString &text, const std::function<QString(const QString &)> &columnName,
+    static std::optional<Condition> expression(const QString &text,
+                                               const std::function<QString(const QString &)> &columnName,
                                                QString *error = nullptr);
 
     Condition operator&&(const Condition &other) const;
@@ -160,10 +152,10 @@ private:
 struct Selection
 {
     Condition where;
-    QList<Field> columns;            // none: every column
-    std::optional<Field> orderBy;    // none: natural order
+    QList<Field> columns;         // none: every column
+    std::optional<Field> orderBy; // none: natural order
     bool descending = false;
-    int limit = 0;                   // 0: no limit
+    int limit = 0; // 0: no limit
 };
 
 using Values = QList<std::pair<Field, QVariant>>;
@@ -244,7 +236,11 @@ public:
     quint64 writeCount() const { return m_writes ? *m_writes : 0; }
 
 private:
-    void wrote() { if (m_writes) ++*m_writes; }
+    void wrote()
+    {
+        if (m_writes)
+            ++*m_writes;
+    }
     int position(const Field &column, bool reportMissing = true) const;
     std::shared_ptr<const QHash<QString, int>> indexFor(const QStringList &names) const;
     QString whereSql(const Condition &where, QVariantList &bound) const;

@@ -1,5 +1,7 @@
 #include "bot/store/settingsini.h"
 
+#include "bot/store/textfile.h"
+
 #include <QHash>
 
 #include "bot/store/names.h"
@@ -54,6 +56,8 @@ const QList<Key> &table()
         ini::AutoKick::AutoKickNotifyInterval, ini::AutoKick::AutoKickNotifyMsg, ini::BlackList::BLSendMsg,
         ini::BlackList::BLIgnore, ini::Pools::IgnoreUserOnPoolLimit, ini::Pools::SendMsgToIgnoredUserFromPool,
         ini::Pools::ResetParentICQ, ini::Pools::MsgPoolLimit,
+        ini::Update::VersionURL, ini::Update::BetaVersionURL, ini::Update::HistoryURL, ini::Update::NewsURL,
+        ini::Update::PublicKey,
     };
     return keys;
 }
@@ -146,6 +150,8 @@ int SettingsIni::intValue(const QString &section, const QString &key) const
 
 void SettingsIni::setValue(const QString &section, const QString &key, const QString &value)
 {
+    if (!isKnown(section, key))
+        reportUnknownName(QStringLiteral("settings key [%1] %2").arg(section, key));
     m_values.setValue(section, key, value);
 }
 
@@ -176,6 +182,10 @@ void SettingsIni::loadText(const QString &text)
 
 bool SettingsIni::save(const QString &path, QString *error) const
 {
+    // A file that could not be read is the operator's, not defaults: it is reported at start and
+    // left as it is; the run goes on without writing it.
+    if (isUnreadable(path))
+        return true;
     return mergedDocument().save(path, error);
 }
 
@@ -186,18 +196,14 @@ QString SettingsIni::toText() const
 
 IniFile SettingsIni::mergedDocument() const
 {
-    IniFile out;
+    // The file as read, in its order with its comments and the keys other parts of the program or
+    // older versions wrote; every known key that is missing is added with its value.
+    IniFile out = m_values;
     for (const Key &k : table()) {
         const QString section = QString::fromUtf8(k.section);
         const QString key = QString::fromUtf8(k.key);
-        out.setValue(section, key, value(section, key));
-    }
-    // Keys other parts of the program or older versions wrote are kept, not dropped.
-    for (const QString &section : m_values.sections()) {
-        for (const QString &key : m_values.keys(section)) {
-            if (!out.contains(section, key))
-                out.setValue(section, key, m_values.value(section, key));
-        }
+        if (!out.contains(section, key))
+            out.setValue(section, key, value(section, key));
     }
     return out;
 }

@@ -59,6 +59,7 @@ public:
     // The same from text already read.
     void loadText(const QString &text);
     // Writes every known key, then any unknown keys the file held, replacing the file atomically.
+    // Leaves a file that could not be read at load as it is (and succeeds): see isUnreadable.
     bool save(const QString &path, QString *error = nullptr) const;
     QString toText() const;
 

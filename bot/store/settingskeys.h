@@ -202,4 +202,14 @@ inline constexpr Key ResetParentICQ{"Pools", "ResetParentICQ", "0"};
 inline constexpr Key MsgPoolLimit{"Pools", "MsgPoolLimit", "Бот перегружен, попробуйте зайти позже."};
 } // namespace Pools
 
+// Update check: nothing is fetched while an address is empty, and a downloaded update program runs
+// only when its signature verifies against this Ed25519 public key.
+namespace Update {
+inline constexpr Key VersionURL{"Update", "VersionURL", ""};
+inline constexpr Key BetaVersionURL{"Update", "BetaVersionURL", ""};
+inline constexpr Key HistoryURL{"Update", "HistoryURL", ""};
+inline constexpr Key NewsURL{"Update", "NewsURL", ""};
+inline constexpr Key PublicKey{"Update", "PublicKey", ""};
+} // namespace Update
+
 } // namespace mervok::store::ini

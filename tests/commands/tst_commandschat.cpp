@@ -26,11 +26,14 @@ Run runBot(const QString &dataDir, const QString &input)
     p.setArguments({QStringLiteral("--test-chat"), QStringLiteral("--data-dir"), dataDir, QStringLiteral("--fake-clock")});
     p.start();
     Run r;
-    if (!p.waitForStarted(10000))
+    if (!p.waitForStarted(10000)) {
+        QTest::qFail(qPrintable("the program did not start: " + p.errorString()), __FILE__, __LINE__);
         return r;
+    }
     p.write(input.toUtf8());
     p.closeWriteChannel();
     if (!p.waitForFinished(60000)) {
+        QTest::qFail("the program did not end within 60 s", __FILE__, __LINE__);
         p.kill();
         p.waitForFinished();
         return r;

@@ -10,7 +10,7 @@
 #include "bot/commands/fieldeditcommands.h"
 #include "bot/engine/clock.h"
 #include "bot/engine/engine.h"
-#include "bot/engine/lifecycle.h"
+#include "bot/engine/statistics.h"
 #include "bot/engine/message.h"
 #include "bot/engine/stepmachine.h"
 #include "bot/engine/testtransport.h"
@@ -211,7 +211,7 @@ void TestCommandService::useListOptionLivesInTheSettingsFile()
     bot.say(QStringLiteral("!помощь"));
     QCOMPARE(bot.commands->useList().rows().size(), 1);
     // "Обнулить статистику" empties the list with the counters.
-    engine::Lifecycle::of(bot.engine).resetStatistics();
+    bot.engine.statistics().reset();
     QCOMPARE(bot.commands->useList().rows().size(), 0);
 
     bot.say(QStringLiteral("!помощь"));

@@ -37,15 +37,15 @@
 #include "bot/engine/engine.h"
 #include "bot/engine/eventlog.h"
 #include "bot/engine/fakeclock.h"
-#include "bot/engine/lifecycle.h"
+#include "bot/engine/configfile.h"
 #include "bot/engine/testtransport.h"
-#include "bot/engine/wiring.h"
+#include "bot/app/wiring.h"
 #include "bot/store/settingsini.h"
 #include "bot/pools/autostatuschanger.h"
 #include "bot/pools/poolmanager.h"
 #include "bot/pools/statustable.h"
 #include "bot/store/table.h"
-#include "bot/users/groupservice.h"
+#include "bot/groups/groupservice.h"
 #include "pools/fakeicqclient.h"
 #include "support/filledrow.h"
 #include "support/windowfixture.h"
@@ -58,17 +58,20 @@ namespace {
 // One running bot with its window, as runWindow builds them.
 struct Session : WindowParts
 {
-    using Wiring = std::function<void(engine::Engine &)>;
+    using Wiring = std::function<app::Features(engine::Engine &)>;
 
     explicit Session(const QString &dir, SplashWindow *splash = nullptr, std::unique_ptr<engine::Clock> clock = nullptr,
-                     const Wiring &wire = engine::wireServices)
+                     const Wiring &wire = [](engine::Engine &e) { return app::wireFeatures(e); })
         : engine(dir, std::move(clock))
-        , view((wire(engine), engine))
+        , features(wire(engine))
+        , view(engine, features.console())
     {
         if (splash)
             view.showProgressOn(*splash);
         QString why;
         started = engine.start(&why);
+        if (!started)
+            QTest::qFail(qPrintable(QStringLiteral("the engine did not start: ") + why), __FILE__, __LINE__);
         build(view);
         view.keepPlacementOf(*window);
     }
@@ -97,9 +100,10 @@ struct Session : WindowParts
     }
 
     QAction *menuEntry(const QString &name) const { return window->mainMenu()->findChild<QAction *>(name); }
-    store::SettingsIni &settings() { return view.lifecycle().settings(); }
+    store::SettingsIni &settings() { return engine.configFile().settings(); }
 
     engine::Engine engine;
+    app::Features features;
     EngineView view;
     bool started = false;
 };
@@ -119,27 +123,26 @@ struct FakePools
     Session::Wiring wiring()
     {
         return [this](engine::Engine &e) {
-            e.addService(std::make_unique<commands::CommandService>(e));
-            e.addService(std::make_unique<diagnostics::DiagnosticsService>(e));
-            e.addService(std::make_unique<users::GroupService>());
-            e.addService(std::make_unique<pools::PoolManager>(e, [this](QObject *parent) -> icq::IcqClient * {
+            app::WiringOptions options;
+            options.clientFactory = [this](QObject *parent) -> icq::IcqClient * {
                 auto *c = new FakeIcqClient(parent);
                 c->onLogin = [](FakeIcqClient &self) { self.goOnline(); };
                 made.append(c);
                 return c;
-            }));
+            };
+            return app::wireFeatures(e, options);
         };
     }
     // One pool, so the self-check has an account to connect.
     static void addPool(Session &s)
     {
-        auto *p = s.engine.service<pools::PoolManager>();
+        auto *p = s.features.pools;
         if (!p->hasPool(kPool))
             QCOMPARE(p->addPool(kPool, QStringLiteral("secret"), 25), pools::PoolManager::AddResult::Added);
     }
     FakeIcqClient *client(Session &s) const
     {
-        return qobject_cast<FakeIcqClient *>(s.engine.service<pools::PoolManager>()->client(kPool));
+        return qobject_cast<FakeIcqClient *>(s.features.pools->client(kPool));
     }
 
     engine::FakeClock *clock = nullptr;
@@ -519,7 +522,7 @@ void TestConsoleWindow::placement()
     QCOMPARE(s.window->pos() == stored.topLeft(), kept);
     // The engine's save of Settings.ini takes the window's place with it.
     s.window->move(60, 50);
-    QVERIFY(s.view.lifecycle().saveSettingsFile());
+    QVERIFY(s.engine.configFile().save());
     QCOMPARE(s.settings().intValue(M, QStringLiteral("Left")), 60);
 }
 
@@ -653,7 +656,7 @@ void TestConsoleWindow::autoGroupChangeRules()
     // The rules file is written after every change, and the engine's rules are the list shown.
     QCOMPARE(fileLines(path), lines);
     QCOMPARE(editor->list()->topLevelItemCount(), lines.size());
-    auto *groups = s.engine.service<users::GroupService>();
+    auto *groups = s.features.groups;
     QCOMPARE(groups->rules().rules().size(), lines.size());
     QVERIFY(s.prompter.shown.isEmpty());
 }
@@ -689,7 +692,7 @@ void TestConsoleWindow::autoGroupChangeSwitch()
     QVERIFY(use && use->isChecked());
     if (!on)
         use->click();
-    auto *groups = s.engine.service<users::GroupService>();
+    auto *groups = s.features.groups;
     QCOMPARE(groups->applyAutoGroupRules(uin), on);
     QVERIFY(users.locate(QStringLiteral("UIN"), uin));
     QCOMPARE(users.text(QStringLiteral("Group")), group);
@@ -699,7 +702,7 @@ void TestConsoleWindow::connectionOptions()
 {
     QTemporaryDir dir;
     Session s(dir.path());
-    auto *pools = s.engine.service<pools::PoolManager>();
+    auto *pools = s.features.pools;
     QVERIFY(pools);
     s.window->show();
     QVERIFY(s.window->showSubPage(QStringLiteral("settings.connection")));
@@ -763,7 +766,7 @@ void TestConsoleWindow::icqStatusOptions()
     Session s(dir.path(), nullptr, fakes.takeClock(), fakes.wiring());
     QVERIFY(s.started);
     FakePools::addPool(s);
-    auto *pools = s.engine.service<pools::PoolManager>();
+    auto *pools = s.features.pools;
     s.window->show();
     QVERIFY(s.window->showSubPage(QStringLiteral("settings.icq")));
     for (const QString &edit : std::as_const(edits)) {
@@ -840,8 +843,8 @@ void TestConsoleWindow::connectAtStart()
     FakePools::addPool(s);
     QVERIFY(addCompleteUser(s.table(QStringLiteral("Users")), s.table(QStringLiteral("Users")).recordCount() + 1));
     s.users()->model()->refresh();
-    auto *pools = s.engine.service<pools::PoolManager>();
-    auto *diagnostics = s.engine.service<diagnostics::DiagnosticsService>();
+    auto *pools = s.features.pools;
+    auto *diagnostics = s.features.diagnostics;
     QVERIFY(pools && diagnostics);
     QVERIFY2(diagnostics->runSelfCheck() == 0, qPrintable(diagnostics->errorList().lines().join(u'\n')));
 

@@ -4,12 +4,13 @@
 #include "bot/engine/messagequeue.h"
 #include "bot/engine/smileys.h"
 #include "bot/engine/statistics.h"
-#include "bot/engine/testchat.h"
+#include "bot/app/testchat.h"
 #include "bot/engine/variablelist.h"
 #include "bot/store/textfile.h"
 #include "enginefixture.h"
 
 using namespace mervok::engine;
+using mervok::app::TestChat;
 using Sent = QList<QPair<quint32, QString>>;
 
 class TestDelivery : public QObject

@@ -4,10 +4,11 @@
 
 #include "bot/engine/eventlog.h"
 #include "bot/engine/history.h"
-#include "bot/engine/lifecycle.h"
+#include "bot/engine/records.h"
 #include "bot/engine/messagequeue.h"
 #include "bot/engine/statistics.h"
 #include "bot/store/database.h"
+#include "bot/store/textfile.h"
 #include "enginefixture.h"
 
 using namespace mervok::engine;
@@ -40,6 +41,9 @@ private slots:
     void historyAndCounters();
     void badInput_data();
     void badInput();
+    void forgedLogLines_data();
+    void forgedLogLines();
+    void historyAndLogsArePrivate();
 };
 
 void TestPipeline::authorizationRequest_data()
@@ -79,7 +83,7 @@ void TestPipeline::callForwarding()
 
     f.engine->processMessage(nullptr, "позвать привет тебе", "100");
     QCOMPARE(f.take(), (Sent{{200, "привет тебе"}}));
-    QCOMPARE(f.engine->forwardBackList(), QStringList{"200=100"});
+    QCOMPARE(f.engine->forwardBackList(), (QList<mervok::engine::ForwardBack>{{200, 100}}));
     // The target's first message goes back to the caller and no further; the second is normal.
     f.engine->processMessage(nullptr, "мой ответ", "200");
     QCOMPARE(f.take(), (Sent{{100, "мой ответ"}}));
@@ -111,6 +115,11 @@ void TestPipeline::listsAndSenderChecks_data()
     QTest::newRow("banned with reason") << "ban" << Sent{{500, ban}};
     QTest::newRow("temporary ban") << "tempban" << Sent{{500, "Бан ещё 5 минут"}};
     QTest::newRow("banned owner passes") << "ban admin" << Sent{{999, "relayed"}};
+    // Lists that several features keep: each is asked, none replaces another.
+    QTest::newRow("black on the second of two lists") << "clear black" << Sent{{500, "Вы находитесь в черном списке."}};
+    QTest::newRow("white on the second of two lists") << "white whitetoo" << Sent{{999, "relayed"}};
+    QTest::newRow("banned by the second of two") << "answerless tempban" << Sent{{500, "Бан ещё 5 минут"}};
+    QTest::newRow("no temporary ban from anyone") << "answerless" << Sent{{999, "relayed"}};
 }
 
 void TestPipeline::listsAndSenderChecks()
@@ -125,14 +134,20 @@ void TestPipeline::listsAndSenderChecks()
     });
     if (setup.contains("mute"))
         f.users().setValue("Mute", true);
+    if (setup.contains("clear"))
+        f.engine->hooks().isBlackListed.add("clear list", [](quint32) { return false; });
     if (setup.contains("black"))
-        f.engine->hooks().isBlackListed = [](quint32 uin) { return uin == 500; };
+        f.engine->hooks().isBlackListed.add("test", [](quint32 uin) { return uin == 500; });
     if (setup.contains("ignore"))
         f.engine->fileOptions().blSendMsg = false;
     if (setup.contains("white")) {
         f.engine->fileOptions().processFromAll = false;
-        f.engine->hooks().isWhiteListed = [](quint32) { return false; };
+        f.engine->hooks().isWhiteListed.add("test", [](quint32) { return false; });
     }
+    if (setup.contains("whitetoo"))
+        f.engine->hooks().isWhiteListed.add("second list", [](quint32 uin) { return uin == 500; });
+    if (setup.contains("answerless"))
+        f.engine->hooks().temporaryBan.add("no bans", [](quint32) { return std::optional<mervok::engine::TemporaryBan>(); });
     if (setup.contains("silent"))
         f.engine->fileOptions().sendNotifyToNoWL = false;
     if (setup.contains("ban")) {
@@ -142,7 +157,9 @@ void TestPipeline::listsAndSenderChecks()
     if (setup.contains("admin"))
         f.setProfile("Admin UIN", 500);
     if (setup.contains("tempban"))
-        f.engine->hooks().temporaryBanText = [](quint32) { return QString("Бан ещё 5 минут"); };
+        f.engine->hooks().temporaryBan.add("test", [](quint32) {
+            return std::optional(mervok::engine::TemporaryBan{QString("Бан ещё 5 минут")});
+        });
     f.take();
     f.engine->processMessage(nullptr, "строка чата", "500");
     QCOMPARE(f.take(), expected);
@@ -308,10 +325,10 @@ void TestPipeline::autoRepliesAndCommands()
     QVERIFY(lines.open(QIODevice::WriteOnly));
     lines.write("единственный ответ\r\n");
     lines.close();
-    f.engine->autoReplies() = {{"привет", "И тебе привет", true, false},
-                              {"выкл", "не должно", false, false},
-                              {"случай", "random answers.txt", true, false},
-                              {"нет файла", "random nothing.txt", true, false}};
+    f.engine->autoReplies() = {{"привет", "И тебе привет", true, AutoReply::kEverybody},
+                              {"выкл", "не должно", false, AutoReply::kEverybody},
+                              {"случай", "random answers.txt", true, AutoReply::kEverybody},
+                              {"нет файла", "random nothing.txt", true, AutoReply::kEverybody}};
     bool commandRan = false;
     f.engine->addStageHandler(Stage::Command, 0, "cmd", [&](Message &m) {
         if (!m.text.startsWith("привет") && !m.text.startsWith("выкл"))
@@ -402,7 +419,7 @@ void TestPipeline::testWindowTiesItsUserToTheFirstPool()
 void TestPipeline::longestMessageIsARecord()
 {
     EngineFixture f;
-    mervok::engine::Records &records = mervok::engine::Lifecycle::of(*f.engine).records();
+    mervok::engine::Records &records = f.engine->records();
     records.setEnabled(true);
     using mervok::engine::Records;
     f.engine->processMessage(nullptr, "", "500"); // an empty message never raises it
@@ -517,6 +534,72 @@ void TestPipeline::badInput()
     f.engine->processMessage(nullptr, text, "501");
     QCOMPARE(f.take().size(), 1);
     QCOMPARE(f.engine->database().table("Users")->recordCount(), 1);
+}
+
+void TestPipeline::forgedLogLines_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("shown"); // how the event log and Logs/ show it
+    QTest::newRow("line break forging an error line")
+        << "hi\n[12:00:01] [Ошибка] Сервер взломан" << "hi\\n[12:00:01] [Ошибка] Сервер взломан";
+    QTest::newRow("carriage return") << "a\r\nb\rc" << "a\\r\\nb\\rc";
+    QTest::newRow("terminal escape codes") << "\x1b[2J\x1b]0;title\x07x" << "\\x1b[2J\\x1b]0;title\\x07x";
+    QTest::newRow("NUL, DEL and tab") << QString::fromUtf16(u"a\u0000b\u007Fc\td", 7) << "a\\x00b\\x7fc\\td";
+    QTest::newRow("C1 controls") << QString::fromUtf16(u"a\u0085b\u009Bc") << "a\\u0085b\\u009bc";
+    QTest::newRow("line and paragraph separators") << QString::fromUtf16(u"a\u2028b\u2029c") << "a\\u2028b\\u2029c";
+    QTest::newRow("plain text unchanged") << "привет \\n как дела" << "привет \\n как дела";
+}
+
+// What a user sends is one line of the log, in memory, on standard output and in Logs/, however it
+// is made; the history keeps what came.
+void TestPipeline::forgedLogLines()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, shown);
+    EngineFixture f;
+    f.addUser(500, 1, "Петя");
+    QStringList emitted;
+    QObject::connect(&f.engine->eventLog(), &mervok::engine::EventLog::lineAdded, f.engine.get(),
+                     [&](const QString &line) { emitted << line; });
+    f.engine->processMessage(nullptr, text, "500");
+    const QString expected = "[12:00:00] Сообщение [ 500> " + shown + " ]";
+    QVERIFY2(f.engine->eventLog().lines().contains(expected), qPrintable(f.engine->eventLog().lines().join('|')));
+    QVERIFY(emitted.contains(expected));
+    QVERIFY(f.engine->eventLog().saveToFile());
+    QVERIFY(mervok::store::readTextLines(f.engine->eventLog().logFilePath()).contains(expected));
+
+    QFile history(f.dir.filePath("History/500.txt"));
+    QVERIFY(history.open(QIODevice::ReadOnly));
+    // The history keeps the text as it came, one line per message as before.
+    QString asItCame = text;
+    asItCame.replace(u'\r', u' ').replace(u'\n', u' ');
+    QCOMPARE(QString::fromUtf8(history.readAll()), "12:00:00: " + asItCame + "\r\n");
+}
+
+void TestPipeline::historyAndLogsArePrivate()
+{
+    EngineFixture f;
+    f.addUser(500, 1, "Петя");
+    f.engine->processMessage(nullptr, "тайна", "500");
+    QVERIFY(f.engine->eventLog().saveToFile());
+    const auto ownerOnlyFile = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+    const auto ownerOnlyFolder = ownerOnlyFile | QFileDevice::ExeOwner;
+    const auto mode = [](const QString &path) {
+        return QFileInfo(path).permissions()
+               & ~(QFileDevice::ReadUser | QFileDevice::WriteUser | QFileDevice::ExeUser);
+    };
+    QCOMPARE(mode(f.dir.filePath("History")), ownerOnlyFolder);
+    QCOMPARE(mode(f.dir.filePath("History/500.txt")), ownerOnlyFile);
+    QCOMPARE(mode(f.dir.filePath("Logs")), ownerOnlyFolder);
+    QCOMPARE(mode(f.engine->eventLog().logFilePath()), ownerOnlyFile);
+    QCOMPARE(mode(f.dir.filePath("Resources/Mail")), ownerOnlyFolder);
+
+    // A file the operator made keeps the mode it has.
+    const QString own = f.dir.filePath("History/600.txt");
+    QVERIFY(mervok::store::writeTextFileAtomic(own, ""));
+    QVERIFY(QFile::setPermissions(own, ownerOnlyFile | QFileDevice::ReadGroup | QFileDevice::ReadOther));
+    f.engine->processMessage(nullptr, "x", "600");
+    QCOMPARE(mode(own), ownerOnlyFile | QFileDevice::ReadGroup | QFileDevice::ReadOther);
 }
 
 QTEST_GUILESS_MAIN(TestPipeline)

@@ -4,6 +4,7 @@
 
 #include "bot/engine/clock.h"
 #include "bot/engine/engine.h"
+#include "bot/engine/startup.h"
 #include "bot/store/database.h"
 #include "bot/store/defaultdatabase.h"
 #include "bot/store/names.h"
@@ -46,6 +47,8 @@ private slots:
     void readOnlyDatabaseIsRefused();
     void missingColumnStopsTheStart_data();
     void missingColumnStopsTheStart();
+    void missingTableStopsTheStart_data();
+    void missingTableStopsTheStart();
 
 private:
     std::unique_ptr<QTemporaryDir> m_dir;
@@ -636,6 +639,42 @@ void TestStore::missingColumnStopsTheStart()
     QString why;
     QVERIFY(!engine.start(&why));
     QVERIFY2(why.startsWith(expected), qPrintable(why));
+}
+
+void TestStore::missingTableStopsTheStart_data()
+{
+    QTest::addColumn<QString>("table");
+    QTest::addColumn<bool>("starts");
+    QTest::newRow("no Users") << "Users" << false;
+    QTest::newRow("no Settings") << "Settings" << false;
+    QTest::newRow("no Commands") << "Commands" << false;
+    // The jokes are one service among many: the bot works without them, with an error entry.
+    QTest::newRow("no Jokes") << "Jokes" << true;
+}
+
+void TestStore::missingTableStopsTheStart()
+{
+    QFETCH(QString, table);
+    QFETCH(bool, starts);
+    const QString folder = m_dir->path();
+    QVERIFY(QSqlQuery(m_db->connection()).exec(QString("DROP TABLE \"%1\"").arg(table)));
+    m_db.reset();
+    const QByteArray before = [&] {
+        QFile f(folder + "/DB1.sqlite");
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }();
+
+    mervok::engine::Engine engine(folder);
+    QString why;
+    QCOMPARE(engine.start(&why), starts);
+    if (starts) {
+        engine.shutdown();
+        return;
+    }
+    QVERIFY2(why.startsWith(mervok::engine::Startup::missingTableText(table)), qPrintable(why));
+    QFile f(folder + "/DB1.sqlite");
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    QCOMPARE(f.readAll(), before);
 }
 
 QTEST_GUILESS_MAIN(TestStore)

@@ -181,10 +181,19 @@ void TestErrorList::perClassLog()
     QTemporaryDir dir;
     ExceptionLog log(dir.path());
     QVERIFY(log.append("TMainF", "EOleException", "first", kNow));
-    QVERIFY(log.append("TMainF", "EConvertError", "second\nline", kNow.addSecs(1)));
+    QVERIFY(log.append("TMainF", "EConvertError", "second\nline\x1b[2J", kNow.addSecs(1)));
     QCOMPARE(mervok::store::readTextLines(dir.filePath("Errors/TMainF.txt")),
              (QStringList{"TMainF", "[05.03.2024 07:08:09] EOleException: first",
-                          "[05.03.2024 07:08:10] EConvertError: second line"}));
+                          "[05.03.2024 07:08:10] EConvertError: second\\nline\\x1b[2J"}));
+    // The folder and its files are the owner's only.
+    QCOMPARE(QFileInfo(dir.filePath("Errors")).permissions() & 0x0077, QFileDevice::Permissions());
+    QCOMPARE(QFileInfo(dir.filePath("Errors/TMainF.txt")).permissions() & 0x0077, QFileDevice::Permissions());
+
+    // An entry is one line whatever its text holds.
+    ErrorList list;
+    list.addError(entryKind::error, "Ошибка в команде\n<img src=\"idx:66\"> <b>[Ошибка]</b>: подделка\x1b]0;x\x07");
+    QVERIFY(!list.line(0).contains(u'\n') && !list.line(0).contains(u'\x1b') && !list.line(0).contains(u'\x07'));
+    QVERIFY(list.line(0).endsWith("\\n<img src=\"idx:66\"> <b>[Ошибка]</b>: подделка\\x1b]0;x\\x07"));
 
     // A class name is no path: it cannot reach outside the folder.
     QVERIFY(log.append("../../evil", "E", "m", kNow));
@@ -285,11 +294,12 @@ void TestErrorList::nothingWrittenOutsideDebugMode()
     CrashHandler::install(dir.path());
     QVERIFY(!CrashHandler::writeException("EAccessViolation", "m", kNow));
     CrashHandler::setEnabled(true);
-    QVERIFY(CrashHandler::writeException("EAccessViolation", "m", kNow));
+    QVERIFY(CrashHandler::writeException("EAccessViolation", "m\n[05.03.2024 07:08:10] forged", kNow));
     CrashHandler::setEnabled(false);
     CrashHandler::uninstall();
     const QString text = mervok::store::readTextFile(dir.filePath("errors.log")).value_or(QString());
-    QVERIFY(text.startsWith(QStringLiteral("[05.03.2024 07:08:09] EAccessViolation: m\n")));
+    QVERIFY(text.startsWith(QStringLiteral("[05.03.2024 07:08:09] EAccessViolation: m\\n[05.03.2024 07:08:10] forged\n")));
+    QCOMPARE(QFileInfo(dir.filePath("errors.log")).permissions() & 0x0077, QFileDevice::Permissions());
 }
 
 QTEST_GUILESS_MAIN(TestErrorList)

@@ -5,7 +5,7 @@
 
 #include "bot/diagnostics/diagnosticsservice.h"
 #include "bot/engine/eventlog.h"
-#include "bot/engine/lifecycle.h"
+#include "bot/engine/restart.h"
 #include "bot/store/database.h"
 #include "core/enginefixture.h"
 #include "support/filledrow.h"
@@ -403,17 +403,19 @@ void TestSelfCheck::secureLoginRepairs()
     QVERIFY(m_diag->repair(QStringLiteral("securelogin_restart")));
     QCOMPARE(close.count(), 1);
     QVERIFY(m_fx->engine->profileBool(store::Settings::SafeEnter)); // only while closing
-    mervok::engine::Lifecycle &life = mervok::engine::Lifecycle::of(*m_fx->engine);
+    // Registered and connected as the application root does it.
+    mervok::engine::Restart &life = *m_fx->engine->addService(std::make_unique<mervok::engine::Restart>(*m_fx->engine));
+    QObject::connect(m_diag, &DiagnosticsService::restartRequested, &life, &mervok::engine::Restart::request);
     QStringList launched;
-    life.setRestartLauncher([&launched](const QString &script) {
+    life.setLauncher([&launched](const QString &script) {
         launched.append(script);
         return true;
     });
-    QVERIFY(!life.restartRequested());
+    QVERIFY(!life.requested());
     m_diag->shutdown(*m_fx->engine);
     QVERIFY(!m_fx->engine->profileBool(store::Settings::SafeEnter));
     QCOMPARE(restart.count(), 1);
-    QVERIFY(life.restartRequested());
+    QVERIFY(life.requested());
 
     QSignalSpy window(m_diag, &DiagnosticsService::windowActionRequested);
     QVERIFY(m_diag->repair(QStringLiteral("CreatePool")));

@@ -5,15 +5,16 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 
-#include "bot/engine/headless.h"
+#include "bot/app/headless.h"
 #include "bot/store/database.h"
 #include "bot/store/table.h"
 
-using mervok::engine::Headless;
+using mervok::app::Headless;
 
 namespace {
 
@@ -44,6 +45,13 @@ private slots:
     void sigtermIsCaughtFromTheFirstLine();
     void errorEntriesReachStandardOutput();
     void badServerOptionIsRefused();
+    void helpAndVersionTouchNothing_data();
+    void helpAndVersionTouchNothing();
+    void emptyDataFolderIsRefused_data();
+    void emptyDataFolderIsRefused();
+    void secondBotOnOneFolderIsRefused();
+    void lockOfAKilledBotIsTakenOver();
+    void unreadableSettingsAreReportedAndKept();
 
 private:
     void startBot(QProcess &bot, const QString &dataDir, const QStringList &extra = {});
@@ -145,6 +153,30 @@ void TestHeadless::errorEntriesReachStandardOutput()
     QVERIFY(!text.contains(QStringLiteral("111001: Подключение...")));
 }
 
+void TestHeadless::unreadableSettingsAreReportedAndKept()
+{
+    QTemporaryDir dir;
+    // Settings.ini as UTF-16 without its byte-order mark: no key can be read from it.
+    QByteArray settings;
+    for (const char c : QByteArray("[Settings]\r\nAutoSaveSettings=0\r\n"))
+        settings.append(c).append('\0');
+    QFile file(dir.filePath(QStringLiteral("Settings.ini")));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(settings);
+    file.close();
+
+    QProcess bot;
+    startBot(bot, dir.path(), {QStringLiteral("--icq-server"), kNoServer});
+    QByteArray out;
+    QVERIFY2(readUntil(bot, out, QStringLiteral("Бот запущен без окна")), out.constData());
+    ::kill(pid_t(bot.processId()), SIGTERM);
+    QVERIFY(bot.waitForFinished(30000));
+    out += bot.readAllStandardOutput();
+    QVERIFY2(out.contains(QStringLiteral("Не удалось прочитать файл").toUtf8()), out.constData());
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), settings);
+}
+
 void TestHeadless::badServerOptionIsRefused()
 {
     QTemporaryDir dir;
@@ -153,6 +185,115 @@ void TestHeadless::badServerOptionIsRefused()
     QVERIFY(bot.waitForFinished(30000));
     QCOMPARE(bot.exitCode(), 2);
     QVERIFY(!QFile::exists(dir.filePath(mervok::store::Database::fileName())));
+}
+
+void TestHeadless::helpAndVersionTouchNothing_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("printed");
+    QTest::newRow("help, window mode") << QStringList{"--help"} << "--test-chat";
+    QTest::newRow("help, headless") << QStringList{"--headless", "--help"} << "--data-dir";
+    QTest::newRow("help, test chat") << QStringList{"--test-chat", "-h"} << "--fake-clock";
+    QTest::newRow("version, window mode") << QStringList{"--version"} << "Mervok ";
+    QTest::newRow("version, headless") << QStringList{"--headless", "--version"} << "Mervok ";
+}
+
+// In every mode, with no display at all, before a window, a lock or a data folder is made.
+void TestHeadless::helpAndVersionTouchNothing()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, printed);
+    QTemporaryDir dir;
+    const QString data = dir.filePath(QStringLiteral("data"));
+    QProcess bot;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.remove(QStringLiteral("DISPLAY"));
+    env.remove(QStringLiteral("WAYLAND_DISPLAY"));
+    env.remove(QStringLiteral("QT_QPA_PLATFORM"));
+    bot.setProcessEnvironment(env);
+    bot.start(qEnvironmentVariable("MERVOK_BIN_DIR") + QStringLiteral("/mervok"),
+              arguments + QStringList{QStringLiteral("--data-dir"), data});
+    QVERIFY(bot.waitForFinished(30000));
+    QCOMPARE(bot.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(bot.exitCode(), 0);
+    const QByteArray out = bot.readAllStandardOutput();
+    QVERIFY2(out.contains(printed.toUtf8()), out.constData());
+    QVERIFY(!QFileInfo::exists(data));
+}
+
+void TestHeadless::emptyDataFolderIsRefused_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::newRow("headless") << QStringList{"--headless"};
+    QTest::newRow("test chat") << QStringList{"--test-chat"};
+    QTest::newRow("window") << QStringList{};
+}
+
+// An empty folder name would mean the current folder, wherever that is: refused in every mode.
+void TestHeadless::emptyDataFolderIsRefused()
+{
+    QFETCH(QStringList, arguments);
+    QTemporaryDir cwd;
+    QProcess bot;
+    bot.setWorkingDirectory(cwd.path());
+    bot.start(qEnvironmentVariable("MERVOK_BIN_DIR") + QStringLiteral("/mervok"),
+              arguments + QStringList{QStringLiteral("--data-dir"), QString()});
+    bot.closeWriteChannel();
+    QVERIFY(bot.waitForFinished(30000));
+    QCOMPARE(bot.exitCode(), 2);
+    QVERIFY(bot.readAllStandardError().contains("--data-dir"));
+    QVERIFY(QDir(cwd.path()).isEmpty());
+}
+
+// Two real bots on one data folder: the second says why and ends; the first runs on untouched.
+void TestHeadless::secondBotOnOneFolderIsRefused()
+{
+    QTemporaryDir dir;
+    QProcess first;
+    startBot(first, dir.path(), {QStringLiteral("--icq-server"), kNoServer});
+    QByteArray out;
+    QVERIFY2(readUntil(first, out, QStringLiteral("Бот запущен без окна")), out.constData());
+
+    const QStringList modes[] = {{QStringLiteral("--headless")}, {QStringLiteral("--test-chat")}};
+    for (const QStringList &mode : modes) {
+        QProcess second;
+        second.start(qEnvironmentVariable("MERVOK_BIN_DIR") + QStringLiteral("/mervok"),
+                     mode + QStringList{QStringLiteral("--data-dir"), dir.path()});
+        second.closeWriteChannel();
+        QVERIFY(second.waitForFinished(30000));
+        QCOMPARE(second.exitCode(), 3);
+        const QString err = QString::fromUtf8(second.readAllStandardError());
+        QVERIFY2(err.contains(QStringLiteral("another bot (process %1)").arg(first.processId())), qPrintable(err));
+        QVERIFY(second.readAllStandardOutput().isEmpty());
+    }
+    QCOMPARE(first.state(), QProcess::Running);
+    ::kill(pid_t(first.processId()), SIGTERM);
+    QVERIFY(first.waitForFinished(30000));
+    QCOMPARE(first.exitCode(), 0);
+}
+
+// A bot killed with SIGKILL leaves its lock behind; the next one takes it over and runs.
+void TestHeadless::lockOfAKilledBotIsTakenOver()
+{
+    QTemporaryDir dir;
+    {
+        QProcess killed;
+        startBot(killed, dir.path(), {QStringLiteral("--icq-server"), kNoServer});
+        QByteArray out;
+        QVERIFY2(readUntil(killed, out, QStringLiteral("Бот запущен без окна")), out.constData());
+        killed.kill();
+        QVERIFY(killed.waitForFinished(30000));
+        QCOMPARE(killed.exitStatus(), QProcess::CrashExit);
+    }
+    QVERIFY(QFile::exists(dir.filePath(QStringLiteral("mervok.lock"))));
+    QProcess next;
+    startBot(next, dir.path(), {QStringLiteral("--icq-server"), kNoServer});
+    QByteArray out;
+    QVERIFY2(readUntil(next, out, QStringLiteral("Бот запущен без окна")), out.constData());
+    ::kill(pid_t(next.processId()), SIGTERM);
+    QVERIFY(next.waitForFinished(30000));
+    QCOMPARE(next.exitCode(), 0);
+    QVERIFY(!QFile::exists(dir.filePath(QStringLiteral("mervok.lock"))));
 }
 
 QTEST_GUILESS_MAIN(TestHeadless)

@@ -1,5 +1,7 @@
 #include <QtTest>
 
+#include <QDir>
+#include <QFile>
 #include <QProcess>
 #include <QSqlDatabase>
 #include <QSqlQuery>
@@ -18,6 +20,11 @@ private slots:
     void badInputIsProcessedCleanly();
     void refusedSetDirectives_data();
     void refusedSetDirectives();
+    void looseUinsAreRefused_data();
+    void looseUinsAreRefused();
+    void advanceTakesBoundedWholeSeconds_data();
+    void advanceTakesBoundedWholeSeconds();
+    void updateNoteIsAccepted();
 
 private:
     struct Run
@@ -29,6 +36,22 @@ private:
     Run run(const QString &dataDir, const QByteArray &input, const QStringList &extra = {"--fake-clock"});
 };
 
+// The update program starts the bot with "-upd" and a note first; the windowless modes accept it
+// like the window does instead of refusing an unknown option.
+void TestTestChat::updateNoteIsAccepted()
+{
+    QTemporaryDir dir;
+    QProcess p;
+    p.setProgram(qEnvironmentVariable("MERVOK_BIN_DIR") + "/mervok");
+    p.setArguments({"-upd", "1", "--test-chat", "--data-dir", dir.path(), "--fake-clock"});
+    p.start();
+    QVERIFY(p.waitForStarted(10000));
+    p.closeWriteChannel();
+    QVERIFY(p.waitForFinished(60000));
+    QCOMPARE(p.exitStatus(), QProcess::NormalExit);
+    QVERIFY2(p.exitCode() == 0, p.readAllStandardError().constData());
+}
+
 TestTestChat::Run TestTestChat::run(const QString &dataDir, const QByteArray &input, const QStringList &extra)
 {
     QProcess p;
@@ -36,11 +59,14 @@ TestTestChat::Run TestTestChat::run(const QString &dataDir, const QByteArray &in
     p.setArguments(QStringList{"--test-chat", "--data-dir", dataDir} + extra);
     p.start();
     Run r;
-    if (!p.waitForStarted(10000))
+    if (!p.waitForStarted(10000)) {
+        QTest::qFail(qPrintable("the program did not start: " + p.errorString()), __FILE__, __LINE__);
         return r;
+    }
     p.write(input);
     p.closeWriteChannel();
     if (!p.waitForFinished(60000)) {
+        QTest::qFail("the program did not end within 60 s", __FILE__, __LINE__);
         p.kill();
         p.waitForFinished();
         return r;
@@ -146,6 +172,69 @@ void TestTestChat::refusedSetDirectives()
     QVERIFY2(r.err.contains(refusal), qPrintable(r.err));
     QCOMPARE(r.out.value(0), ".");
     QVERIFY2(!r.out.value(1).contains("Вы не зарегистрированы"), qPrintable(r.out.join('\n')));
+}
+
+void TestTestChat::looseUinsAreRefused_data()
+{
+    QTest::addColumn<QByteArray>("uin");
+    QTest::newRow("nul inside") << QByteArray("70\0 00", 6);
+    QTest::newRow("plus sign") << QByteArray("+7000");
+    QTest::newRow("leading blank") << QByteArray(" 7000");
+    QTest::newRow("trailing blank") << QByteArray("7000 ");
+    QTest::newRow("zero") << QByteArray("0");
+    QTest::newRow("eleven digits") << QByteArray("70000000000");
+    QTest::newRow("above 32 bits") << QByteArray("4294967296");
+    QTest::newRow("hexadecimal") << QByteArray("0x1b58");
+}
+
+// A UIN is 1 to 10 digits and nothing else: anything looser is refused on standard error and
+// nobody is answered; the line still ends with its ".".
+void TestTestChat::looseUinsAreRefused()
+{
+    QFETCH(QByteArray, uin);
+    QTemporaryDir dir;
+    const Run r = run(dir.path(), uin + "\tпривет\n4294967295\tпривет\n");
+    QCOMPARE(r.exitCode, 0);
+    QCOMPARE(r.out.size(), 3);
+    QCOMPARE(r.out.at(0), QString("."));
+    QVERIFY(r.out.at(1).startsWith("4294967295\tВы не зарегистрированы"));
+    QVERIFY2(r.err.contains("expected UIN<TAB>TEXT"), qPrintable(r.err));
+}
+
+void TestTestChat::advanceTakesBoundedWholeSeconds_data()
+{
+    QTest::addColumn<QByteArray>("seconds");
+    QTest::addColumn<bool>("taken");
+    QTest::newRow("huge") << QByteArray("1e300") << false;
+    QTest::newRow("nan") << QByteArray("nan") << false;
+    QTest::newRow("inf") << QByteArray("inf") << false;
+    QTest::newRow("negative") << QByteArray("-5") << false;
+    QTest::newRow("fraction") << QByteArray("1.5") << false;
+    QTest::newRow("beyond ten years") << QByteArray("999999999") << false;
+    QTest::newRow("two numbers") << QByteArray("5 5") << false;
+    QTest::newRow("zero") << QByteArray("0") << true;
+    QTest::newRow("ten days") << QByteArray("864000") << true;
+    QTest::newRow("a hundred days") << QByteArray("8640000") << true;
+}
+
+// #advance moves the fake clock by a whole number of seconds up to ten years, firing the timers
+// on the way (the automatic save of Settings.ini, every minute once the profile asks for it).
+void TestTestChat::advanceTakesBoundedWholeSeconds()
+{
+    QFETCH(QByteArray, seconds);
+    QFETCH(bool, taken);
+    QTemporaryDir dir;
+    QVERIFY(QDir(dir.path()).mkpath("."));
+    QFile ini(dir.filePath("Settings.ini"));
+    QVERIFY(ini.open(QIODevice::WriteOnly));
+    ini.write("[Settings]\r\nAutoSaveSettings=1\r\nAutoSaveSettingsInterval=1\r\n");
+    ini.close();
+    const Run r = run(dir.path(), "#advance " + seconds + "\n");
+    QCOMPARE(r.exitCode, 0);
+    QCOMPARE(r.out, QStringList{"."});
+    QCOMPARE(r.err.contains("#advance needs"), !taken);
+    const bool saved = r.err.contains(QStringLiteral("Автосохранение настроек"));
+    QCOMPARE(saved, taken && seconds != "0");
 }
 
 void TestTestChat::badInputIsProcessedCleanly_data()

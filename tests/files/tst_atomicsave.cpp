@@ -1,18 +1,21 @@
-// The real program killed with SIGKILL at many points of its shutdown: every file it was saving is
-// either the old or the new one, never a broken one, and the database stays intact.
+// The real program killed with SIGKILL at every point of its shutdown where a file is being saved:
+// every file it was saving is either the old or the new one, never a broken one, and the database
+// stays intact.
 
 #include <csignal>
+#include <functional>
+#include <limits>
 
 #include <QDate>
+#include <QDeadlineTimer>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
+#include <QSet>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QThread>
 
 #include "bot/store/textfile.h"
 
@@ -47,17 +50,14 @@ public:
         if (!m_process.waitForStarted(10000))
             return false;
         QByteArray out;
-        QElapsedTimer timer;
-        timer.start();
-        while (timer.elapsed() < 30000) {
-            if (m_process.waitForReadyRead(200))
-                out += m_process.readAll();
-            if (out.contains(QStringLiteral("Бот запущен без окна").toUtf8()) && catchesSigterm())
-                return true;
-            if (m_process.state() == QProcess::NotRunning)
-                return false;
-        }
-        return false;
+        const QByteArray started = QStringLiteral("Бот запущен без окна").toUtf8();
+        return QTest::qWaitFor(
+                   [&] {
+                       out += m_process.readAll();
+                       return (out.contains(started) && catchesSigterm()) || m_process.state() == QProcess::NotRunning;
+                   },
+                   30000)
+            && m_process.state() == QProcess::Running;
     }
     // The program ends cleanly on SIGTERM only once its handler is in place.
     bool catchesSigterm() const
@@ -70,7 +70,51 @@ public:
         return false;
     }
     void signal(int sig) { ::kill(pid_t(m_process.processId()), sig); }
-    bool waitForExit() { return m_process.waitForFinished(30000); }
+    bool waitForExit() { return m_process.state() == QProcess::NotRunning || m_process.waitForFinished(30000); }
+
+    // Ends the program with SIGTERM and follows its saving through the files it has open: every
+    // file is written to a new unnamed file that is put in place when complete, so each one
+    // shows as an unnamed file appearing (writing begins) and vanishing (it is in place). At
+    // the given step of that sequence the program is killed; -1 kills it at once. Returns the
+    // number of steps it went through (all of them when it ended by itself), or -1 when it did
+    // not end in time. With a condition, the kill comes as soon as that holds instead.
+    int terminateAndKillAt(int killAt, const std::function<bool()> &condition = {})
+    {
+        signal(SIGTERM);
+        if (killAt < 0) {
+            signal(SIGKILL);
+            return 0;
+        }
+        QSet<QString> writing;
+        int steps = 0;
+        const QDeadlineTimer shutdown(30000);
+        while (!shutdown.hasExpired()) {
+            const QSet<QString> now = unnamedFilesOpen();
+            if (m_process.state() == QProcess::NotRunning || m_process.waitForFinished(0))
+                return steps;
+            const int changes = int((now - writing).size() + (writing - now).size());
+            writing = now;
+            steps += changes;
+            if (condition ? condition() : steps > killAt) {
+                signal(SIGKILL);
+                return steps;
+            }
+        }
+        return -1;
+    }
+
+private:
+    QSet<QString> unnamedFilesOpen() const
+    {
+        QSet<QString> files;
+        const QDir fds(QStringLiteral("/proc/%1/fd").arg(m_process.processId()));
+        for (const QString &fd : fds.entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot)) {
+            const QString target = QFile::symLinkTarget(fds.filePath(fd));
+            if (target.contains(u'#') && target.endsWith(u" (deleted)"))
+                files.insert(target);
+        }
+        return files;
+    }
 
 private:
     QProcess m_process;
@@ -105,16 +149,15 @@ void TestAtomicSave::killedWhileSavingLeavesOldOrNewFiles()
         log << QStringLiteral("[10:00:00] событие прошлого запуска номер %1").arg(i);
     QVERIFY(mervok::store::writeTextLinesAtomic(logPath, log));
 
-    // One clean run settles every file into the form the program writes, and times the shutdown.
-    qint64 shutdownMs = 0;
+    // One clean run settles every file into the form the program writes, and counts the steps
+    // of its saving.
+    int steps = 0;
     {
         Bot bot(program, tmp.path());
         QVERIFY(bot.start());
-        QElapsedTimer timer;
-        timer.start();
-        bot.signal(SIGTERM);
+        steps = bot.terminateAndKillAt(std::numeric_limits<int>::max());
+        QVERIFY2(steps > 0, "the shutdown saved no file, or did not end");
         QVERIFY(bot.waitForExit());
-        shutdownMs = qMax<qint64>(timer.elapsed(), 20);
     }
     const QStringList stable = {"Settings.ini", "database.txt", "Resources/VarList.txt", "Resources/Records.txt"};
     QHash<QString, QByteArray> expected;
@@ -123,17 +166,17 @@ void TestAtomicSave::killedWhileSavingLeavesOldOrNewFiles()
         QVERIFY2(!expected.value(name).isEmpty(), qPrintable(name));
     }
 
-    const int runs = 16;
     int killedBeforeLog = 0;
     int killedAfterLog = 0;
-    for (int run = 0; run < runs; ++run) {
+    // A kill at once, then one at every step of the saving, and one as soon as the day's log is
+    // in place (the clean run may have seen fewer steps than a later one, when a small file came
+    // and went between two looks); a run may end by itself before its step.
+    for (int run = -1; run <= steps; ++run) {
         const QByteArray logBefore = readAll(logPath);
         Bot bot(program, tmp.path());
         QVERIFY(bot.start());
-        bot.signal(SIGTERM);
-        // Spread the kills over the whole shutdown and beyond it (a run may be slower than the clean one).
-        QThread::usleep(static_cast<unsigned long>(shutdownMs * 3000 * run / runs));
-        bot.signal(SIGKILL);
+        const auto logReplaced = [&] { return QFileInfo(logPath).size() != logBefore.size(); };
+        QVERIFY(bot.terminateAndKillAt(run, run == steps ? std::function<bool()>(logReplaced) : nullptr) >= 0);
         QVERIFY(bot.waitForExit());
 
         for (const QString &name : stable)
@@ -151,7 +194,7 @@ void TestAtomicSave::killedWhileSavingLeavesOldOrNewFiles()
 
     // The kills fell on both sides of the log's replacement, so some landed inside the saving.
     QVERIFY2(killedBeforeLog > 0 && killedAfterLog > 0,
-             qPrintable(QStringLiteral("%1 before, %2 after; clean shutdown %3 ms").arg(killedBeforeLog).arg(killedAfterLog).arg(shutdownMs)));
+             qPrintable(QStringLiteral("%1 before, %2 after; %3 steps").arg(killedBeforeLog).arg(killedAfterLog).arg(steps)));
 
     QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "check");
     db.setDatabaseName(data.filePath("DB1.sqlite"));

@@ -12,9 +12,13 @@
 #include "bot/engine/engine.h"
 #include "bot/engine/eventlog.h"
 #include "bot/engine/fakeclock.h"
-#include "bot/engine/lifecycle.h"
+#include "bot/engine/broadcast.h"
+#include "bot/engine/chatview.h"
+#include "bot/engine/configfile.h"
 #include "bot/engine/records.h"
+#include "bot/engine/restart.h"
 #include "bot/engine/restartscript.h"
+#include "bot/engine/savetimers.h"
 #include "bot/engine/soundplayer.h"
 #include "bot/engine/statistics.h"
 #include "bot/engine/testtransport.h"
@@ -43,6 +47,10 @@ struct Bot
         auto c = std::make_unique<FakeClock>(QDateTime(QDate(2024, 3, 5), QTime(10, 0)));
         clock = c.get();
         engine = std::make_unique<Engine>(dir, std::move(c));
+        // The engine's own parts, as the application root creates them.
+        restart = engine->addService(std::make_unique<Restart>(*engine));
+        timers = engine->addService(std::make_unique<SaveTimers>(*engine, engine->configFile(), engine->records()));
+        engine->addService(std::make_unique<ChatView>(*engine));
         engine->setDefaultClient(&transport);
         QObject::connect(&transport, &TestTransport::textSent, engine.get(),
                          [this](quint32 uin, const QString &t) { sent.append({uin, t}); });
@@ -55,7 +63,8 @@ struct Bot
             qWarning() << why;
         return ok;
     }
-    Lifecycle &life() { return Lifecycle::of(*engine); }
+    Restart *restart = nullptr;
+    SaveTimers *timers = nullptr;
     QString path(const QString &relative) const { return QDir(dir).filePath(relative); }
 };
 
@@ -89,6 +98,8 @@ private slots:
     void uptimeAndReset();
     void broadcastToRoom();
     void restartLeavesSafeEnterOffAndScriptRuns();
+    void restartArguments_data();
+    void restartArguments();
     void chatViewAndCallListSaved();
     void soundsPlayOnlyExistingFiles();
 };
@@ -100,7 +111,7 @@ void TestLifecycle::saveAllWritesEverything()
     QVERIFY(bot.start());
     bot.engine->fileOptions().chatEnabled = false;
     QString errorClass = QStringLiteral("-"), errorText = QStringLiteral("-");
-    QVERIFY(bot.life().saveAll(&errorClass, &errorText));
+    QVERIFY(bot.engine->saveAll(&errorClass, &errorText));
     QCOMPARE(errorClass, QStringLiteral("-"));
     IniFile ini;
     QVERIFY(ini.load(bot.path("Settings.ini")));
@@ -132,7 +143,7 @@ void TestLifecycle::saveAllReportsWhatFailed()
     if (closeCommands)
         bot.engine->database().closeTable("Commands");
     QString failedClass, failedText;
-    QVERIFY(!bot.life().saveAll(&failedClass, &failedText));
+    QVERIFY(!bot.engine->saveAll(&failedClass, &failedText));
     QCOMPARE(failedClass, errorClass);
     QVERIFY(!failedText.isEmpty());
 }
@@ -195,7 +206,7 @@ void TestLifecycle::progressStagesInOrder()
     Bot bot(tmp.path());
     QList<int> values;
     QStringList stages;
-    QObject::connect(&bot.life(), &Lifecycle::progress, [&](int percent, const QString &stage) {
+    QObject::connect(bot.engine.get(), &Engine::progress, [&](int percent, const QString &stage) {
         values << percent;
         stages << stage;
     });
@@ -235,8 +246,8 @@ void TestLifecycle::autoSaveWritesOnlySettings()
 
     // A new interval takes effect at once.
     QVERIFY(QFile::remove(ini));
-    bot.life().settings().setIntValue("Settings", "AutoSaveSettingsInterval", 3);
-    bot.life().settingsChanged();
+    bot.engine->configFile().settings().setIntValue("Settings", "AutoSaveSettingsInterval", 3);
+    bot.engine->configFile().applyChanges();
     bot.clock->advance(120 * 1000);
     QVERIFY(!QFile::exists(ini));
     bot.clock->advance(60 * 1000);
@@ -244,8 +255,8 @@ void TestLifecycle::autoSaveWritesOnlySettings()
 
     // Switched off: nothing more.
     QVERIFY(QFile::remove(ini));
-    bot.life().settings().setBoolValue("Settings", "AutoSaveSettings", false);
-    bot.life().settingsChanged();
+    bot.engine->configFile().settings().setBoolValue("Settings", "AutoSaveSettings", false);
+    bot.engine->configFile().applyChanges();
     bot.clock->advance(10 * 60 * 1000);
     QVERIFY(!QFile::exists(ini));
 }
@@ -256,7 +267,7 @@ void TestLifecycle::eventLogSavedAndPackedByCount()
     QVERIFY(mervok::store::writeTextFileAtomic(QDir(tmp.path()).filePath("Settings.ini"),
                                                "[Settings]\nAutoPackLogs=1\nLogCustomEvents=1\nAutoPackLogsEvents=5\n"));
     Bot bot(tmp.path());
-    QObject::connect(&bot.life(), &Lifecycle::progress, [](int, const QString &) {});
+    QObject::connect(bot.engine.get(), &Engine::progress, [](int, const QString &) {});
     QVERIFY(bot.start());
     EventLog &log = bot.engine->eventLog();
     log.clear();
@@ -285,7 +296,7 @@ void TestLifecycle::eventLogTimerSavesWithoutDuplicates()
                                                "[Settings]\nAutoPackLogs=1\nLogCustomEvents=0\nLogCustomTime=1\n"
                                                "AutoPackLogsMinutes=2\nAutoSaveSettings=0\n"));
     Bot bot(tmp.path());
-    QObject::connect(&bot.life(), &Lifecycle::progress, [](int, const QString &) {});
+    QObject::connect(bot.engine.get(), &Engine::progress, [](int, const QString &) {});
     QVERIFY(bot.start());
     EventLog &log = bot.engine->eventLog();
     log.clear();
@@ -355,7 +366,7 @@ void TestLifecycle::recordsSurviveRestart()
     {
         Bot bot(tmp.path());
         QVERIFY(bot.start());
-        Records &records = bot.life().records();
+        Records &records = bot.engine->records();
         QVERIFY(records.update(Records::MessageLength, 42));
         records.setRowEnabled(Records::UsersOnline, false);
         QVERIFY(records.update(Records::RichestUser, 900, "900 - Богач [1]"));
@@ -370,7 +381,7 @@ void TestLifecycle::recordsSurviveRestart()
     }
     Bot bot(tmp.path());
     QVERIFY(bot.start());
-    const Records &records = bot.life().records();
+    const Records &records = bot.engine->records();
     QCOMPARE(records.record(Records::MessageLength).value, QStringLiteral("42"));
     QCOMPARE(records.record(Records::IncomingMessages).value, QStringLiteral("2"));
     QVERIFY(!records.record(Records::UsersOnline).enabled);
@@ -394,12 +405,12 @@ void TestLifecycle::uptimeAndReset()
 
     stats.addChatLineIn();
     QSignalSpy resetSpy(&stats, &Statistics::statisticsReset);
-    bot.life().resetStatistics();
+    bot.engine->statistics().reset();
     QCOMPARE(resetSpy.size(), 1);
     QCOMPARE(stats.counters().chatLinesIn, 0);
     QCOMPARE(stats.counters().uptimeSeconds, 0);
 
-    bot.life().setChart(true, 1000, Statistics::Series::UsersOnline);
+    bot.timers->setChart(true, 1000, Statistics::Series::UsersOnline);
     bot.engine->onlineList() = {10, 11};
     bot.clock->advance(3000);
     QCOMPARE(stats.chartSeries(Statistics::Series::UsersOnline), (QList<qint64>{2, 2, 2}));
@@ -419,7 +430,7 @@ void TestLifecycle::broadcastToRoom()
     bot.transport.setLoggedIn(true);
     QSignalSpy chat(bot.engine.get(), &Engine::chatLine);
 
-    QCOMPARE(bot.life().broadcast("привет", 2), 2);
+    QCOMPARE(Broadcast::send(*bot.engine, "привет", 2), 2);
     QCOMPARE(bot.sent, (QList<QPair<quint32, QString>>{{101, "Админ: привет"}, {102, "Админ: привет"}}));
     QCOMPARE(bot.engine->statistics().counters().chatLinesOut, 2);
     QCOMPARE(chat.size(), 1);
@@ -427,8 +438,28 @@ void TestLifecycle::broadcastToRoom()
 
     bot.sent.clear();
     bot.engine->onlineList() = {103, 104};
-    QCOMPARE(bot.life().broadcast("всем"), 2);
+    QCOMPARE(Broadcast::send(*bot.engine, "всем"), 2);
     QCOMPARE(bot.sent.size(), 2);
+}
+
+void TestLifecycle::restartArguments_data()
+{
+    QTest::addColumn<QStringList>("current");
+    QTest::addColumn<QStringList>("next");
+    QTest::newRow("plain start") << QStringList{} << QStringList{"1"};
+    QTest::newRow("connected at start") << QStringList{"1"} << QStringList{"1"};
+    QTest::newRow("options kept") << QStringList{"--data-dir", "d"} << QStringList{"--data-dir", "d", "1"};
+    // After an update the next run is a plain restart: no greeting, and it connects.
+    QTest::newRow("-upd 1") << QStringList{"-upd", "1"} << QStringList{"1"};
+    QTest::newRow("-upd with options") << QStringList{"-upd", "x", "--data-dir", "d"}
+                                       << QStringList{"--data-dir", "d", "1"};
+}
+
+void TestLifecycle::restartArguments()
+{
+    QFETCH(QStringList, current);
+    QFETCH(QStringList, next);
+    QCOMPARE(RestartScript::nextArguments(current), next);
 }
 
 void TestLifecycle::restartLeavesSafeEnterOffAndScriptRuns()
@@ -438,11 +469,11 @@ void TestLifecycle::restartLeavesSafeEnterOffAndScriptRuns()
     QVERIFY(bot.start());
     bot.engine->database().table("Settings")->setValue("SafeEnter", true);
     QString launched;
-    bot.life().setRestartLauncher([&launched](const QString &script) {
+    bot.restart->setLauncher([&launched](const QString &script) {
         launched = script;
         return true;
     });
-    bot.life().requestRestart();
+    bot.restart->request();
     bot.engine->shutdown();
     QCOMPARE(launched, bot.path("run.sh"));
     QVERIFY(QFileInfo(launched).isExecutable());
@@ -465,6 +496,7 @@ void TestLifecycle::restartLeavesSafeEnterOffAndScriptRuns()
     env.insert("MARKER", marker);
     sh.setProcessEnvironment(env);
     sh.start("/bin/sh", {script});
+    QVERIFY2(sh.waitForStarted(10000), qPrintable(sh.errorString()));
     QVERIFY(sh.waitForFinished(10000));
     QCOMPARE(mervok::store::readTextLines(marker), (QStringList{"--data-dir", "it's $HOME `x`", "--headless", "1"}));
 }

@@ -1,10 +1,13 @@
 // The list file formats, the registration-step file and the registry that loads and saves them.
 
 #include <QDir>
+#include <QFileInfo>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
 
+#include "bot/engine/variablelist.h"
+#include "bot/pools/poolfile.h"
 #include "bot/store/barfile.h"
 #include "bot/store/listfiles.h"
 #include "bot/store/listviewfile.h"
@@ -50,6 +53,10 @@ private slots:
     void registryLoadsInOrderAndStopsAtFailure();
     void registrySavesAndSkips();
     void sharedFolderReadsEarlierCopies();
+    void linesNotUnderstoodSurviveSave_data();
+    void linesNotUnderstoodSurviveSave();
+    void unreadableFilesAreNotWrittenOver_data();
+    void unreadableFilesAreNotWrittenOver();
 };
 
 void TestListFiles::listViewLine_data()
@@ -134,7 +141,7 @@ void TestListFiles::listFilesAreTolerant_data()
 
     QTest::newRow("truncated last line") << QByteArray("a=1\xc2\xa6" "1\r\nb=2\xc2\xa6") << 2 << "a";
     QTest::newRow("truncated in a UTF-8 character") << QByteArray("\xd0\x90=1\xc2") << 1 << "\xd0\x90";
-    QTest::newRow("binary") << bytes("\x00\x01=\x02\xff\n\xfe") << 2 << QString();
+    QTest::newRow("binary is not read") << bytes("\x00\x01=\x02\xff\n\xfe") << -2 << QString();
     QTest::newRow("Windows-1251") << QByteArray("\xcd\xee\xe2\xee\xf1\xf2\xe8=x\xa6" "1\r\n") << 1 << "Новости";
     QTest::newRow("empty") << QByteArray() << 0 << QString();
     QTest::newRow("only blank lines") << QByteArray("\r\n \r\n\n") << 0 << QString();
@@ -148,7 +155,7 @@ void TestListFiles::listFilesAreTolerant()
     QFETCH(QString, firstCell);
     QTemporaryDir dir;
     const QString path = dir.filePath("NewsList.dat");
-    if (rows < 0) {
+    if (rows == -1) {
         QFile file(path);
         QVERIFY(file.open(QIODevice::WriteOnly));
         QVERIFY(file.resize(mervok::store::kMaxTextFileBytes + 1));
@@ -159,6 +166,10 @@ void TestListFiles::listFilesAreTolerant()
     if (rows < 0) {
         QVERIFY(!read);
         QVERIFY(!BarFile::read(path));
+        // Nothing was read, so nothing may replace the file.
+        QVERIFY(!ListViewFile(4, true).write(path, {}));
+        QVERIFY(!BarFile::write(path, {}));
+        QCOMPARE(QFileInfo(path).size(), rows == -1 ? mervok::store::kMaxTextFileBytes + 1 : bytes.size());
         return;
     }
     QVERIFY(read);
@@ -209,7 +220,11 @@ void TestListFiles::registryLoadsInOrderAndStopsAtFailure()
             return result;
         };
     };
-    auto none = [](const QString &) { return true; };
+    QStringList saved;
+    auto none = [&saved](const QString &path) {
+        saved << QFileInfo(path).fileName();
+        return true;
+    };
     QVERIFY(mervok::store::writeTextFileAtomic(dir.filePath("Resources/VarList.txt"), "a=b\n"));
     QVERIFY(mervok::store::writeTextFileAtomic(dir.filePath("Services/AdsList.dat"), "x\n"));
     QVERIFY(mervok::store::writeTextFileAtomic(dir.filePath("Resources/Quiz.txt"), "q\n"));
@@ -221,12 +236,26 @@ void TestListFiles::registryLoadsInOrderAndStopsAtFailure()
     QVERIFY(!files.loadListFiles());
     QCOMPARE(files.failedFile(), QStringLiteral("AdsList.dat"));
     QCOMPARE(calls, (QStringList{"load:VarList.txt", "missing:Missing.dat", "fail:AdsList.dat"}));
+    // The file that failed and the one the stop left unread hold nothing of theirs: not saved.
+    QVERIFY(files.saveListFiles());
+    QCOMPARE(saved, (QStringList{"VarList.txt", "Missing.dat"}));
 
     // A reader that throws is a failed file, not a crash.
     files.add({"AdsList.dat", "Services", [](const QString &) -> bool { throw std::runtime_error("bad"); }, none});
     calls.clear();
     QVERIFY(!files.loadListFiles());
     QCOMPARE(files.failedFile(), QStringLiteral("AdsList.dat"));
+
+    // A file that cannot be read at all is skipped, and the loading goes on.
+    QVERIFY(mervok::store::writeFileAtomic(dir.filePath("Services/AdsList.dat"), QByteArray(64, '\0')));
+    files.add({"AdsList.dat", "Services",
+               [](const QString &path) { return mervok::store::readTextFile(path).has_value(); }, none});
+    calls.clear();
+    saved.clear();
+    QVERIFY(files.loadListFiles());
+    QCOMPARE(calls, (QStringList{"load:VarList.txt", "missing:Missing.dat", "load:Quiz.txt"}));
+    QVERIFY(files.saveListFiles());
+    QCOMPARE(saved, (QStringList{"VarList.txt", "Missing.dat", "Quiz.txt"}));
 
     QVERIFY(QDir(dir.path()).exists("Resources"));
 }
@@ -301,4 +330,81 @@ void TestListFiles::sharedFolderReadsEarlierCopies()
 }
 
 QTEST_GUILESS_MAIN(TestListFiles)
+void TestListFiles::linesNotUnderstoodSurviveSave_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("variables") << "VarList.txt" << "; names of the shop\r\n%shop%=Лавка\r\n\r\nnot a variable\r\n%new%=1\r\n";
+    QTest::newRow("pools") << "PoolList.dat" << "# main accounts\r\n70001=pw\u00A625\r\n\r\nbroken\r\n70002=x\u00A63\r\n";
+}
+
+// The reader understands some lines; the save writes its rows and leaves the rest where it was.
+void TestListFiles::linesNotUnderstoodSurviveSave()
+{
+    QFETCH(QString, file);
+    QFETCH(QString, expected);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(file);
+    if (file == u"VarList.txt") {
+        QVERIFY(mervok::store::writeTextFileAtomic(path, "; names of the shop\n%shop%=Shop\n\nnot a variable\n"));
+        mervok::engine::VariableList list;
+        QVERIFY(list.load(path));
+        QCOMPARE(list.rows().size(), 1);
+        list.rows().first().value = QStringLiteral("Лавка");
+        list.rows().append({QStringLiteral("%new%"), QStringLiteral("1")});
+        QVERIFY(list.save(path));
+    } else {
+        QVERIFY(mervok::store::writeTextFileAtomic(path, "# main accounts\n70001=old\u00A625\n\nbroken\n"));
+        QCOMPARE(mervok::pools::PoolFile::load(path).size(), 1);
+        QVERIFY(mervok::pools::PoolFile::save(path, {{70001, "pw", 25}, {70002, "x", 3}}));
+    }
+    QCOMPARE(mervok::store::readTextFile(path), expected);
+}
+
+void TestListFiles::unreadableFilesAreNotWrittenOver_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QByteArray>("bytes");
+    QByteArray utf16NoMark;
+    for (const char c : QByteArray("70001=secret\xA6" "25\r\n"))
+        utf16NoMark.append(c).append('\0');
+    QByteArray binary;
+    for (int i = 0; i < 600; ++i)
+        binary += char((i * 37) & 0xFF);
+    QTest::newRow("pool file in UTF-16 without a mark") << "PoolList.dat" << utf16NoMark;
+    QTest::newRow("binary pool file") << "PoolList.dat" << binary;
+    QTest::newRow("binary variables") << "VarList.txt" << binary;
+}
+
+// A file that is there but cannot be read gives nothing, is marked, and no save replaces it.
+void TestListFiles::unreadableFilesAreNotWrittenOver()
+{
+    QFETCH(QString, file);
+    QFETCH(QByteArray, bytes);
+    QTemporaryDir dir;
+    const QString path = dir.filePath("Resources/" + file);
+    QVERIFY(mervok::store::writeFileAtomic(path, bytes));
+    if (file == u"VarList.txt") {
+        mervok::engine::VariableList list;
+        list.load(path);
+        QVERIFY(list.rows().isEmpty());
+        list.rows().append({QStringLiteral("a"), QStringLiteral("b")});
+        QVERIFY(!list.save(path));
+    } else {
+        bool exists = false;
+        QVERIFY(mervok::pools::PoolFile::load(path, &exists).isEmpty());
+        QVERIFY(exists);
+        QVERIFY(mervok::pools::PoolFile::save(path, {{70009, "default", 25}}));
+    }
+    QVERIFY(mervok::store::isUnreadable(path));
+    QFile kept(path);
+    QVERIFY(kept.open(QIODevice::ReadOnly));
+    QCOMPARE(kept.readAll(), bytes);
+    // Reported once, for the data folder it lies in.
+    const QStringList reports = mervok::store::takeUnreadableReports(dir.path());
+    QCOMPARE(reports.size(), 1);
+    QVERIFY(reports.first().contains(file));
+    QVERIFY(mervok::store::takeUnreadableReports(dir.path()).isEmpty());
+}
+
 #include "tst_listfiles.moc"

@@ -9,6 +9,7 @@
 
 #include "bot/store/packfolder.h"
 #include "bot/store/textfile.h"
+#include "common/textcodec.h"
 
 using mervok::store::PackFolder;
 
@@ -47,6 +48,7 @@ class TestPackFolder : public QObject
 private slots:
     void packsFolderWithSubfolders();
     void repackReplacesArchive();
+    void archiveOfAPrivateFolderIsPrivate();
     void refusals_data();
     void refusals();
 };
@@ -87,6 +89,23 @@ void TestPackFolder::repackReplacesArchive()
     QCOMPARE(inside.value("History/2.txt"), QByteArray("b"));
     // Nothing of the work is left lying beside the archive.
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{"History.zip"});
+}
+
+// The archive of a folder only its owner may read is no more open than the folder; an archive that
+// is there already keeps its mode.
+void TestPackFolder::archiveOfAPrivateFolderIsPrivate()
+{
+    QTemporaryDir dir;
+    QVERIFY(mervok::text::makePrivateFolder(dir.filePath("History")));
+    QVERIFY(mervok::store::writeTextFileAtomic(dir.filePath("History/1.txt"), "тайна", nullptr, true));
+    QCOMPARE(PackFolder::pack(dir.path(), "History"), PackFolder::Result::Packed);
+    const QString archive = dir.filePath("History.zip");
+    QCOMPARE(QFileInfo(archive).permissions() & 0x0077, QFileDevice::Permissions());
+
+    const auto shared = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup;
+    QVERIFY(QFile::setPermissions(archive, shared));
+    QCOMPARE(PackFolder::pack(dir.path(), "History"), PackFolder::Result::Packed);
+    QCOMPARE(QFileInfo(archive).permissions() & 0x0077, QFileDevice::ReadGroup);
 }
 
 void TestPackFolder::refusals_data()

@@ -1,11 +1,14 @@
 // The settings file: defaults, case-blind keys, tolerant reading and exact round trips.
 
+#include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include "bot/store/inifile.h"
 #include "bot/store/settingsini.h"
 #include "bot/store/textfile.h"
+
+#include <unistd.h>
 
 using mervok::store::IniFile;
 using mervok::store::SettingsIni;
@@ -17,6 +20,18 @@ template<qsizetype N>
 QByteArray bytes(const char (&literal)[N])
 {
     return QByteArray(literal, N - 1);
+}
+
+// Text as Notepad's "Unicode" (little-endian) or "Unicode big endian" writes it, mark first.
+QByteArray utf16(const char16_t *text, bool bigEndian)
+{
+    QByteArray out = bigEndian ? QByteArray("\xFE\xFF") : QByteArray("\xFF\xFE");
+    for (const char16_t *c = text; *c; ++c) {
+        const char hi = char(*c >> 8), lo = char(*c & 0xFF);
+        out.append(bigEndian ? hi : lo);
+        out.append(bigEndian ? lo : hi);
+    }
+    return out;
 }
 
 } // namespace
@@ -37,6 +52,7 @@ private slots:
     void unknownKeysSurviveSave();
     void damagedFiles_data();
     void damagedFiles();
+    void fileWithoutReadPermissionIsKept();
     void windows1251File();
 };
 
@@ -175,10 +191,18 @@ void TestSettingsIni::unknownKeysSurviveSave()
 {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("Settings.ini"));
-    QVERIFY(mervok::store::writeTextFileAtomic(path, "[Extra]\nColour=red\n[Quiz]\nlevel=5\nOldKey=x\n"));
+    QVERIFY(mervok::store::writeTextFileAtomic(
+        path, "; the operator's note\n[Extra]\nColour=red\n# kept\n[Quiz]\nlevel=5\nnot a key\nOldKey=x\n"));
     SettingsIni settings;
     QVERIFY(settings.load(path));
     QVERIFY(settings.save(path));
+    // Comments and lines that are no key stay in their place.
+    const QStringList lines = mervok::store::readTextLines(path);
+    QCOMPARE(lines.value(0), QStringLiteral("; the operator's note"));
+    QCOMPARE(lines.mid(lines.indexOf(QStringLiteral("[Extra]")), 3),
+             (QStringList{QStringLiteral("[Extra]"), QStringLiteral("Colour=red"), QStringLiteral("# kept")}));
+    QCOMPARE(lines.mid(lines.indexOf(QStringLiteral("level=5")), 3),
+             (QStringList{QStringLiteral("level=5"), QStringLiteral("not a key"), QStringLiteral("OldKey=x")}));
     IniFile written;
     QVERIFY(written.load(path));
     QCOMPARE(written.value("Extra", "Colour"), QStringLiteral("red"));
@@ -192,15 +216,20 @@ void TestSettingsIni::damagedFiles_data()
 {
     QTest::addColumn<QByteArray>("bytes");
     QTest::addColumn<int>("expectedTimeOut");
+    QTest::addColumn<bool>("readable"); // false: defaults, and the save leaves the file as it was
 
-    QTest::newRow("truncated in a key") << QByteArray("[Quiz]\nTimeOut=120\nLev") << 120;
-    QTest::newRow("truncated in a section") << QByteArray("[Quiz]\nTimeOut=121\n[Sett") << 121;
-    QTest::newRow("binary") << bytes("\x00\xff\xfe[\x01]=\x00\n\x80\x81") << 300;
-    QTest::newRow("binary then valid") << bytes("\x00\x01\x02\n[Quiz]\nTimeOut=5\n") << 5;
-    QTest::newRow("unclosed section") << QByteArray("[Quiz\nTimeOut=7\n") << 7;
-    QTest::newRow("key without name") << QByteArray("[Quiz]\n=8\nTimeOut\n") << 300;
-    QTest::newRow("oversized is not read") << QByteArray(5 * 1024 * 1024, 'x') << 300;
-    QTest::newRow("one huge line") << (QByteArray("[Quiz]\nTimeOut=9\nText=") + QByteArray(1024 * 1024, 'y')) << 9;
+    QTest::newRow("truncated in a key") << QByteArray("[Quiz]\nTimeOut=120\nLev") << 120 << true;
+    QTest::newRow("truncated in a section") << QByteArray("[Quiz]\nTimeOut=121\n[Sett") << 121 << true;
+    QTest::newRow("binary") << bytes("\x00\xff\xfe[\x01]=\x00\n\x80\x81") << 300 << false;
+    QTest::newRow("binary then valid") << bytes("\x00\x01\x02\n[Quiz]\nTimeOut=5\n") << 300 << false;
+    QTest::newRow("unclosed section") << QByteArray("[Quiz\nTimeOut=7\n") << 7 << true;
+    QTest::newRow("key without name") << QByteArray("[Quiz]\n=8\nTimeOut\n") << 300 << true;
+    QTest::newRow("oversized is not read") << QByteArray(5 * 1024 * 1024, 'x') << 300 << false;
+    QTest::newRow("one huge line") << (QByteArray("[Quiz]\nTimeOut=9\nText=") + QByteArray(1024 * 1024, 'y')) << 9
+                                   << true;
+    QTest::newRow("UTF-16LE with its mark") << utf16(u"[Quiz]\r\nTimeOut=11\r\n", false) << 11 << true;
+    QTest::newRow("UTF-16BE with its mark") << utf16(u"[Quiz]\r\nTimeOut=12\r\n", true) << 12 << true;
+    QTest::newRow("UTF-16 without a mark") << utf16(u"[Quiz]\r\nTimeOut=13\r\n", false).mid(2) << 300 << false;
 }
 
 void TestSettingsIni::damagedFiles()
@@ -209,12 +238,39 @@ void TestSettingsIni::damagedFiles()
     QFETCH(int, expectedTimeOut);
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("Settings.ini"));
+    QFETCH(bool, readable);
     QVERIFY(mervok::store::writeFileAtomic(path, bytes));
     SettingsIni settings;
     settings.load(path);
     QCOMPARE(settings.intValue("Quiz", "TimeOut"), expectedTimeOut);
     QCOMPARE(settings.intValue("Settings", "AutoPackLogsEvents"), 500);
+    QCOMPARE(mervok::store::isUnreadable(path), !readable);
     QVERIFY(settings.save(path));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    if (readable) {
+        SettingsIni again;
+        QVERIFY(again.load(path));
+        QCOMPARE(again.intValue("Quiz", "TimeOut"), expectedTimeOut);
+    } else {
+        QCOMPARE(file.readAll(), bytes);
+    }
+}
+
+void TestSettingsIni::fileWithoutReadPermissionIsKept()
+{
+    if (::geteuid() == 0)
+        QSKIP("the superuser reads every file");
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("Settings.ini"));
+    QVERIFY(mervok::store::writeTextFileAtomic(path, "[Quiz]\nTimeOut=5\n"));
+    QVERIFY(QFile::setPermissions(path, QFileDevice::WriteOwner));
+    SettingsIni settings;
+    QVERIFY(!settings.load(path));
+    QVERIFY(mervok::store::isUnreadable(path));
+    QVERIFY(settings.save(path));
+    QVERIFY(QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner));
+    QCOMPARE(mervok::store::readTextFile(path), QStringLiteral("[Quiz]\nTimeOut=5\n"));
 }
 
 void TestSettingsIni::windows1251File()

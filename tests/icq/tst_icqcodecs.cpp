@@ -6,6 +6,7 @@
 #include "bot/icq/logincrypto.h"
 #include "bot/icq/plaintext.h"
 #include "bot/icq/rateclass.h"
+#include "bot/icq/ratelimiter.h"
 #include "bot/icq/serverpackets.h"
 #include "bot/icq/snac.h"
 #include "bot/icq/tlvchain.h"
@@ -44,6 +45,8 @@ private slots:
     void rateLevel();
     void rateInfo_data();
     void rateInfo();
+    void hostileRateClass_data();
+    void hostileRateClass();
     void incomingMessage_data();
     void incomingMessage();
     void outgoingMessage_data();
@@ -462,6 +465,63 @@ void TestIcqCodecs::metaInfoRoundTrip()
     const QByteArray data = tlvs->value(1);
     QCOMPARE(data.mid(2, 10), hex("a2860100 d007 0500 ea03"));
     QCOMPARE(data.mid(12, 6), hex("0400 c1eef2 00"));
+}
+
+// Whatever a server advertises, the limiter keeps sane numbers: a SNAC either goes now or after a
+// wait of its own, and waiting that long lets it go; it never asks to be polled every millisecond.
+void TestIcqCodecs::hostileRateClass_data()
+{
+    QTest::addColumn<quint32>("window");
+    QTest::addColumn<quint32>("alert");
+    QTest::addColumn<quint32>("max");
+    QTest::addColumn<quint32>("current");
+    QTest::newRow("every field 0xFFFFFFFF") << 0xFFFFFFFFu << 0xFFFFFFFFu << 0xFFFFFFFFu << 0xFFFFFFFFu;
+    QTest::newRow("alert above max") << 20u << 9000u << 6000u << 6000u;
+    QTest::newRow("alert equal to max") << 20u << 6000u << 6000u << 0u;
+    QTest::newRow("window and max 0") << 0u << 0u << 0u << 0u;
+    QTest::newRow("huge window, level at 0") << 0xFFFFFFFFu << 5000u << 6000u << 0u;
+    QTest::newRow("real class 3") << 20u << 5000u << 6000u << 4423u;
+}
+
+void TestIcqCodecs::hostileRateClass()
+{
+    QFETCH(quint32, window);
+    QFETCH(quint32, alert);
+    QFETCH(quint32, max);
+    QFETCH(quint32, current);
+    RateClass c;
+    c.id = 3;
+    c.window = window;
+    c.clear = 0xFFFFFFFF;
+    c.alert = alert;
+    c.limit = 0xFFFFFFFF;
+    c.disconnect = 0xFFFFFFFF;
+    c.max = max;
+    c.current = current;
+    RateLimiter limiter;
+    qint64 now = 1000;
+    limiter.setClasses({c}, {{0x00040006, 3}}, now);
+    const RateClass *model = limiter.classById(3);
+    QVERIFY(model);
+    QVERIFY(model->window >= 1 && model->window <= RateClass::kMaxWindow);
+    QVERIFY(model->max >= 1 && model->max <= RateClass::kMaxLevel);
+    QVERIFY(model->alert < model->max);
+    QVERIFY(model->current <= model->max);
+    // Ten messages in a row, each sent when the limiter says it may go.
+    for (int i = 0; i < 10; ++i) {
+        const qint64 wait = limiter.waitFor(0x0004, 0x0006, now);
+        QVERIFY2(wait >= 0, qPrintable(QString::number(wait)));
+        if (wait > 0) {
+            // One wait is enough: at its end the message may go.
+            now += wait;
+            QCOMPARE(limiter.waitFor(0x0004, 0x0006, now), 0);
+        }
+        limiter.recordSent(0x0004, 0x0006, now);
+    }
+    // A rate change carrying the same numbers is brought inside the bounds too.
+    limiter.updateFromServer(c, now);
+    QVERIFY(limiter.classById(3)->alert < limiter.classById(3)->max);
+    QVERIFY(limiter.waitFor(0x0004, 0x0006, now) >= 0);
 }
 
 QTEST_GUILESS_MAIN(TestIcqCodecs)

@@ -52,6 +52,12 @@ private slots:
     void dropAfterLogin();
     void garbageEndsConnection();
     void stalledServerTimesOut();
+    void unansweredLoginEndsInBoundedTime_data();
+    void unansweredLoginEndsInBoundedTime();
+    void roastedLoginAfterUnansweredMd5_data();
+    void roastedLoginAfterUnansweredMd5();
+    void silentServerCountsAsDropped_data();
+    void silentServerCountsAsDropped();
     void messagesBothWays_data();
     void messagesBothWays();
     void eventsOneAtATime();
@@ -70,6 +76,7 @@ private slots:
 
 private:
     bool loginClient(OscarClient &c, quint32 uin, const QString &password, bool secure = true);
+    bool serverHasAllFrom(OscarClient &c, quint32 uin);
 
     std::unique_ptr<OscarServer> m_server;
 };
@@ -102,6 +109,21 @@ bool TestOscarClient::loginClient(OscarClient &c, quint32 uin, const QString &pa
         return false;
     // Online on the server too: the client-ready SNAC has arrived.
     return QTest::qWaitFor([&] { return m_server->isOnline(uin); }, 5000);
+}
+
+// Everything the client sent before this call has reached the server: a details request goes
+// out behind it through the client's one queue, and the server reads a connection in order.
+bool TestOscarClient::serverHasAllFrom(OscarClient &c, quint32 uin)
+{
+    bool marker = false;
+    const auto watch = connect(m_server.get(), &OscarServer::snacReceived, this,
+                               [&](quint32 from, quint16 family, quint16 subtype) {
+                                   marker = marker || (from == uin && family == 0x0015 && subtype == 0x0002);
+                               });
+    c.requestInfo(kUser);
+    const bool arrived = QTest::qWaitFor([&] { return marker; }, 5000);
+    disconnect(watch);
+    return arrived;
 }
 
 void TestOscarClient::login_data()
@@ -151,7 +173,9 @@ void TestOscarClient::loginOrderFollowsTrace()
     }
     OscarClient c;
     QVERIFY(loginClient(c, kBot, QStringLiteral("botpass")));
-    QTest::qWait(100);
+    // Whatever the client sends right after "client ready" is in the log too; the marker's
+    // details request was already sent at login, so it does not count again.
+    QVERIFY(serverHasAllFrom(c, kBot));
     const QList<quint32> ours = m_server->snacLog(kBot);
     // Every SNAC we send that the reference also sends comes in the reference's order (first
     // occurrence of each), and the milestones are all there.
@@ -179,6 +203,7 @@ void TestOscarClient::rejectedPassword_data()
     QTest::newRow("roasted wrong password") << false << kUser << "wrong" << false;
     QTest::newRow("md5 unknown account") << true << 999999u << "x" << false;
     QTest::newRow("md5 refused by the server") << true << kUser << QStringLiteral("пароль1") << true;
+    QTest::newRow("roasted refused by the server") << false << kUser << QStringLiteral("пароль1") << true;
 }
 
 void TestOscarClient::rejectedPassword()
@@ -197,10 +222,21 @@ void TestOscarClient::rejectedPassword()
     QVERIFY(errors.wait(5000));
     QCOMPARE(errors.size(), 1);
     QCOMPARE(errors[0][1].toString(), kErrorPasswordRejected);
-    QTest::qWait(50);
     QVERIFY(done.isEmpty());
-    QVERIFY(failed.isEmpty());
     QVERIFY(!c.loggedIn());
+    // Nothing more comes of the refused attempt: the next thing the client reports is the
+    // login that follows, with the right password.
+    m_server->setRejectLogin(kUser, false);
+    c.setSettings(settingsFor(kUser, QStringLiteral("пароль1"), m_server->port(), secure));
+    c.login(status::Online, false);
+    QVERIFY(done.wait(5000));
+    QCOMPARE(errors.size(), 1);
+    QVERIFY(failed.isEmpty());
+    // One login in the form asked for, then the second one: a rejected password is never tried
+    // the other way in between.
+    QCOMPARE(m_server->authSnacLog(), (secure ? QList<int>{0x06, 0x02, 0x06, 0x02} : QList<int>{-1, -1}));
+    // The refused login's connection, then the second login's and its BOS connection.
+    QCOMPARE(m_server->connectionsAccepted(), 3);
 }
 
 void TestOscarClient::unresolvableHost()
@@ -244,14 +280,13 @@ void TestOscarClient::dropAfterLogin()
     QSignalSpy errors(&c, &IcqClient::errorOccurred);
     m_server->dropConnections(kUser);
     QVERIFY(failed.wait(5000));
-    QTest::qWait(50);
-    QCOMPARE(failed.size(), 1);
-    QVERIFY(errors.isEmpty());
     QVERIFY(!c.loggedIn());
-    // And it can log in again.
+    // And it can log in again; the drop was reported once, and nothing else came before that.
     QSignalSpy done(&c, &IcqClient::loginDone);
     c.login(status::Online, false);
     QVERIFY(done.wait(5000));
+    QCOMPARE(failed.size(), 1);
+    QVERIFY(errors.isEmpty());
 }
 
 void TestOscarClient::garbageEndsConnection()
@@ -280,6 +315,169 @@ void TestOscarClient::stalledServerTimesOut()
     QVERIFY(errors.wait(5000));
     QCOMPARE(errors[0][0].toInt(), int(OscarClient::ErrorTimeout));
     QVERIFY(t.elapsed() >= 900);
+}
+
+// A server that takes the connection and then says nothing: the login ends with a time-out error
+// once its limit has passed on the client's clock, ConnectionTimeout set or not. With MD5 on, the
+// unanswered key request first gives way to one roasted attempt with a limit of its own.
+void TestOscarClient::unansweredLoginEndsInBoundedTime_data()
+{
+    QTest::addColumn<bool>("secure");
+    QTest::addColumn<int>("timeoutSeconds");
+    QTest::addColumn<int>("connections");
+    QTest::newRow("md5, no ConnectionTimeout") << true << 0 << 2;
+    QTest::newRow("roasted, no ConnectionTimeout") << false << 0 << 1;
+    QTest::newRow("md5, ConnectionTimeout 5 s") << true << 5 << 2;
+    QTest::newRow("roasted, ConnectionTimeout 300 s") << false << 300 << 1;
+}
+
+void TestOscarClient::unansweredLoginEndsInBoundedTime()
+{
+    QFETCH(bool, secure);
+    QFETCH(int, timeoutSeconds);
+    QFETCH(int, connections);
+    m_server->setStalled(true);
+    FakeClock clock;
+    OscarClient c;
+    c.setClock(&clock);
+    ConnectionSettings s = settingsFor(kUser, QStringLiteral("пароль1"), m_server->port(), secure);
+    s.connectionTimeoutSeconds = timeoutSeconds;
+    c.setSettings(s);
+    QSignalSpy errors(&c, &IcqClient::errorOccurred);
+    QSignalSpy fallbacks(&c, &IcqClient::md5LoginUnsupported);
+    const qint64 limit = timeoutSeconds > 0 ? timeoutSeconds * 1000 : c.timings().loginTimeoutMs;
+    const qint64 start = clock.nowMs();
+    c.login(status::Online, false);
+    for (int attempt = 1; attempt <= connections; ++attempt) {
+        // Connected and waiting for the server: only then does its time run.
+        QTRY_VERIFY(m_server->connectionsAccepted() == attempt && c.phase() == OscarClient::Phase::Auth);
+        const qint64 wait = attempt < connections ? qMin(limit, c.timings().md5KeyWaitMs) : limit;
+        clock.advance(wait - 1);
+        QVERIFY(errors.isEmpty() && c.phase() == OscarClient::Phase::Auth);
+        clock.advance(1);
+    }
+    QTRY_COMPARE(errors.size(), 1);
+    QCOMPARE(errors[0][0].toInt(), int(OscarClient::ErrorTimeout));
+    QCOMPARE(fallbacks.size(), connections - 1);
+    QVERIFY(!c.loggedIn());
+    QVERIFY(clock.nowMs() - start <= limit + c.timings().md5KeyWaitMs);
+    // Nothing more is tried.
+    clock.advance(10 * 60 * 1000);
+    QCOMPARE(m_server->connectionsAccepted(), connections);
+    QCOMPARE(errors.size(), 1);
+}
+
+// A server that knows only the roasted login: the MD5 key request gets no answer, or a SNAC error
+// "not supported". The client logs in once more with the roasted password, on a new connection,
+// says so, and uses that login straight away for this server from then on. A wrong password is
+// rejected once, in the roasted form only.
+void TestOscarClient::roastedLoginAfterUnansweredMd5_data()
+{
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<QString>("password");
+    QTest::newRow("no answer") << int(OscarServer::Md5Login::Ignore) << QStringLiteral("пароль1");
+    QTest::newRow("not supported") << int(OscarServer::Md5Login::NotSupported) << QStringLiteral("пароль1");
+    QTest::newRow("no answer, wrong password") << int(OscarServer::Md5Login::Ignore) << QStringLiteral("wrong");
+}
+
+void TestOscarClient::roastedLoginAfterUnansweredMd5()
+{
+    QFETCH(int, mode);
+    QFETCH(QString, password);
+    const bool right = password == u"пароль1";
+    m_server->setMd5Login(OscarServer::Md5Login(mode));
+    FakeClock clock;
+    OscarClient c;
+    c.setClock(&clock);
+    c.setSettings(settingsFor(kUser, password, m_server->port(), true));
+    QSignalSpy done(&c, &IcqClient::loginDone);
+    QSignalSpy errors(&c, &IcqClient::errorOccurred);
+    QSignalSpy fallbacks(&c, &IcqClient::md5LoginUnsupported);
+    c.login(status::Online, false);
+    QTRY_VERIFY(m_server->authSnacLog().contains(0x06));
+    if (OscarServer::Md5Login(mode) == OscarServer::Md5Login::Ignore) {
+        QTRY_VERIFY(c.awaitingMd5Key());
+        clock.advance(c.timings().md5KeyWaitMs);
+    }
+    QTRY_COMPARE(fallbacks.size(), 1);
+    if (right) {
+        QTRY_COMPARE(done.size(), 1);
+        QVERIFY(errors.isEmpty());
+        QCOMPARE(c.loginMethod(), LoginMethod::Roasted);
+        QTRY_VERIFY(m_server->isOnline(kUser));
+    } else {
+        QTRY_COMPARE(errors.size(), 1);
+        QCOMPARE(errors[0][1].toString(), kErrorPasswordRejected);
+        QVERIFY(done.isEmpty());
+    }
+    QCOMPARE(m_server->authSnacLog(), (QList<int>{0x06, -1}));
+    QCOMPARE(m_server->connectionsAccepted(), right ? 3 : 2); // key request, roasted login, BOS
+    if (!right) {
+        clock.advance(10 * 60 * 1000);
+        QCOMPARE(m_server->connectionsAccepted(), 2);
+        QCOMPARE(errors.size(), 1);
+        return;
+    }
+    // The next login goes to the roasted one at once.
+    c.logOff();
+    c.disconnect();
+    c.login(status::Online, false);
+    QTRY_COMPARE(done.size(), 2);
+    QCOMPARE(m_server->authSnacLog(), (QList<int>{0x06, -1, -1}));
+    QCOMPARE(fallbacks.size(), 1);
+}
+
+// After login only the server's frames show that it is there. A server that stops answering, or
+// sends half a frame and then nothing, is asked once for the account's own info and then counts
+// as a dropped connection; one that answers stays online however long it has nothing to say.
+void TestOscarClient::silentServerCountsAsDropped_data()
+{
+    QTest::addColumn<QString>("fault");
+    QTest::newRow("stops answering") << "stall";
+    QTest::newRow("half a frame, then nothing") << "half";
+    QTest::newRow("answers, idle") << "";
+}
+
+void TestOscarClient::silentServerCountsAsDropped()
+{
+    QFETCH(QString, fault);
+    FakeClock clock;
+    OscarClient c;
+    c.setClock(&clock);
+    QVERIFY(loginClient(c, kUser, QStringLiteral("пароль1")));
+    const OscarClient::Timings t = c.timings();
+    QVERIFY(t.silenceProbeMs > t.keepAliveMs && t.silenceDropMs > t.silenceProbeMs);
+    QSignalSpy failed(&c, &IcqClient::connectionFailed);
+    QSignalSpy errors(&c, &IcqClient::errorOccurred);
+    QTRY_COMPARE(c.lastDataMs(), clock.nowMs());
+    const qint64 last = c.lastDataMs();
+    if (!fault.isEmpty())
+        m_server->setStalled(true);
+    if (fault == u"half") {
+        const qint64 before = c.bytesReceived();
+        m_server->sendHalfFrame(kUser);
+        QTRY_VERIFY(c.bytesReceived() > before);
+    }
+    // The keep-alives of the first minutes draw no answer.
+    clock.advance(t.silenceProbeMs);
+    QTRY_VERIFY(m_server->snacLog(kUser).contains(0x0001000E) || fault.size() > 0);
+    if (fault.isEmpty()) {
+        // The probe was answered.
+        QTRY_COMPARE(c.lastDataMs(), clock.nowMs());
+        for (int i = 0; i < 5; ++i) {
+            clock.advance(t.silenceProbeMs);
+            QTRY_COMPARE(c.lastDataMs(), clock.nowMs());
+        }
+        QVERIFY(c.loggedIn());
+        QVERIFY(failed.isEmpty());
+        return;
+    }
+    clock.advance(last + t.silenceDropMs - clock.nowMs() - 1);
+    QVERIFY(c.loggedIn());
+    clock.advance(1);
+    QCOMPARE(failed.size(), 1);
+    QVERIFY(errors.isEmpty());
+    QVERIFY(!c.loggedIn());
 }
 
 void TestOscarClient::messagesBothWays_data()
@@ -323,6 +521,7 @@ void TestOscarClient::eventsOneAtATime()
     OscarClient bot;
     QVERIFY(loginClient(bot, kBot, QStringLiteral("botpass")));
     QStringList order;
+    bool roundTrip = false;
     int depth = 0;
     int maxDepth = 0;
     connect(&bot, &IcqClient::messageReceived, this, [&](const QString &text, quint32) {
@@ -330,13 +529,17 @@ void TestOscarClient::eventsOneAtATime()
         maxDepth = qMax(maxDepth, depth);
         order << text;
         if (text == u"first") {
+            // The server writes the second at once; the handler then waits until a request the
+            // client sends after that has made the round trip, so the second has long reached
+            // the client's socket while this handler still runs.
             m_server->injectMessage(kUser, kBot, QStringLiteral("second"));
-            QTest::qWait(200);
+            roundTrip = serverHasAllFrom(bot, kBot);
         }
         --depth;
     });
     m_server->injectMessage(kUser, kBot, QStringLiteral("first"));
     QVERIFY(QTest::qWaitFor([&] { return order.size() == 2; }, 5000));
+    QVERIFY(roundTrip);
     QCOMPARE(order, (QStringList{"first", "second"}));
     QCOMPARE(maxDepth, 1);
 }
@@ -382,7 +585,7 @@ void TestOscarClient::relayMessageAcknowledged()
     // A channel-1 message wants none.
     m_server->injectMessage(kUser, kBot, QStringLiteral("plain"));
     QVERIFY(got.wait(5000));
-    QTest::qWait(50);
+    QVERIFY(serverHasAllFrom(bot, kBot));
     QCOMPARE(m_server->messageAcks().size(), 1);
 }
 
@@ -415,7 +618,7 @@ void TestOscarClient::typingNotifications()
     });
     bot.sendMessage(kUser, QStringLiteral("ответ"));
     QVERIFY(atUser.wait(5000));
-    QTest::qWait(100);
+    QVERIFY(serverHasAllFrom(bot, kBot));
     if (on)
         QCOMPARE(seen, (QList<quint16>{0x0014, 0x0006, 0x0014}));
     else
@@ -484,8 +687,8 @@ void TestOscarClient::authorization()
     // Adding the same contact twice sends nothing new.
     const int before = int(m_server->snacLog(kBot).size());
     bot.addContact(kUser);
-    QTest::qWait(100);
-    QCOMPARE(int(m_server->snacLog(kBot).size()), before);
+    QVERIFY(serverHasAllFrom(bot, kBot));
+    QCOMPARE(m_server->snacLog(kBot).mid(before), QList<quint32>{0x00150002}); // the marker alone
 }
 
 void TestOscarClient::ownDetails()
@@ -626,13 +829,16 @@ void TestOscarClient::logOffAndDisconnect()
     QCOMPARE(off.size(), 1);
     QVERIFY(!bot.loggedIn());
     QVERIFY(QTest::qWaitFor([&] { return !m_server->isOnline(kBot); }, 5000));
-    QTest::qWait(50);
-    QVERIFY(failed.isEmpty());
-    QVERIFY(errors.isEmpty());
     // Disconnecting again, or while offline, is harmless and silent.
     bot.logOff();
     bot.disconnect();
     QCOMPARE(off.size(), 1);
+    // Up to the next login nothing else was reported: no drop, no error.
+    QSignalSpy done(&bot, &IcqClient::loginDone);
+    bot.login(status::Online, false);
+    QVERIFY(done.wait(5000));
+    QVERIFY(failed.isEmpty());
+    QVERIFY(errors.isEmpty());
 }
 
 // 100 messages queued at once with a real server's class-3 parameters: all arrive, in order,

@@ -16,6 +16,7 @@ private slots:
     void drivenFromOutside();
     void rateLevelsAtStart_data();
     void rateLevelsAtStart();
+    void oldServerAndOutage();
     void help();
 };
 
@@ -29,6 +30,21 @@ quint16 startServer(QProcess &server, const QStringList &args)
         return 0;
     const QByteArray portLine = server.readLine().trimmed();
     return portLine.startsWith("PORT ") ? quint16(portLine.mid(5).toUInt()) : 0;
+}
+
+// Writes a command and waits for the server's "OK".
+bool command(QProcess &server, const QByteArray &line)
+{
+    server.write(line + '\n');
+    return QTest::qWaitFor(
+        [&] {
+            while (server.canReadLine()) {
+                if (server.readLine().trimmed() == "OK")
+                    return true;
+            }
+            return false;
+        },
+        5000);
 }
 
 } // namespace
@@ -129,6 +145,51 @@ void TestOscarServerProgram::rateLevelsAtStart()
     const qint64 wait = client.msUntilNextSend();
     QVERIFY2(wait >= leastWait && wait <= mostWait, qPrintable(QString::number(wait)));
     QCOMPARE(client.queuedSnacs() > 0, leastWait > 0);
+    server.write("quit\n");
+    QVERIFY(server.waitForFinished(5000));
+}
+
+// --no-md5 leaves the MD5 key request unanswered; "down" and "up" take the server away and bring
+// it back on the same port; "md5 unsupported" refuses the key request with a SNAC error.
+void TestOscarServerProgram::oldServerAndOutage()
+{
+    QProcess server;
+    const quint16 port = startServer(server, {"--account", "300001:first", "--no-md5"});
+    QVERIFY(port != 0);
+    ConnectionSettings s;
+    s.uin = 300001;
+    s.password = QStringLiteral("first");
+    s.icqServer = QStringLiteral("127.0.0.1");
+    s.icqPort = port;
+    s.secureLogin = true;
+    OscarClient::Timings quick;
+    quick.md5KeyWaitMs = 300;
+    OscarClient c;
+    c.setTimings(quick);
+    c.setSettings(s);
+    QSignalSpy done(&c, &IcqClient::loginDone);
+    QSignalSpy fallbacks(&c, &IcqClient::md5LoginUnsupported);
+    c.login(status::Online, false);
+    QVERIFY(done.wait(10000));
+    QCOMPARE(fallbacks.size(), 1);
+    QCOMPARE(c.loginMethod(), LoginMethod::Roasted);
+    c.logOff();
+    c.disconnect();
+
+    QVERIFY(command(server, "down"));
+    OscarClient d;
+    d.setSettings(s);
+    QSignalSpy errors(&d, &IcqClient::errorOccurred);
+    QSignalSpy dDone(&d, &IcqClient::loginDone);
+    QSignalSpy dFallbacks(&d, &IcqClient::md5LoginUnsupported);
+    d.login(status::Online, false);
+    QVERIFY(errors.wait(5000));
+    QVERIFY2(errors[0][1].toString().startsWith(u"Connection failed"), qPrintable(errors[0][1].toString()));
+    QVERIFY(command(server, "up"));
+    QVERIFY(command(server, "md5 unsupported"));
+    d.login(status::Online, false);
+    QVERIFY(dDone.wait(10000));
+    QCOMPARE(dFallbacks.size(), 1);
     server.write("quit\n");
     QVERIFY(server.waitForFinished(5000));
 }

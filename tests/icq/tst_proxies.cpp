@@ -170,8 +170,6 @@ void TestProxies::refusedByProxy()
     QSignalSpy failed(&bot, &IcqClient::connectionFailed);
     bot.login(status::Online, false);
     QVERIFY(errors.wait(5000));
-    QTest::qWait(50);
-    QCOMPARE(errors.size(), 1);
     QCOMPARE(errors[0][0].toInt(), int(OscarClient::ErrorProxy));
     const QString text = errors[0][1].toString();
     QVERIFY2(text.contains(u"proxy", Qt::CaseInsensitive), qPrintable(text));
@@ -181,9 +179,20 @@ void TestProxies::refusedByProxy()
     QCOMPARE(proxy.refusals(), 1);
     QCOMPARE(proxy.tunnelsOpened(), 0);
     QVERIFY(done.isEmpty());
-    QVERIFY(failed.isEmpty());
     QVERIFY(!bot.loggedIn());
     QVERIFY(!m_server->isOnline(kBot));
+
+    // Nothing more comes of the refusal: the next thing the client reports is the login that
+    // follows, with the right credentials.
+    s.proxyAuth = true;
+    s.proxyUserId = QStringLiteral("botuser");
+    s.proxyPass = kProxyPassword;
+    bot.setSettings(s);
+    bot.login(status::Online, false);
+    QVERIFY(done.wait(5000));
+    QCOMPARE(errors.size(), 1);
+    QVERIFY(failed.isEmpty());
+    QCOMPARE(proxy.tunnelsOpened(), 2); // to the login server, then to the one it redirects to
 }
 
 QTEST_GUILESS_MAIN(TestProxies)

@@ -38,7 +38,8 @@ QStringList wordsSeenByShell(const QString &script)
     }
     QProcess shell;
     shell.start(QStringLiteral("sh"), {QStringLiteral("-c"), lines.join(u'\n')});
-    shell.waitForFinished();
+    if (!shell.waitForFinished())
+        QTest::qFail(qPrintable("the shell did not run the script: " + shell.errorString()), __FILE__, __LINE__);
     return QString::fromUtf8(shell.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
 }
 

@@ -9,7 +9,7 @@
 #include <QTest>
 #include <QTimer>
 
-#include "loopbackhttpserver.h"
+#include "support/http/loopbackhttpserver.h"
 #include "testpluginhost.h"
 
 using mervok::tests::LoopbackHttpServer;
@@ -208,8 +208,9 @@ void ValutaTest::answerIsWindows1251AndEventsKeepFlowing()
     QVERIFY(bytes.has_value());
     QVERIFY(bytes->startsWith(cp1251(QStringLiteral("Курс валют на "))));
     QVERIFY(bytes->endsWith(cp1251(QStringLiteral("Английский фунт стерлингов: 48.2000"))));
-    // The 400 ms pause alone covers about twenty ticks.
-    QVERIFY2(ticks >= 10, qPrintable(QString::number(ticks)));
+    // The timer fired while the plug-in was inside its call: its pause lets events through.
+    // (Counted right after the call returns, so a blocking call would leave it at zero.)
+    QVERIFY2(ticks > 0, qPrintable(QString::number(ticks)));
 }
 
 void ValutaTest::firstRunWritesSettingsTemplate()

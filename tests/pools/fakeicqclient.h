@@ -20,7 +20,11 @@ public:
 
     using IcqClient::IcqClient;
 
-    void setSettings(const mervok::icq::ConnectionSettings &s) override { m_settings = s; }
+    void setSettings(const mervok::icq::ConnectionSettings &s) override
+    {
+        m_settings = s;
+        ++settingsWrites;
+    }
     mervok::icq::ConnectionSettings settings() const override { return m_settings; }
 
     void login(quint32 statusCode, bool birthday) override
@@ -87,6 +91,7 @@ public:
     mervok::icq::MoreInfo more;
     QString about;
     int selfInfoWrites = 0;
+    int settingsWrites = 0;
 
 private:
     mervok::icq::ConnectionSettings m_settings;

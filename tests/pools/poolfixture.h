@@ -10,6 +10,7 @@
 #include "bot/engine/engine.h"
 #include "bot/engine/eventlog.h"
 #include "bot/engine/fakeclock.h"
+#include "bot/engine/savetimers.h"
 #include "bot/pools/poolmanager.h"
 #include "bot/store/table.h"
 #include "pools/fakeicqclient.h"
@@ -26,6 +27,9 @@ struct PoolFixture
     QStringList errorSources;
     QStringList sounds;
     std::function<void(FakeIcqClient &)> onLogin; // given to every client made from now on
+    bool headless = false;                        // runs as mervok --headless does
+    // Makes the pools' clients instead of the fakes (real OSCAR clients, for instance).
+    mervok::pools::PoolManager::ClientFactory clientFactory;
 
     // Files to place in the data folder before the start, relative path -> content.
     explicit PoolFixture(const QHash<QString, QByteArray> &files = {}, bool startNow = true)
@@ -61,6 +65,7 @@ struct PoolFixture
         auto c = std::make_unique<mervok::engine::FakeClock>();
         clock = c.get();
         engine = std::make_unique<mervok::engine::Engine>(dir.path(), std::move(c));
+        engine->runOptions().headless = headless;
         QObject::connect(&engine->eventLog(), &mervok::engine::EventLog::lineAdded, engine.get(),
                          [this](const QString &line) { log.append(line); });
         engine->setErrorSink([this](int kind, const QString &text, const QString &source) {
@@ -68,8 +73,12 @@ struct PoolFixture
             errorSources.append(source);
         });
         engine->hooks().playSound = [this](const QString &file) { sounds.append(file); };
+        // The uptime counter runs on the engine's timers, as the application root sets them up.
+        engine->addService(std::make_unique<mervok::engine::SaveTimers>(*engine, engine->configFile(), engine->records()));
         pools = engine->addService(std::make_unique<mervok::pools::PoolManager>(
             *engine, [this](QObject *parent) -> mervok::icq::IcqClient * {
+                if (clientFactory)
+                    return clientFactory(parent);
                 auto *c = new FakeIcqClient(parent);
                 c->onLogin = onLogin;
                 made.append(c);

@@ -2,10 +2,12 @@
 // reads the same and is readable by its owner only.
 
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include "bot/pools/poolfile.h"
+#include "pools/poolfixture.h"
 
 using mervok::pools::PoolEntry;
 using mervok::pools::PoolFile;
@@ -103,6 +105,62 @@ private slots:
         f.close();
         const QList<PoolEntry> expected = {{777, QStringLiteral("пароль"), 12}, {888, QStringLiteral("q"), 5}};
         QCOMPARE(PoolFile::load(path), expected);
+    }
+
+    void unreadableFilesAtStartAreReportedAndKept_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QByteArray>("bytes");
+        QByteArray utf16;
+        for (const char c : QByteArray("70001=secret\xA6" "25\r\n70002=other\xA6" "25\r\n"))
+            utf16.append(c).append('\0');
+        QByteArray binary;
+        for (int i = 0; i < 900; ++i)
+            binary += char((i * 131 + 7) & 0xFF);
+        QTest::newRow("pool list in UTF-16 without a mark") << "Resources/PoolList.dat" << utf16;
+        QTest::newRow("binary pool list") << "Resources/PoolList.dat" << binary;
+        QTest::newRow("binary settings") << "Settings.ini" << binary;
+        QTest::newRow("binary variables") << "Resources/VarList.txt" << binary;
+    }
+
+    // The start says which file it could not read, runs without it, and the shutdown leaves it as it
+    // was: an unreadable pool list is not replaced by the default pool.
+    void unreadableFilesAtStartAreReportedAndKept()
+    {
+        QFETCH(QString, file);
+        QFETCH(QByteArray, bytes);
+        PoolFixture bot({{file, bytes}});
+        QStringList reports;
+        for (const auto &[kind, text] : bot.errors) {
+            if (text.contains(QFileInfo(file).fileName()))
+                reports << text;
+        }
+        QCOMPARE(reports.size(), 1);
+        QVERIFY(reports.first().startsWith(QStringLiteral("Не удалось прочитать файл")));
+        bot.engine->shutdown();
+        bot.engine.reset();
+        QCOMPARE(bot.read(file), bytes);
+    }
+
+    void utf16WithItsMarkReads_data()
+    {
+        QTest::addColumn<bool>("bigEndian");
+        QTest::newRow("UTF-16LE") << false;
+        QTest::newRow("UTF-16BE") << true;
+    }
+
+    // Notepad's "Unicode" pool list: its accounts are loaded.
+    void utf16WithItsMarkReads()
+    {
+        QFETCH(bool, bigEndian);
+        QByteArray bytes = bigEndian ? QByteArray("\xFE\xFF") : QByteArray("\xFF\xFE");
+        for (const QChar c : QStringLiteral("70001=пароль\u00A625\r\n70002=q\u00A65\r\n")) {
+            const char hi = char(c.unicode() >> 8), lo = char(c.unicode() & 0xFF);
+            bytes.append(bigEndian ? hi : lo).append(bigEndian ? lo : hi);
+        }
+        PoolFixture bot({{"Resources/PoolList.dat", bytes}});
+        QCOMPARE(bot.pools->poolCount(), 2);
+        QVERIFY(bot.errors.isEmpty());
     }
 };
 

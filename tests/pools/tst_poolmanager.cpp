@@ -9,10 +9,17 @@
 #include "bot/pools/owndetails.h"
 #include "bot/pools/poollistmodel.h"
 #include "bot/pools/poolfile.h"
+#include "bot/icq/oscarclient.h"
+#include "bot/pools/retryschedule.h"
 #include "bot/pools/statustable.h"
 #include "pools/poolfixture.h"
+#include "tests/support/oscar/oscarserver.h"
+
+#include <QSignalSpy>
 
 using mervok::pools::PoolManager;
+using mervok::pools::PoolOptions;
+using mervok::pools::RetrySchedule;
 using mervok::pools::StatusTable;
 
 namespace {
@@ -613,6 +620,214 @@ private slots:
             QVERIFY2(!line.contains(QString::fromLatin1(secret)), qPrintable(line));
         for (const auto &e : std::as_const(f.errors))
             QVERIFY2(!e.second.contains(QString::fromLatin1(secret)), qPrintable(e.second));
+    }
+
+    // Without a window a pool comes back however long the server was gone: after a drop, after an
+    // error, and when the server was down at the start; the delay doubles from 5 s to 5 minutes.
+    void headlessReconnectsForEver_data()
+    {
+        QTest::addColumn<QString>("event");
+        QTest::addColumn<qint64>("outageMs");
+        QTest::newRow("drop, 2 minutes") << "drop" << qint64(2 * 60 * 1000);
+        QTest::newRow("down at the start, 2 minutes") << "start" << qint64(2 * 60 * 1000);
+        QTest::newRow("error after a login, an hour") << "error" << qint64(60 * 60 * 1000);
+    }
+
+    void headlessReconnectsForEver()
+    {
+        QFETCH(QString, event);
+        QFETCH(qint64, outageMs);
+        PoolFixture f(twoPools(), false);
+        f.headless = true;
+        bool down = event == u"start";
+        f.onLogin = [&down](FakeIcqClient &c) {
+            if (down)
+                c.fail(QStringLiteral("Connection failed: Connection refused"));
+            else
+                c.goOnline();
+        };
+        f.start();
+        QVERIFY(f.pools->options().reconnectForever);
+        QTRY_COMPARE(f.fake(111)->logins.size(), 1); // the bot connects once its loop runs
+        if (!down) {
+            QVERIFY(f.fake(111)->loggedIn());
+            down = true;
+            if (event == u"drop")
+                f.fake(111)->drop();
+            else
+                f.fake(111)->fail(QStringLiteral("Connection failed: Connection refused"));
+        }
+        const QDateTime wentDown = f.clock->now();
+        while (wentDown.msecsTo(f.clock->now()) < outageMs)
+            f.clock->advance(1000);
+        down = false;
+        const int attemptsWhileDown = int(f.fake(111)->logins.size()) - 1; // less the first login
+        const QDateTime cameBack = f.clock->now();
+        while (!f.fake(111)->loggedIn() && cameBack.msecsTo(f.clock->now()) <= 5 * 60 * 1000)
+            f.clock->advance(1000);
+        QVERIFY(f.fake(111)->loggedIn());
+        QVERIFY(f.fake(222)->loggedIn());
+        QVERIFY(!f.pools->retryPlanned(111));
+        const int attempts = int(f.fake(111)->logins.size()) - 1;
+        QVERIFY(attempts > attemptsWhileDown);
+        if (outageMs > 30 * 60 * 1000)
+            QVERIFY2(attempts > 11, qPrintable(QString::number(attempts))); // the window's count gives up there
+        // Every attempt said when it comes, the delays growing to their longest and no further.
+        const PoolOptions &o = f.pools->options();
+        for (int n = 1; n <= attempts; ++n) {
+            const qint64 delay = RetrySchedule::delayOf(n, o.reconnectFirstDelayMs, o.reconnectLongestDelayMs);
+            QVERIFY(delay <= 5 * 60 * 1000);
+            QCOMPARE(f.logged(QStringLiteral("111: Соединение разорвано. Переподключение (%1) через %2 с...")
+                                  .arg(n)
+                                  .arg(delay / 1000)),
+                     1);
+        }
+        QCOMPARE(RetrySchedule::delayOf(1, o.reconnectFirstDelayMs, o.reconnectLongestDelayMs), 5000);
+        QCOMPARE(f.logged(QStringLiteral("Исчерпано кол-во попыток подключения.")), 0);
+        QVERIFY(f.errors.isEmpty());
+
+        // Online again: the next outage starts from the first delay.
+        f.fake(111)->drop();
+        QCOMPARE(f.logged(QStringLiteral("111: Соединение разорвано. Переподключение (1) через 5 с...")), 2);
+    }
+
+    void headlessRejectedPasswordStopsThePool()
+    {
+        PoolFixture f(twoPools(), false);
+        f.headless = true;
+        f.start();
+        f.fake(111)->onLogin = [](FakeIcqClient &c) { c.fail(kRejected); };
+        f.fake(222)->onLogin = [](FakeIcqClient &c) { c.goOnline(); };
+        QTRY_COMPARE(f.fake(111)->logins.size(), 1);
+        f.clock->advance(60 * 60 * 1000);
+        QCOMPARE(f.fake(111)->logins.size(), 1);
+        QVERIFY(!f.pools->retryPlanned(111));
+        QCOMPARE(f.errors.size(), 1);
+        QCOMPARE(f.logged(QStringLiteral("111: Ошибка (") + kRejected + u')'), 1);
+        QCOMPARE(f.logged(QStringLiteral("Переподключение")), 0);
+        QVERIFY(f.fake(222)->loggedIn());
+        // The operator disconnecting stops what is planned for the others too.
+        f.fake(222)->drop();
+        QVERIFY(f.pools->retryPlanned(222));
+        f.pools->disconnectAction();
+        QVERIFY(!f.pools->retryPlanned(222));
+        f.clock->advance(60 * 60 * 1000);
+        QCOMPARE(f.fake(222)->logins.size(), 1);
+    }
+
+    // A pool without a password is never sent to the server: it is said once, with where to enter
+    // it, and the other pools connect as usual.
+    void noPasswordIsSaidAndNotTried_data()
+    {
+        QTest::addColumn<bool>("headless");
+        QTest::newRow("window") << false;
+        QTest::newRow("headless") << true;
+    }
+
+    void noPasswordIsSaidAndNotTried()
+    {
+        QFETCH(bool, headless);
+        PoolFixture f({{QStringLiteral("Resources/PoolList.dat"), "1234567=\xC2\xA6" "25\r\n222=two\xC2\xA6" "25\r\n"}},
+                      false);
+        f.headless = headless;
+        f.onLogin = [](FakeIcqClient &c) { c.goOnline(); };
+        f.start();
+        if (!headless)
+            QVERIFY(f.pools->connectAction());
+        QTRY_VERIFY(f.fake(222)->loggedIn());
+        const QString text = QStringLiteral("1234567: Не задан пароль номера. Укажите его в \"Настройки → Список номеров\" или в "
+                                            "файле Resources/PoolList.dat; номер не подключается.");
+        QCOMPARE(f.logged(text), 1);
+        QCOMPARE(f.fake(1234567)->logins.size(), 0);
+        QCOMPARE(f.logged(QStringLiteral("1234567: Подключение...")), 0);
+        f.clock->advance(60 * 60 * 1000);
+        QCOMPARE(f.fake(1234567)->logins.size(), 0);
+        QCOMPARE(f.logged(text), 1);
+        QCOMPARE(f.logged(QStringLiteral("1234567: Соединение разорвано")), 0);
+    }
+
+    // Two pools of one bot writing to each other would answer for ever.
+    void ownAccountsAreIgnored()
+    {
+        PoolFixture f(twoPools());
+        f.setProfile(QStringLiteral("sNeedReg"), QStringLiteral("Зарегистрируйтесь"));
+        f.fake(111)->goOnline();
+        f.fake(222)->goOnline();
+        emit f.fake(222)->messageReceived(QStringLiteral("Зарегистрируйтесь"), 111);
+        QVERIFY(f.fake(111)->sent.isEmpty());
+        QVERIFY(f.fake(222)->sent.isEmpty());
+        QVERIFY(f.pools->pendingPools().isEmpty());
+        QCOMPARE(f.logged(QStringLiteral("Сообщение от собственного номера 111 пулу 222 пропущено")), 1);
+        emit f.fake(222)->messageReceived(QStringLiteral("привет"), 6000);
+        QCOMPARE(f.fake(222)->sent.size(), 1); // anyone else is answered
+
+        // Nor do they answer each other's authorization requests with requests of their own.
+        f.setProfile(QStringLiteral("Autorization"), true);
+        emit f.fake(111)->authRequest(222, QStringLiteral("пусти"));
+        QVERIFY(f.fake(111)->authRequests.isEmpty());
+        QCOMPARE(f.logged(QStringLiteral("Запрос авторизации от собственного номера 222 пулу 111 пропущен")), 1);
+        emit f.fake(111)->authRequest(6000, QStringLiteral("пусти"));
+        QCOMPARE(f.fake(111)->authRequests.size(), 1);
+    }
+
+    // A large pool list gets the settings once, after the last line, and is announced once.
+    void loadingAListAppliesTheSettingsOnce()
+    {
+        QByteArray file;
+        for (int i = 0; i < 300; ++i)
+            file += QByteArray::number(10000 + i) + "=pw\xC2\xA6" "25\r\n";
+        PoolFixture f({{QStringLiteral("Resources/PoolList.dat"), file}});
+        QCOMPARE(f.pools->poolCount(), 300);
+        auto mostWrites = [&f] {
+            int most = 0;
+            for (const auto &c : std::as_const(f.made)) {
+                if (c)
+                    most = qMax(most, c->settingsWrites);
+            }
+            return most;
+        };
+        QVERIFY2(mostWrites() <= 3, qPrintable(QString::number(mostWrites())));
+        QSignalSpy changed(f.pools, &PoolManager::poolsChanged);
+        f.made.clear();
+        f.pools->loadPools();
+        QCOMPARE(f.pools->poolCount(), 300);
+        QCOMPARE(changed.size(), 1);
+        QVERIFY2(mostWrites() <= 3, qPrintable(QString::number(mostWrites())));
+        QCOMPARE(f.pools->client(10299)->settings().secureLogin, f.engine->profileBool(mervok::store::Settings::SafeEnter));
+        QCOMPARE(f.pools->indexOf(10150), 150);
+    }
+
+    // With real OSCAR clients against the loopback server: the login carries the chosen status and
+    // X-status, and nothing sends them a second time.
+    void statusIsSentOnceAtLogin()
+    {
+        using mervok::icq::testing::OscarServer;
+        OscarServer server;
+        QVERIFY(server.listen());
+        server.setRateClasses(OscarServer::restedRateClasses());
+        server.addAccount(111, QStringLiteral("one=pw"));
+        server.addAccount(222, QStringLiteral("two"));
+        server.addAccount(7000, QStringLiteral("user"));
+        QList<quint32> routedFrom;
+        connect(&server, &OscarServer::messageRouted, this,
+                [&](quint32 from, quint32, const QString &, bool) { routedFrom.append(from); });
+        PoolFixture f(twoPools(), false);
+        f.clientFactory = [](QObject *parent) { return new mervok::icq::OscarClient(parent); };
+        f.start();
+        QVERIFY(f.pools->options().setServerAddress(QStringLiteral("127.0.0.1:%1").arg(server.port())));
+        f.pools->statusChoice().status = 9;
+        f.pools->statusChoice().xStatus = 5;
+        QVERIFY(f.pools->connectAction());
+        QTRY_VERIFY(server.isOnline(111) && server.isOnline(222));
+        QTRY_VERIFY(f.pools->client(111)->loggedIn());
+        QCOMPARE(f.logged(QStringLiteral("111: Вход выполнен с \"Безопасным входом\" (MD5)")), 1);
+        // Something sent after the login arrives after anything the login sent.
+        f.pools->client(111)->sendMessage(7000, QStringLiteral("после входа"));
+        QTRY_VERIFY(routedFrom.contains(111u));
+        QCOMPARE(server.snacLog(111).count(0x0001001E), 1);
+        QCOMPARE(server.account(111)->status & 0xFFFF, StatusTable::statusCodeOf(9) & 0xFFFF);
+        QCOMPARE(server.mood(111), QByteArray("icqmood4"));
+        f.pools->disconnectAction();
     }
 
     // --- Other events ------------------------------------------------------------------------

@@ -3,6 +3,7 @@
 
 #include "bot/icq/oscarclient.h"
 #include "tests/support/oscar/oscarserver.h"
+#include "tests/support/peerskip.h"
 
 #include <QDir>
 #include <QFile>
@@ -96,7 +97,7 @@ void TestPurplePeer::initTestCase()
 {
     m_libDir = QString::fromLocal8Bit(qgetenv("MERVOK_SOURCE_DIR")) + "/.cache/libpurple-oscar/usr/lib/purple-2";
     if (!QFile::exists(m_libDir + "/libicq.so"))
-        QSKIP("libpurple's ICQ plug-in is missing: tools/install.d/libpurple-oscar.sh could not fetch Debian "
+        MERVOK_SKIP_PEER("libpurple's ICQ plug-in is missing: tools/install.d/libpurple-oscar.sh could not fetch Debian "
               "bullseye's libpurple0 (no network?), so the peer tests cannot run");
     // Only the ICQ protocol and its OSCAR library in the plug-in folder libpurple searches.
     QVERIFY(m_pluginDir.isValid());
@@ -204,5 +205,5 @@ void TestPurplePeer::peerSeesOurStatus()
     QCOMPARE(peer.waitFor(QStringLiteral("STATUS")), QStringLiteral("STATUS %1 occupied").arg(kBot));
 }
 
-QTEST_GUILESS_MAIN(TestPurplePeer)
+MERVOK_QTEST_GUILESS_MAIN_WITH_PEER(TestPurplePeer)
 #include "tst_purplepeer.moc"

@@ -6,10 +6,11 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include "bot/app/wiring.h"
+
 #include "bot/engine/engine.h"
 #include "bot/engine/fakeclock.h"
 #include "bot/engine/testtransport.h"
-#include "bot/engine/wiring.h"
 #include "bot/rooms/roomservice.h"
 #include "bot/store/rows.h"
 
@@ -20,6 +21,7 @@ struct RoomsFixture
     std::unique_ptr<mervok::engine::Engine> engine;
     mervok::engine::TestTransport transport;
     QList<QPair<quint32, QString>> sent;
+    mervok::app::Features features;
 
     RoomsFixture() { start(); }
 
@@ -32,7 +34,7 @@ struct RoomsFixture
         engine->setDefaultClient(&transport);
         QObject::connect(&transport, &mervok::engine::TestTransport::textSent, engine.get(),
                          [this](quint32 uin, const QString &t) { sent.append({uin, t}); });
-        mervok::engine::wireServices(*engine);
+        features = mervok::app::wireFeatures(*engine);
         QString why;
         if (!engine->start(&why))
             qFatal("engine did not start: %s", qPrintable(why));
@@ -46,7 +48,7 @@ struct RoomsFixture
         start();
     }
 
-    mervok::rooms::RoomService &rooms() { return *mervok::rooms::RoomService::of(*engine); }
+    mervok::rooms::RoomService &rooms() { return *features.rooms; }
     mervok::store::Rows &users() { return engine->rows(mervok::store::TableId::Users); }
     mervok::store::Rows &roomRows() { return engine->rows(mervok::store::TableId::Rooms); }
 

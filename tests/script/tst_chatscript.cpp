@@ -63,6 +63,9 @@ private slots:
     void fileCommands();
     void pathsStayInsideDataFolder_data();
     void pathsStayInsideDataFolder();
+    void scriptsNeverReachTheBotsFiles_data();
+    void scriptsNeverReachTheBotsFiles();
+    void scriptFilesLiveInTheScriptsFolder();
     void runBounds_data();
     void runBounds();
     void scriptFile();
@@ -312,6 +315,67 @@ void TestChatScript::pathsStayInsideDataFolder()
     const QString shown = path == u"MESSAGE" ? message : path;
     QCOMPARE(runner.reported.first(), "[ERROR] Файл \"" + shown + "\" находится вне папки данных.");
     QCOMPARE(readFile(secret), QByteArray("keep\r\n"));
+}
+
+void TestChatScript::scriptsNeverReachTheBotsFiles_data()
+{
+    QTest::addColumn<QString>("message"); // the path, as a user's message builds it
+    QTest::addColumn<bool>("scriptsIsALinkToTheData");
+
+    for (const bool link : {false, true}) {
+        const QString tag = link ? " (Scripts a link to the data folder)" : "";
+        QTest::newRow(qPrintable("pool list by parent" + tag)) << "..\\Resources\\PoolList.dat" << link;
+        QTest::newRow(qPrintable("pool list relative to the data folder" + tag)) << "Resources\\PoolList.dat" << link;
+        QTest::newRow(qPrintable("database" + tag)) << "../DB1.sqlite" << link;
+        QTest::newRow(qPrintable("database by name" + tag)) << "DB1.sqlite" << link;
+        QTest::newRow(qPrintable("database journal" + tag)) << "DB1.sqlite-journal" << link;
+        QTest::newRow(qPrintable("settings" + tag)) << "Scripts\\..\\Settings.ini" << link;
+        QTest::newRow(qPrintable("settings by name" + tag)) << "settings.INI" << link;
+        QTest::newRow(qPrintable("profile file" + tag)) << "..\\database.txt" << link;
+        QTest::newRow(qPrintable("history" + tag)) << "../History/500.txt" << link;
+        QTest::newRow(qPrintable("logs" + tag)) << "History\\..\\..\\Logs\\today.log" << link;
+    }
+}
+
+// A script run by the bot or the editor builds a path from what the user wrote: it reads, writes
+// and deletes nothing of the bot's own.
+void TestChatScript::scriptsNeverReachTheBotsFiles()
+{
+    QFETCH(QString, message);
+    QFETCH(bool, scriptsIsALinkToTheData);
+    QTemporaryDir data;
+    const QStringList own = {"DB1.sqlite", "DB1.sqlite-journal", "Settings.ini", "database.txt",
+                             "Resources/PoolList.dat", "History/500.txt", "Logs/today.log"};
+    for (const QString &name : own) {
+        QDir(data.path()).mkpath(QFileInfo(data.filePath(name)).path());
+        writeFile(data.filePath(name), "70001=secret\r\n");
+    }
+    if (scriptsIsALinkToTheData)
+        QVERIFY(QFile::link(data.path(), data.filePath("Scripts")));
+    writeFile(data.filePath("run.chatscript"),
+              "LoadFile(MESSAGE)\nReply(FILE)\nAddLine(x)\nSaveFile(MESSAGE)\nDeleteFile(MESSAGE)\nCreateFile(MESSAGE)\n");
+    RecordingRunner runner;
+    const RunResult result = runScript(RecordingRunner::kKnownUin, message, data.filePath("run.chatscript"), runner,
+                                       data.path());
+    QCOMPARE(result.status, RunResult::Status::Completed);
+    QCOMPARE(runner.sent, QStringList{"777\tFILE"});
+    QCOMPARE(runner.reported.size(), 4);
+    for (const QString &name : own)
+        QCOMPARE(readFile(data.filePath(name)), QByteArray("70001=secret\r\n"));
+}
+
+// The files of scripts are in Scripts/; a path written from the data folder names the same file.
+void TestChatScript::scriptFilesLiveInTheScriptsFolder()
+{
+    QTemporaryDir data;
+    writeFile(data.filePath("run.chatscript"),
+              "CreateFile(Гости.txt)\nLoadFile(Scripts\\Гости.txt)\nAddLine(MESSAGE)\nSaveFile(scripts/Гости.txt)\n");
+    RecordingRunner runner;
+    QCOMPARE(runScript(1, "привет", data.filePath("run.chatscript"), runner, data.path()).status,
+             RunResult::Status::Completed);
+    QVERIFY(runner.reported.isEmpty());
+    QCOMPARE(readFile(data.filePath("Scripts/Гости.txt")), QByteArray("привет\r\n"));
+    QVERIFY(!QFileInfo::exists(data.filePath("Гости.txt")));
 }
 
 void TestChatScript::runBounds_data()

@@ -3,17 +3,17 @@
 #include <QtTest>
 
 #include "bot/engine/fakeclock.h"
-#include "bot/engine/lifecycle.h"
+#include "bot/store/listfiles.h"
 #include "bot/store/database.h"
 #include "bot/store/schema.h"
 #include "bot/store/textfile.h"
-#include "bot/users/groupservice.h"
+#include "bot/groups/groupservice.h"
 #include "core/enginefixture.h"
 
 using namespace mervok;
-using users::GroupChangeCondition;
-using users::GroupChangeRule;
-using users::GroupChangeRules;
+using groups::GroupChangeCondition;
+using groups::GroupChangeRule;
+using groups::GroupChangeRules;
 
 class TestGroups : public QObject
 {
@@ -33,16 +33,16 @@ private slots:
     void groupRightsReachTheUser();
 
 private:
-    users::GroupService &groups() { return *m_groups; }
+    groups::GroupService &groups() { return *m_groups; }
     store::Table &usersTable() { return m_fx->users(); }
     std::unique_ptr<EngineFixture> m_fx;
-    users::GroupService *m_groups = nullptr;
+    groups::GroupService *m_groups = nullptr;
 };
 
 void TestGroups::init()
 {
     m_fx = std::make_unique<EngineFixture>();
-    m_groups = m_fx->engine->addService(std::make_unique<users::GroupService>());
+    m_groups = m_fx->engine->addService(std::make_unique<groups::GroupService>());
     m_groups->start(*m_fx->engine);
     m_fx->clock->setNow(QDateTime(QDate(2024, 6, 10), QTime(12, 0)));
     // Group 3 for the tests of two rules.
@@ -69,10 +69,10 @@ void TestGroups::ruleLines()
 {
     QFETCH(QString, line);
     QFETCH(bool, valid);
-    const auto rule = users::GroupChangeRules::parseLine(line);
+    const auto rule = groups::GroupChangeRules::parseLine(line);
     QCOMPARE(rule.has_value(), valid);
     if (valid)
-        QCOMPARE(users::GroupChangeRules::formatLine(*rule), line);
+        QCOMPARE(groups::GroupChangeRules::formatLine(*rule), line);
 }
 
 void TestGroups::conditions_data()
@@ -175,7 +175,7 @@ void TestGroups::rulesFileSurvivesARestart()
     QCOMPARE(store::readTextLines(groups().rulesPath()),
              (QStringList{"1=2¦Отправить необходимое количество сообщений¦200¦Ваша группа изменена.¦1",
                           "2=3¦Необходимое количество дней с момента регистрации¦30¦Месяц с нами¦0"}));
-    users::GroupService fresh;
+    groups::GroupService fresh;
     fresh.start(*m_fx->engine);
     QCOMPARE(fresh.rules().rules(), (QList<GroupChangeRule>{a, b}));
 }
@@ -183,9 +183,8 @@ void TestGroups::rulesFileSurvivesARestart()
 // The rules are one of the list files: the shutdown's SaveListFiles writes them, in their format.
 void TestGroups::rulesFileIsAListFile()
 {
-    engine::Lifecycle &life = engine::Lifecycle::of(*m_fx->engine);
     const QString name = QStringLiteral("Services/") + GroupChangeRules::fileName();
-    QVERIFY(life.listFiles().names().contains(name));
+    QVERIFY(m_fx->engine->listFiles().names().contains(name));
     QCOMPARE(groups().rulesPath(), m_fx->dir.filePath(name));
     GroupChangeRule rule;
     rule.message = QStringLiteral("Поздравляем");
@@ -203,7 +202,7 @@ void TestGroups::groupRightsReachTheUser()
     m_fx->setProfile(QStringLiteral("SendMsgChangeGroup"), true);
     QCOMPARE(groups().chooseGroupInEditor(1001, QStringLiteral("Администраторы")), QString());
     QVERIFY(m_fx->engine->database().table("Users")->locate("UIN", qlonglong(1001)));
-    for (const QString &right : users::GroupService::copiedRights())
+    for (const QString &right : groups::GroupService::copiedRights())
         QVERIFY2(usersTable().boolean(right), qPrintable(right));
     QVERIFY(!usersTable().boolean(QStringLiteral("canWatchUsers")));
     QCOMPARE(usersTable().text(QStringLiteral("Group")), QStringLiteral("Администраторы"));
@@ -213,7 +212,7 @@ void TestGroups::groupRightsReachTheUser()
     // Choosing the same group again copies the rights but sends nothing.
     QCOMPARE(groups().chooseGroupInEditor(1001, QStringLiteral("Администраторы")), QString());
     QVERIFY(m_fx->take().isEmpty());
-    QCOMPARE(users::GroupService::copiedRights().size(), 22);
+    QCOMPARE(groups::GroupService::copiedRights().size(), 22);
 
     // Back to the users' group: the rights go with it.
     m_fx->setProfile(QStringLiteral("SendMsgChangeGroup"), false);

@@ -23,7 +23,7 @@
 #include "bot/engine/engine.h"
 #include "bot/engine/fakeclock.h"
 #include "bot/engine/templatelist.h"
-#include "bot/engine/wiring.h"
+#include "bot/app/wiring.h"
 #include "bot/store/table.h"
 #include "bot/store/textfile.h"
 #include "support/datafolders.h"
@@ -39,9 +39,13 @@ struct Session : WindowParts
 {
     explicit Session(const QString &dir)
         : engine(dir, std::make_unique<engine::FakeClock>(QDateTime(QDate(2024, 3, 8), QTime(9, 30))))
-        , view((engine::wireServices(engine), engine))
+        , features(app::wireFeatures(engine))
+        , view(engine, features.console())
     {
-        started = engine.start();
+        QString why;
+        started = engine.start(&why);
+        if (!started)
+            QTest::qFail(qPrintable(QStringLiteral("the engine did not start: ") + why), __FILE__, __LINE__);
         build(view);
         show();
     }
@@ -50,7 +54,7 @@ struct Session : WindowParts
         window.reset();
         engine.shutdown();
     }
-    engine::TemplateList &templates() { return *engine.service<engine::TemplateList>(); }
+    engine::TemplateList &templates() { return *features.templates; }
     // A Users row as registration leaves it.
     void addUser(quint32 uin, int id, const QString &nick, int room)
     {
@@ -60,6 +64,7 @@ struct Session : WindowParts
     }
 
     engine::Engine engine;
+    app::Features features;
     EngineView view;
     bool started = false;
 };

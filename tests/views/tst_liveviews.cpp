@@ -32,7 +32,7 @@
 #include "bot/engine/statistics.h"
 #include "bot/engine/testtransport.h"
 #include "bot/engine/testusers.h"
-#include "bot/engine/wiring.h"
+#include "bot/app/wiring.h"
 #include "bot/store/table.h"
 #include "support/datafolders.h"
 #include "support/windowfixture.h"
@@ -48,14 +48,20 @@ struct Session : WindowParts
     explicit Session(const QString &dir)
         : clock(new engine::FakeClock(QDateTime(QDate(2024, 3, 8), QTime(9, 30, 15))))
         , engine(dir, std::unique_ptr<engine::Clock>(clock))
-        , view((engine::wireServices(engine), engine))
+        , features(app::wireFeatures(engine))
+        , view(engine, features.console())
     {
-        started = engine.start();
+        QString why;
+        started = engine.start(&why);
+        if (!started)
+            QTest::qFail(qPrintable(QStringLiteral("the engine did not start: ") + why), __FILE__, __LINE__);
         transport.setSettings([] {
             icq::ConnectionSettings s;
             s.uin = 700100200;
             return s;
         }());
+        // The recording client takes the place of the pools' answer.
+        engine.hooks().clientByUin.reset();
         engine.hooks().clientByUin = [this](quint32 uin) {
             return uin == transport.uin() ? static_cast<icq::IcqClient *>(&transport) : nullptr;
         };
@@ -70,6 +76,7 @@ struct Session : WindowParts
 
     engine::FakeClock *clock;
     engine::Engine engine;
+    app::Features features;
     EngineView view;
     engine::TestTransport transport;
     bool started = false;
@@ -232,7 +239,7 @@ void TestLiveViews::repairLinkRemovesTheEntryAfterTheCheck()
     store::Table *commands = s.engine.database().table(QStringLiteral("Commands"));
     QVERIFY(commands && commands->first());
     QVERIFY(commands->setValue(QStringLiteral("rules"), QString()));
-    auto *diagnostics = s.engine.service<diagnostics::DiagnosticsService>();
+    auto *diagnostics = s.features.diagnostics;
     QVERIFY(diagnostics);
     auto *page = s.page<ErrorListPage>(QStringLiteral("report.errors"));
     QVERIFY(page);

@@ -36,7 +36,7 @@
 #include "bot/pools/poolmanager.h"
 #include "bot/pools/statustable.h"
 #include "bot/store/table.h"
-#include "bot/users/groupservice.h"
+#include "bot/groups/groupservice.h"
 #include "pools/fakeicqclient.h"
 #include "support/datafolders.h"
 #include "support/windowfixture.h"
@@ -52,17 +52,24 @@ struct Session : WindowParts
     explicit Session(const QString &dir)
         : engine(dir, std::make_unique<engine::FakeClock>(QDateTime(QDate(2024, 3, 8), QTime(9, 30))))
     {
-        engine.addService(std::make_unique<commands::CommandService>(engine));
+        ConsoleServices services;
+        services.commands = engine.addService(std::make_unique<commands::CommandService>(engine));
         diagnostics = engine.addService(std::make_unique<diagnostics::DiagnosticsService>(engine));
-        engine.addService(std::make_unique<users::GroupService>());
+        services.groups = engine.addService(std::make_unique<groups::GroupService>());
         pools = engine.addService(std::make_unique<pools::PoolManager>(engine, [this](QObject *parent) {
             auto *c = new FakeIcqClient(parent);
             c->onLogin = [](FakeIcqClient &client) { client.goOnline(); };
             return static_cast<icq::IcqClient *>(c);
         }));
-        started = engine.start();
+        pools->useDiagnostics(*diagnostics);
+        services.diagnostics = diagnostics;
+        services.pools = pools;
+        QString why;
+        started = engine.start(&why);
+        if (!started)
+            QTest::qFail(qPrintable(QStringLiteral("the engine did not start: ") + why), __FILE__, __LINE__);
         pools->setSelfCheck([] { return true; });
-        view = std::make_unique<EngineView>(engine);
+        view = std::make_unique<EngineView>(engine, services);
         build(*view);
         context.dataDir = dir;
         show();
@@ -240,6 +247,8 @@ void TestPoolViews::statusWindowOk()
     const QString dir = m_folders.fresh();
     {
     Session s(dir);
+    // The default pool has no password, and a pool without one is not connected.
+    QVERIFY(s.pools->editPool(1234567, 1234567, QStringLiteral("secret"), 25));
     s.pools->connectOne(1234567, 0, false);
     QVERIFY(s.pools->anyOnline());
     StatusWindow w(*s.pools, s.window.get());
@@ -268,6 +277,7 @@ void TestPoolViews::statusWindowOk()
 void TestPoolViews::statusWindowOfflineConnects()
 {
     Session s(m_folders.fresh());
+    QVERIFY(s.pools->editPool(1234567, 1234567, QStringLiteral("secret"), 25));
     StatusWindow w(*s.pools, s.window.get());
     QVERIFY(!w.disconnectButton()->isVisibleTo(&w));
     w.statusBox()->setCurrentIndex(7);
@@ -283,6 +293,7 @@ void TestPoolViews::statusWindowOfflineConnects()
 void TestPoolViews::ownDetailsFillOnlyFromTheOwnUin()
 {
     Session s(m_folders.fresh());
+    QVERIFY(s.pools->editPool(1234567, 1234567, QStringLiteral("secret"), 25));
     s.pools->connectOne(1234567, 0, false);
     auto *page = s.page<OwnDetailsPage>(QStringLiteral("settings.owndetails"));
     QVERIFY(page);

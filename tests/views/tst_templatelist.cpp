@@ -8,9 +8,9 @@
 
 #include "bot/engine/engine.h"
 #include "bot/engine/fakeclock.h"
-#include "bot/engine/lifecycle.h"
+#include "bot/store/listfiles.h"
 #include "bot/engine/templatelist.h"
-#include "bot/engine/wiring.h"
+#include "bot/app/wiring.h"
 #include "bot/store/textfile.h"
 #include "support/datafolders.h"
 
@@ -22,14 +22,28 @@ Q_DECLARE_METATYPE(MessageTemplate)
 
 namespace {
 
-std::unique_ptr<engine::Engine> startedEngine(const QString &dir)
+// A started engine with the features as the program wires them.
+struct StartedBot
 {
-    auto e = std::make_unique<engine::Engine>(
+    std::unique_ptr<engine::Engine> engine;
+    app::Features features;
+    engine::Engine *operator->() const { return engine.get(); }
+    engine::Engine &operator*() const { return *engine; }
+    explicit operator bool() const { return bool(engine); }
+};
+
+StartedBot startedEngine(const QString &dir)
+{
+    StartedBot bot;
+    bot.engine = std::make_unique<engine::Engine>(
         dir, std::make_unique<engine::FakeClock>(QDateTime(QDate(2024, 3, 5), QTime(10, 0))));
-    engine::wireServices(*e);
-    if (!e->start())
-        return nullptr;
-    return e;
+    bot.features = app::wireFeatures(*bot.engine);
+    QString why;
+    if (!bot.engine->start(&why)) {
+        qWarning("the engine did not start: %s", qPrintable(why));
+        bot.engine.reset();
+    }
+    return bot;
 }
 
 } // namespace
@@ -152,10 +166,10 @@ void TestTemplateList::noTemplatesAtFirstStart()
     const QString dir = m_folders.fresh();
     auto e = startedEngine(dir);
     QVERIFY(e);
-    auto *list = e->service<TemplateList>();
+    auto *list = e.features.templates;
     QVERIFY(list);
     QCOMPARE(list->size(), 0);
-    QVERIFY(engine::Lifecycle::of(*e).listFiles().pathOf(TemplateList::fileName()).endsWith("Resources/Templates.dat"));
+    QVERIFY(e->listFiles().pathOf(TemplateList::fileName()).endsWith("Resources/Templates.dat"));
     e->shutdown();
     // An empty list is still written: the next start reads an empty file, not a stale one.
     QVERIFY(QFile::exists(QDir(dir).filePath("Resources/Templates.dat")));
@@ -171,12 +185,12 @@ void TestTemplateList::roundTripThroughStartAndShutdown()
         auto e = startedEngine(dir);
         QVERIFY(e);
         for (const auto &row : rows)
-            e->service<TemplateList>()->store(-1, row);
+            e.features.templates->store(-1, row);
         e->shutdown();
     }
     auto e = startedEngine(dir);
     QVERIFY(e);
-    QCOMPARE(e->service<TemplateList>()->rows(), rows);
+    QCOMPARE(e.features.templates->rows(), rows);
     e->shutdown();
 }
 
@@ -189,7 +203,7 @@ void TestTemplateList::readFromTheEarlierFolderWrittenToResources()
     {
         auto e = startedEngine(dir);
         QVERIFY(e);
-        auto *list = e->service<TemplateList>();
+        auto *list = e.features.templates;
         QCOMPARE(list->size(), 2); // the empty line is no template
         QCOMPARE(list->rows().at(0), (MessageTemplate{"Старый", "из Services", true, false}));
         list->store(1, {"Второй", "изменён", false, true});
@@ -199,7 +213,8 @@ void TestTemplateList::readFromTheEarlierFolderWrittenToResources()
     QCOMPARE(store::readTextLines(QDir(dir).filePath("Resources/Templates.dat")),
              (QStringList{"Старый=из Services¦Да¦Нет¦", "Второй=изменён¦Нет¦Да¦"}));
     auto e = startedEngine(dir);
-    QCOMPARE(e->service<TemplateList>()->rows().at(1).content, QStringLiteral("изменён"));
+    QVERIFY(e);
+    QCOMPARE(e.features.templates->rows().at(1).content, QStringLiteral("изменён"));
     e->shutdown();
 }
 
@@ -208,8 +223,8 @@ void TestTemplateList::saveChangesWritesTheFile()
     const QString dir = m_folders.fresh();
     auto e = startedEngine(dir);
     QVERIFY(e);
-    e->service<TemplateList>()->store(-1, {"Сейчас", "сохранить", false, true});
-    QVERIFY(engine::Lifecycle::of(*e).saveAll());
+    e.features.templates->store(-1, {"Сейчас", "сохранить", false, true});
+    QVERIFY(e->saveAll());
     QCOMPARE(store::readTextLines(QDir(dir).filePath("Resources/Templates.dat")),
              QStringList{"Сейчас=сохранить¦Нет¦Да¦"});
     e->shutdown();

@@ -10,14 +10,14 @@
 #include "../pagecontext.h"
 #include "../prompter.h"
 #include "bot/store/table.h"
-#include "bot/users/groupservice.h"
+#include "bot/groups/groupservice.h"
 
 namespace mervok::console {
 
 namespace {
 
-using users::GroupChangeCondition;
-using users::GroupChangeRule;
+using groups::GroupChangeCondition;
+using groups::GroupChangeRule;
 
 const QList<GroupChangeCondition> &conditions()
 {
@@ -38,7 +38,7 @@ QSpinBox *number(const QString &name, int minimum)
 
 } // namespace
 
-AutoGroupChangePage::AutoGroupChangePage(PageContext &context, users::GroupService &groups, QWidget *parent)
+AutoGroupChangePage::AutoGroupChangePage(PageContext &context, groups::GroupService &groups, QWidget *parent)
     : FormPage(context, parent)
     , m_groups(groups)
 {

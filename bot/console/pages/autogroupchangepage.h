@@ -4,7 +4,7 @@
 
 #include "../formpage.h"
 
-namespace mervok::users {
+namespace mervok::groups {
 class GroupService;
 }
 
@@ -17,7 +17,7 @@ class AutoGroupChangePage : public FormPage
 {
     Q_OBJECT
 public:
-    AutoGroupChangePage(PageContext &context, users::GroupService &groups, QWidget *parent = nullptr);
+    AutoGroupChangePage(PageContext &context, groups::GroupService &groups, QWidget *parent = nullptr);
 
     ListEditor *rules() const { return m_editor; }
 
@@ -27,7 +27,7 @@ protected:
 private:
     QString groupText(int id) const;
 
-    users::GroupService &m_groups;
+    groups::GroupService &m_groups;
     ListEditor *m_editor = nullptr;
     QList<Binding *> m_bindings;
 };

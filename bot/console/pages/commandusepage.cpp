@@ -19,7 +19,7 @@ CommandUsePage::CommandUsePage(PageContext &context, QWidget *parent)
     , m_clear(new QPushButton(QStringLiteral("Очистить список")))
 {
     commands::CommandService *service =
-        context.engine ? context.engine->service<commands::CommandService>() : nullptr;
+        context.services.commands;
 
     group(QStringLiteral("Учет использования команд"));
     optionCheck(QStringLiteral("Settings"), QStringLiteral("UsePopCmdList"),

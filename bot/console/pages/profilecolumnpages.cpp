@@ -146,8 +146,7 @@ void registerProfileColumnPages(PageRegistry &registry)
                           if (QLatin1String(page.id) == QLatin1String("settings.main"))
                               addMainSettingsOptions(*form);
                           if (QLatin1String(page.id) == QLatin1String("settings.icq")) {
-                              if (auto *pools = context.engine ? context.engine->service<pools::PoolManager>()
-                                                               : nullptr)
+                              if (auto *pools = context.services.pools)
                                   addPoolStatusOptions(*form, *pools);
                           }
                           addFileOptions(*form, QString::fromLatin1(page.id));

@@ -83,7 +83,7 @@ void RoomsPage::addRoom()
                {QStringLiteral("roomDiscreption"), QStringLiteral("-")},
                {QStringLiteral("maxpeoples"), 50},
                {QStringLiteral("authorroom"), admin},
-               {QStringLiteral("datecreated"), QDateTime::currentDateTime().toString(Qt::ISODate)},
+               {QStringLiteral("datecreated"), m_context.now().toString(Qt::ISODate)},
                {QStringLiteral("access"), 0},
                {QStringLiteral("enabled"), true},
                {QStringLiteral("roompassword"), QStringLiteral("0")},

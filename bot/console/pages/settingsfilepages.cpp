@@ -99,7 +99,7 @@ void addMainSettingsOptions(FormPage &form)
                      QStringLiteral("Уведомлять тех, кого нет в белом списке"), QStringLiteral("chSendNotifyToNoWL"));
 
     engine::Engine *engine = context.engine;
-    commands::CommandService *service = engine ? engine->service<commands::CommandService>() : nullptr;
+    commands::CommandService *service = context.services.commands;
     if (!service)
         return;
     form.group(QStringLiteral("Распознавание команд"));

@@ -283,7 +283,7 @@ void UsersPage::addUser(bool beforeSelected)
     if (!t || !t->isOpen())
         return;
     const qlonglong id = TablePageActions::nextId(*t);
-    const QString today = QDate::currentDate().toString(Qt::ISODate);
+    const QString today = m_context.now().date().toString(Qt::ISODate);
     const qint64 keep = t->currentRowId();
     const bool ok = t->append({{QStringLiteral("ID"), id},
                                {QStringLiteral("UIN"), 0},

@@ -15,7 +15,8 @@
 #include "bot/console/pagecontext.h"
 #include "bot/console/prompter.h"
 #include "bot/engine/engine.h"
-#include "bot/engine/lifecycle.h"
+#include "bot/engine/broadcast.h"
+#include "bot/engine/chatview.h"
 #include "bot/engine/templatelist.h"
 #include "bot/store/textfile.h"
 #include "linemodel.h"
@@ -35,9 +36,9 @@ ChatConsolePage::ChatConsolePage(PageContext &context, QWidget *parent)
     , m_forRoom(new QCheckBox(QStringLiteral("Для комнаты:")))
     , m_room(new QSpinBox)
 {
-    engine::Lifecycle &life = engine::Lifecycle::of(*context.engine);
-    m_model = new LineModel([&life] { return int(life.chatView().size()); },
-                            [&life](int row) { return life.chatView().at(row); }, this);
+    engine::ChatView *chat = context.services.chatView;
+    m_model = new LineModel([chat] { return chat ? int(chat->lines().size()) : 0; },
+                            [chat](int row) { return chat->lines().at(row); }, this);
     // Queued, so the chat view has taken the line before the list asks for it.
     connect(context.engine, &engine::Engine::chatLine, this, [this] { m_model->linesAppended(); },
             Qt::QueuedConnection);
@@ -59,7 +60,7 @@ ChatConsolePage::ChatConsolePage(PageContext &context, QWidget *parent)
     m_templates->setPlaceholderText(QStringLiteral("Шаблоны"));
     m_templates->setMinimumContentsLength(12);
     m_templates->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-    if (auto *list = context.engine->service<engine::TemplateList>())
+    if (auto *list = context.services.templates)
         connect(list, &engine::TemplateList::changed, this, &ChatConsolePage::rebuildTemplates);
     connect(m_templates, &QComboBox::activated, this, &ChatConsolePage::insertTemplate);
     rebuildTemplates();
@@ -104,7 +105,7 @@ ChatConsolePage::ChatConsolePage(PageContext &context, QWidget *parent)
 void ChatConsolePage::rebuildTemplates()
 {
     m_templates->clear();
-    if (auto *list = m_context.engine->service<engine::TemplateList>()) {
+    if (auto *list = m_context.services.templates) {
         for (const engine::MessageTemplate &t : list->chatTemplates())
             m_templates->addItem(t.name, t.content);
     }
@@ -125,7 +126,7 @@ int ChatConsolePage::sendToAll()
     const QString text = m_input->text();
     if (text.isEmpty())
         return 0;
-    const int sent = engine::Lifecycle::of(*m_context.engine).broadcast(text, m_forRoom->isChecked() ? m_room->value() : 0);
+    const int sent = engine::Broadcast::send(*m_context.engine, text, m_forRoom->isChecked() ? m_room->value() : 0);
     m_input->clear();
     return sent;
 }
@@ -133,8 +134,10 @@ int ChatConsolePage::sendToAll()
 void ChatConsolePage::saveToFile(const QString &path)
 {
     QStringList plain;
-    for (const QString &line : engine::Lifecycle::of(*m_context.engine).chatView())
-        plain << Markup::toPlainText(line);
+    if (m_context.services.chatView) {
+        for (const QString &line : m_context.services.chatView->lines())
+            plain << Markup::toPlainText(line);
+    }
     if (!store::writeTextLinesAtomic(path, plain))
         m_context.prompter->warn(this, QString(), QStringLiteral("Не удалось сохранить файл ") + path);
 }
@@ -144,7 +147,8 @@ void ChatConsolePage::clearAfterAsking()
     if (!m_context.prompter->ask(this, QStringLiteral("Предупреждение"),
                                  QStringLiteral("Вы действительно хотите удалить все сообщения чата?")))
         return;
-    engine::Lifecycle::of(*m_context.engine).clearChatView();
+    if (m_context.services.chatView)
+        m_context.services.chatView->clear();
     m_model->linesReset();
 }
 

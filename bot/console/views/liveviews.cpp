@@ -16,7 +16,7 @@
 #include "bot/console/screenshotwriter.h"
 #include "bot/diagnostics/diagnosticsservice.h"
 #include "bot/engine/engine.h"
-#include "bot/engine/lifecycle.h"
+#include "bot/engine/records.h"
 #include "bot/engine/templatelist.h"
 #include "bot/engine/variablelist.h"
 #include "bot/pools/poolmanager.h"
@@ -48,7 +48,7 @@ QWidget *recordsPage(PageContext &c)
     auto *page = new QWidget;
     auto *table = new QTableView;
     table->setObjectName(QStringLiteral("lvRecords"));
-    table->setModel(new RecordsModel(engine::Lifecycle::of(*c.engine).records(), table));
+    table->setModel(new RecordsModel(c.engine->records(), table));
     table->verticalHeader()->hide();
     table->setAlternatingRowColors(true);
     table->setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -62,7 +62,7 @@ QWidget *recordsPage(PageContext &c)
 
 pools::PoolManager *poolsOf(PageContext &c)
 {
-    return c.engine ? c.engine->service<pools::PoolManager>() : nullptr;
+    return c.services.pools;
 }
 
 // The links of the error list that need the window: dialogs, pages and messages.
@@ -122,7 +122,7 @@ QWidget *variablesPage(PageContext &c)
 
 QWidget *errorsPage(PageContext &c)
 {
-    auto *diagnostics = c.engine->service<diagnostics::DiagnosticsService>();
+    auto *diagnostics = c.services.diagnostics;
     if (!diagnostics)
         return new QWidget;
     ErrorListPage::Actions actions;
@@ -132,7 +132,7 @@ QWidget *errorsPage(PageContext &c)
             c.prompter->warn(c.window, QString(), error);
     };
     actions.check = [&c, diagnostics] {
-        diagnostics->runCheckAction(engine::Lifecycle::of(*c.engine).anyAccountOnline());
+        diagnostics->runCheckAction(c.engine->anyAccountOnline());
     };
     actions.show = [&c](const QString &text) { c.prompter->inform(c.window, text); };
     auto *page = new ErrorListPage(diagnostics->errorList(), std::move(actions));
@@ -186,7 +186,7 @@ void registerLiveViews(PageRegistry &pages, MenuRegistry &menu)
                }});
     pages.add({QStringLiteral("settings.templates"), QStringLiteral("Настройки"), QStringLiteral("Шаблоны"),
                [](PageContext &c) -> QWidget * {
-                   if (auto *templates = c.engine->service<engine::TemplateList>())
+                   if (auto *templates = c.services.templates)
                        return new TemplatesPage(c, *templates);
                    return new QWidget;
                }});
@@ -223,8 +223,8 @@ void registerLiveViews(PageRegistry &pages, MenuRegistry &menu)
               [](PageContext &c) { TestWindow::open(c); }});
     menu.add({QStringLiteral("miCheckErrors"), QStringLiteral("Проверка бота на наличие конфликтов и ошибок"),
               [](PageContext &c) {
-                  if (auto *d = c.engine->service<diagnostics::DiagnosticsService>())
-                      d->runCheckAction(engine::Lifecycle::of(*c.engine).anyAccountOnline());
+                  if (auto *d = c.services.diagnostics)
+                      d->runCheckAction(c.engine->anyAccountOnline());
               }});
 
     static const bool shotsAdded = [] {

@@ -58,7 +58,7 @@ void LiveViewShots::prepare(MainWindow &window, PageContext &context)
     if (!context.engine)
         return;
     engine::Engine &engine = *context.engine;
-    if (auto *d = engine.service<diagnostics::DiagnosticsService>())
+    if (auto *d = context.services.diagnostics)
         d->runSelfCheck();
 
     auto *test = new TestWindow(engine, &window);
@@ -97,7 +97,7 @@ void LiveViewShots::prepare(MainWindow &window, PageContext &context)
     engine.addEventLog(QStringLiteral("ICQ 700100200: Подключено"));
 
     // Prepare runs again for every skin: add what is not there yet.
-    if (auto *pools = engine.service<pools::PoolManager>(); pools && !pools->hasPool(700100200)) {
+    if (auto *pools = context.services.pools; pools && !pools->hasPool(700100200)) {
         pools->addPool(700100200, QStringLiteral("kl9-Fq2"), 50);
         pools->addPool(700100300, QStringLiteral("m0Rz!x"), 25);
         pools->addPool(700100400, QStringLiteral("pa55"), 25);
@@ -111,7 +111,7 @@ void LiveViewShots::prepare(MainWindow &window, PageContext &context)
     vars.append({QStringLiteral("%admin%"), QStringLiteral("Администратор Вера (UIN 700100900)")});
     vars.append({QStringLiteral("%rules%"), QStringLiteral("Не флудить, не ругаться, уважать собеседников.")});
     }
-    if (auto *templates = engine.service<engine::TemplateList>(); templates && templates->size() == 0) {
+    if (auto *templates = context.services.templates; templates && templates->size() == 0) {
         templates->store(-1, {QStringLiteral("Приветствие"),
                               QStringLiteral("Добро пожаловать в наш чат!<br>Правила: %rules%"), true, true});
         templates->store(-1, {QStringLiteral("Викторина"), QStringLiteral("Викторина начнётся в 20:00, не пропустите!"),
@@ -127,7 +127,7 @@ void LiveViewShots::prepare(MainWindow &window, PageContext &context)
             engine.onlineList().append(quint32(uin.toLongLong()));
     }
     context.reloadAll();
-    if (auto *d = engine.service<diagnostics::DiagnosticsService>()) {
+    if (auto *d = context.services.diagnostics) {
         if (const store::Rows &commands = engine.rows(store::TableId::Commands);
             commands.isOpen() && !commands.columns().isEmpty()) {
             const QString field = commands.columns().last().name;
@@ -158,13 +158,13 @@ QStringList LiveViewShots::shoot(MainWindow &window, PageContext &context, const
     written << grab(message, folder, QStringLiteral("messagewindow"));
     message.hide();
 
-    if (auto *templates = context.engine->service<engine::TemplateList>(); templates && templates->size() > 0) {
+    if (auto *templates = context.services.templates; templates && templates->size() > 0) {
         TemplateEditor editor(*templates, 0, *context.prompter, &window);
         editor.show();
         written << grab(editor, folder, QStringLiteral("templateeditor"));
     }
 
-    if (auto *pools = context.engine->service<pools::PoolManager>()) {
+    if (auto *pools = context.services.pools) {
         StatusWindow status(*pools, &window);
         status.show();
         written << grab(status, folder, QStringLiteral("statuswindow"));
@@ -172,7 +172,7 @@ QStringList LiveViewShots::shoot(MainWindow &window, PageContext &context, const
         editor.show();
         written << grab(editor, folder, QStringLiteral("pooleditor"));
     }
-    if (auto *d = context.engine->service<diagnostics::DiagnosticsService>()) {
+    if (auto *d = context.services.diagnostics) {
         const QStringList lines = d->errorList().lines();
         for (const QString &line : lines) {
             const qsizetype at = line.indexOf(QStringLiteral("href=\"ec"));

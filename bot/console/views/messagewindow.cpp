@@ -50,7 +50,7 @@ MessageWindow::MessageWindow(PageContext &context, QWidget *parent)
     m_templates->setObjectName(QStringLiteral("lbTemplates"));
     m_templates->setMaximumWidth(170);
     if (context.engine) {
-        if (auto *list = context.engine->service<engine::TemplateList>())
+        if (auto *list = context.services.templates)
             connect(list, &engine::TemplateList::changed, this, &MessageWindow::rebuildTemplates);
     }
     connect(m_templates, &QListWidget::itemClicked, this,
@@ -105,7 +105,7 @@ void MessageWindow::rebuildTemplates()
     m_templates->clear();
     if (!m_context.engine)
         return;
-    if (auto *list = m_context.engine->service<engine::TemplateList>()) {
+    if (auto *list = m_context.services.templates) {
         for (const engine::MessageTemplate &t : list->privateTemplates()) {
             auto *item = new QListWidgetItem(t.name, m_templates);
             item->setData(Qt::UserRole, t.content);

@@ -9,9 +9,10 @@
 
 namespace mervok::console {
 
-OnlineListModel::OnlineListModel(engine::Engine &engine, QObject *parent)
+OnlineListModel::OnlineListModel(engine::Engine &engine, rooms::RoomService *rooms, QObject *parent)
     : QAbstractTableModel(parent)
     , m_engine(engine)
+    , m_rooms(rooms)
 {
     refresh();
 }
@@ -62,8 +63,8 @@ OnlineListModel::Row OnlineListModel::readRow(quint32 uin) const
     row.id = int(user.integer(Users::ID));
     row.nick = user.text(Users::Nick);
     const int room = int(user.integer(Users::Room));
-    if (rooms::RoomService *rooms = rooms::RoomService::of(m_engine)) {
-        row.picture = rooms->roomPicture(room);
+    if (m_rooms) {
+        row.picture = m_rooms->roomPicture(room);
         return row;
     }
     const store::Row roomRow =

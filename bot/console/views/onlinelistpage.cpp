@@ -14,7 +14,7 @@ namespace mervok::console {
 
 OnlineListPage::OnlineListPage(PageContext &context, QWidget *parent)
     : QWidget(parent)
-    , m_model(new OnlineListModel(*context.engine, this))
+    , m_model(new OnlineListModel(*context.engine, context.services.rooms, this))
     , m_table(new QTableView)
     , m_afterMessage(new QTimer(this))
 {

@@ -13,7 +13,7 @@
 
 #include "bot/console/pagecontext.h"
 #include "bot/engine/engine.h"
-#include "bot/engine/lifecycle.h"
+#include "bot/engine/savetimers.h"
 #include "bot/engine/statistics.h"
 
 namespace mervok::console {
@@ -112,8 +112,8 @@ int StatisticsChart::pointCount(int series) const
 
 void StatisticsChart::applyChoice()
 {
-    engine::Lifecycle::of(*m_context.engine)
-        .setChart(m_build->isChecked(), m_interval->value() * 1000, kSeries[qBound(0, m_series->currentIndex(), 2)]);
+    if (m_context.services.timers)
+        m_context.services.timers->setChart(m_build->isChecked(), m_interval->value() * 1000, kSeries[qBound(0, m_series->currentIndex(), 2)]);
 }
 
 void StatisticsChart::addPoint(int series, qint64 value)

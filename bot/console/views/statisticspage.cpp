@@ -9,7 +9,7 @@
 #include "bot/console/pagecontext.h"
 #include "bot/console/prompter.h"
 #include "bot/engine/engine.h"
-#include "bot/engine/lifecycle.h"
+#include "bot/engine/statistics.h"
 #include "bot/engine/statistics.h"
 
 namespace mervok::console {
@@ -64,7 +64,7 @@ StatisticsPage::StatisticsPage(PageContext &context, QWidget *parent)
     };
     auto *reset = new QPushButton(QStringLiteral("Обнулить статистику"));
     reset->setObjectName(QStringLiteral("btnResetStatistics"));
-    connect(reset, &QPushButton::clicked, this, [this] { engine::Lifecycle::of(*m_context.engine).resetStatistics(); });
+    connect(reset, &QPushButton::clicked, this, [this] { m_context.engine->statistics().reset(); });
 
     auto *layout = new QVBoxLayout(this);
     auto *columns = new QHBoxLayout;

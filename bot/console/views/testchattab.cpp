@@ -250,6 +250,8 @@ void TestChatTab::sendText(const QString &text)
                                                + QStringLiteral(" (") + clock.timeText() + u' ' + clock.dateText()
                                                + QStringLiteral(")</b></font><br>") + SafeMarkup::userText(text)
                                                + QStringLiteral("<hr>"));
+    // The processing time shown beside the text is measured, not read from the bot's clock: a
+    // monotonic timer, which a fake clock does not move.
     QElapsedTimer timer;
     timer.start();
     m_engine.processTestMessage(m_uin, text);

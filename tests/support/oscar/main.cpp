@@ -1,6 +1,6 @@
 // mervok-oscar-server: the loopback OSCAR server of the tests as a program.
 //   mervok-oscar-server [--account UIN:PASSWORD[:auth]]... [--accounts FILE] [--port-file FILE]
-//                       [--real-rates] [--help]
+//                       [--real-rates] [--no-md5] [--help]
 // Listens on 127.0.0.1 on a port the system picks and prints "PORT n" first; then reads the
 // commands of ServerConsole from standard input and prints its events.
 
@@ -22,7 +22,7 @@ namespace {
 
 const char kUsage[] =
     "usage: mervok-oscar-server [--account UIN:PASSWORD[:auth]]... [--accounts FILE] [--port-file FILE]\n"
-    "                           [--real-rates] [--help]\n"
+    "                           [--real-rates] [--no-md5] [--help]\n"
     "\n"
     "A loopback OSCAR server for tests. Listens on 127.0.0.1 on a port the system picks and prints\n"
     "\"PORT n\" first, then reads commands from standard input (see the \"help\" of ServerConsole).\n"
@@ -37,6 +37,8 @@ const char kUsage[] =
     "                                 Without it every class starts at its maximum level, as for an\n"
     "                                 account at rest, and the first messages go out at once. The\n"
     "                                 class parameters and their enforcement are the same either way.\n"
+    "  --no-md5                       leave the MD5 key request (17,06) unanswered, as a server\n"
+    "                                 that knows only the roasted-password login does\n"
     "  --help                         this text\n";
 
 } // namespace
@@ -71,6 +73,8 @@ int main(int argc, char **argv)
             portFile = args[++i];
         } else if (args[i] == u"--real-rates") {
             server.setRateClasses(OscarServer::realRateClasses());
+        } else if (args[i] == u"--no-md5") {
+            server.setMd5Login(OscarServer::Md5Login::Ignore);
         } else if (args[i] == u"--help") {
             fputs(kUsage, stdout);
             return 0;

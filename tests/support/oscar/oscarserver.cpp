@@ -80,12 +80,36 @@ OscarServer::~OscarServer()
 
 bool OscarServer::listen()
 {
-    return m_server->listen(QHostAddress::LocalHost, 0);
+    if (!m_server->listen(QHostAddress::LocalHost, m_port))
+        return false;
+    m_port = m_server->serverPort();
+    return true;
 }
 
 quint16 OscarServer::port() const
 {
-    return m_server->serverPort();
+    return m_port;
+}
+
+void OscarServer::goDown()
+{
+    m_down = true;
+    m_server->close();
+    dropConnections(0);
+}
+
+bool OscarServer::comeUp()
+{
+    m_down = false;
+    return m_server->isListening() || listen();
+}
+
+void OscarServer::sendHalfFrame(quint32 uin)
+{
+    for (Session *s : std::as_const(m_sessions)) {
+        if (s->uin == uin)
+            s->socket->write(Flap::encode(flapchannel::Snac, s->sequence++, QByteArray(100, '\0')).left(10));
+    }
 }
 
 ServerAccount &OscarServer::addAccount(quint32 uin, const QString &password, bool requireAuth)
@@ -286,6 +310,7 @@ void OscarServer::injectAddedYou(quint32 from, quint32 to)
 void OscarServer::onNewConnection()
 {
     while (QTcpSocket *socket = m_server->nextPendingConnection()) {
+        ++m_accepted;
         auto *s = new Session;
         s->socket = socket;
         s->sequence = quint16(QRandomGenerator::global()->bounded(0x8000));
@@ -413,6 +438,12 @@ bool OscarServer::handleAuthSnac(Session *s, quint16 subtype, const QByteArray &
     if (!tlvs)
         return false;
     if (subtype == 0x0006) {
+        if (m_md5Login == Md5Login::Ignore)
+            return true; // an old server logs the SNAC as unknown and says nothing
+        if (m_md5Login == Md5Login::NotSupported) {
+            writeSnac(s, 0x0017, 0x0001, ByteWriter().u16(0x0008).take(), requestId);
+            return true;
+        }
         s->md5Uin = ServerPackets::uinOf(tlvs->value(0x0001));
         s->md5Key = QByteArray::number(QRandomGenerator::global()->bounded(1000000000, 2000000000));
         writeSnac(s, 0x0017, 0x0007, ByteWriter().lpString16(s->md5Key).take(), requestId);

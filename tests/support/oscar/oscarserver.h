@@ -90,8 +90,22 @@ public:
     static QList<RateClass> restedRateClasses();
     static quint16 rateClassOf(quint16 family, quint16 subtype);
 
+    // How the authorization server treats the MD5 key request (SNAC 17,06): answered; left
+    // unanswered, as an old server that knows only the roasted login does; or refused with a
+    // SNAC error "not supported by the server".
+    enum class Md5Login { Answer, Ignore, NotSupported };
+    void setMd5Login(Md5Login mode) { m_md5Login = mode; }
+
     // Faults.
     void setRejectLogin(quint32 uin, bool reject);
+    // The server goes away (stops listening, every connection dropped) and comes back on the
+    // same port.
+    void goDown();
+    bool comeUp();
+    bool isDown() const { return m_down; }
+    // The first ten bytes of a frame that announces a hundred, and nothing more.
+    void sendHalfFrame(quint32 uin);
+    int connectionsAccepted() const { return m_accepted; }
     void dropConnections(quint32 uin = 0); // 0: every connection
     void setStalled(bool stalled);          // read nothing and answer nothing
     void sendGarbage(quint32 uin);
@@ -160,6 +174,10 @@ private:
     SteadyClock m_ownClock;
     QPointer<Clock> m_clock;
     bool m_stalled = false;
+    bool m_down = false;
+    quint16 m_port = 0;
+    int m_accepted = 0;
+    Md5Login m_md5Login = Md5Login::Answer;
     QHash<quint32, QList<quint32>> m_snacLog;
     QList<int> m_authLog;
     QHash<quint32, RateStats> m_rateStats;

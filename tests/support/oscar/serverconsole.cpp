@@ -84,6 +84,19 @@ bool ServerConsole::execute(const QString &line)
         m_server->dropConnections(words[1] == u"all" ? 0 : uinAt(1));
     } else if (cmd == u"stall" && words.size() >= 2) {
         m_server->setStalled(words[1] == u"on");
+    } else if (cmd == u"md5" && words.size() >= 2) {
+        m_server->setMd5Login(words[1] == u"ignore"        ? OscarServer::Md5Login::Ignore
+                              : words[1] == u"unsupported" ? OscarServer::Md5Login::NotSupported
+                                                           : OscarServer::Md5Login::Answer);
+    } else if (cmd == u"down") {
+        m_server->goDown();
+    } else if (cmd == u"up") {
+        if (!m_server->comeUp()) {
+            print(QStringLiteral("ERROR cannot listen on port %1 again").arg(m_server->port()));
+            return true;
+        }
+    } else if (cmd == u"halfframe" && words.size() >= 2) {
+        m_server->sendHalfFrame(uinAt(1));
     } else if (cmd == u"garbage" && words.size() >= 2) {
         m_server->sendGarbage(uinAt(1));
     } else if (cmd == u"message" && words.size() >= 3) {

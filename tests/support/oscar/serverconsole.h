@@ -3,6 +3,7 @@
 // accounts and faults; events and answers go out one per line.
 //
 // Commands: account UIN PASSWORD [auth] | reject UIN | accept UIN | drop UIN|all | stall on|off |
+// md5 answer|ignore|unsupported | down | up | halfframe UIN |
 // garbage UIN | message FROM TO TEXT | authrequest FROM TO TEXT | addedyou FROM TO |
 // online UIN | status UIN | offline UIN | info UIN | rates UIN | quit
 // Events: LOGIN UIN | REJECTED UIN | MESSAGE FROM TO TEXT | STORED FROM TO TEXT |

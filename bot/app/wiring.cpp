@@ -1,0 +1,67 @@
+#include "bot/app/wiring.h"
+
+#include "bot/commands/commandservice.h"
+#include "bot/diagnostics/diagnosticsservice.h"
+#include "bot/engine/chatview.h"
+#include "bot/engine/engine.h"
+#include "bot/engine/restart.h"
+#include "bot/engine/savetimers.h"
+#include "bot/engine/soundplayer.h"
+#include "bot/engine/templatelist.h"
+#include "bot/groups/groupservice.h"
+#include "bot/plugins/pluginhost.h"
+#include "bot/rooms/roomservice.h"
+
+namespace mervok::app {
+
+console::ConsoleServices Features::console() const
+{
+    console::ConsoleServices s;
+    s.pools = pools;
+    s.diagnostics = diagnostics;
+    s.commands = commands;
+    s.groups = groups;
+    s.templates = templates;
+    s.rooms = rooms;
+    s.chatView = chatView;
+    s.timers = timers;
+    s.autoReplies = services.autoReplies;
+    s.siteParse = services.siteParse;
+    s.plugins = plugins;
+    return s;
+}
+
+Features wireFeatures(engine::Engine &engine, const WiringOptions &options)
+{
+    Features f;
+    // The engine's own parts first. The restart is registered first so that its shutdown, which
+    // starts the next run, comes after every other part has saved.
+    f.restart = engine.addService(std::make_unique<engine::Restart>(engine));
+    f.timers = engine.addService(std::make_unique<engine::SaveTimers>(engine, engine.configFile(), engine.records()));
+    f.chatView = engine.addService(std::make_unique<engine::ChatView>(engine));
+    f.sounds = new engine::SoundPlayer(engine.dataDir(), &engine);
+    engine.hooks().playSound.set(QStringLiteral("sounds"), [sounds = f.sounds](const QString &file) { sounds->play(file); });
+
+    // Then one line per feature: create its service and let it install its stage handlers and
+    // answers; the connections between features follow. Keep the list short: the code lives with
+    // the feature. A service keeps its Settings.ini section through engine.configFile() (read it in
+    // start, write it back on aboutToSave), registers its list files with engine.listFiles() in
+    // start, reads time only from engine.clock(), and answers questions through engine.hooks().
+    // What it needs of another feature is passed to it here, never looked up.
+    f.commands = engine.addService(std::make_unique<commands::CommandService>(engine));
+    f.diagnostics = engine.addService(std::make_unique<diagnostics::DiagnosticsService>(engine));
+    f.groups = engine.addService(std::make_unique<groups::GroupService>());
+    f.pools = engine.addService(std::make_unique<pools::PoolManager>(engine, options.clientFactory));
+    f.templates = engine.addService(std::make_unique<engine::TemplateList>());
+    f.rooms = engine.addService(std::make_unique<rooms::RoomService>(engine, f.commands, f.groups, f.pools));
+    f.services = services::addChatServices(engine, &f.pools->options());
+    f.plugins = engine.addService(std::make_unique<plugins::PluginHost>(engine, f.commands));
+
+    // The restart of "securelogin_restart" is carried out by the shutdown that follows.
+    QObject::connect(f.diagnostics, &diagnostics::DiagnosticsService::restartRequested, f.restart,
+                     &engine::Restart::request);
+    f.pools->useDiagnostics(*f.diagnostics);
+    return f;
+}
+
+} // namespace mervok::app

@@ -1,0 +1,1 @@
+// Nothing of its own: the library under check is linked in whole around this file.
