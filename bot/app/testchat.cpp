@@ -1,5 +1,6 @@
 #include "bot/app/testchat.h"
 
+#include <functional>
 #include <iostream>
 #include <string>
 
@@ -13,6 +14,7 @@
 #include "bot/engine/testtransport.h"
 #include "bot/engine/testusers.h"
 #include "bot/app/wiring.h"
+#include "bot/rooms/roomservice.h"
 
 namespace mervok::app {
 
@@ -48,6 +50,66 @@ constexpr SettableOption kSettableOptions[] = {
     {"antiBotSendLimitText", &ConsoleOptions::antiBotSendLimitText},
     {"antiBotDeleteUser", &ConsoleOptions::antiBotDeleteUser},
 };
+
+// The room options a scripted run may change with "#set NAME VALUE"; the names are the
+// RoomOptions members. False when the name is not one of them; refusal says why a value was not
+// taken.
+bool setRoomOption(rooms::RoomService &rooms, const QString &name, const QString &value, QString *refusal)
+{
+    rooms::RoomOptions &options = rooms.options();
+    bool ok = false;
+    const int n = value.toInt(&ok);
+    struct Flag
+    {
+        const char *name;
+        bool rooms::RoomOptions::*member;
+    };
+    static const Flag flags[] = {
+        {"timeStartMsgOnEnter", &rooms::RoomOptions::timeStartMsgOnEnter}, {"enterByIdOnly", &rooms::RoomOptions::enterByIdOnly},
+        {"queryEnterOnce", &rooms::RoomOptions::queryEnterOnce},           {"ignoreRepeatedEnter", &rooms::RoomOptions::ignoreRepeatedEnter},
+        {"sendAllOnExit", &rooms::RoomOptions::sendAllOnExit},             {"sendRoomOnExit", &rooms::RoomOptions::sendRoomOnExit},
+        {"countWithoutHidden", &rooms::RoomOptions::countWithoutHidden},   {"roomListTemplate", &rooms::RoomOptions::roomListTemplate},
+        {"visibleRoomActions", &rooms::RoomOptions::visibleRoomActions},   {"useIgnoreMsgSymbol", &rooms::RoomOptions::useIgnoreMsgSymbol},
+        {"autoKickNotify", &rooms::RoomOptions::autoKickNotify},           {"autoEnterAfterRegistration", &rooms::RoomOptions::autoEnterAfterRegistration},
+    };
+    for (const Flag &f : flags) {
+        if (name != QLatin1String(f.name))
+            continue;
+        if (value != u"0" && value != u"1")
+            *refusal = QStringLiteral("#set ") + name + QStringLiteral(" needs 0 or 1");
+        else
+            options.*f.member = value == u"1";
+        rooms.updateTimers();
+        return true;
+    }
+    struct Number
+    {
+        const char *name;
+        int low, high;
+        std::function<void(int)> set;
+    };
+    const Number numbers[] = {
+        {"sendMode", 0, 2, [&options](int v) { options.sendMode = rooms::SendMode(v); }},
+        {"spinEdit1", 1, 100000, [&options](int v) { options.spinEdit1 = v; }},
+        {"displayForm", 0, 5, [&options](int v) { options.displayForm = rooms::DisplayForm(v); }},
+        {"roomListForm", 0, 2, [&options](int v) { options.roomListForm = rooms::RoomListForm(v); }},
+        {"userListJoin", 0, 2, [&options](int v) { options.userListJoin = rooms::UserListJoin(v); }},
+        {"createRoomPrice", 0, 1000000000, [&options](int v) { options.createRoomPrice = v; }},
+        {"autoKickNotifyInterval", 1, 100000, [&options](int v) { options.autoKickNotifyInterval = v; }},
+    };
+    for (const Number &num : numbers) {
+        if (name != QLatin1String(num.name))
+            continue;
+        if (!ok || n < num.low || n > num.high)
+            *refusal = QStringLiteral("#set ") + name + QStringLiteral(" needs a number from ") + QString::number(num.low)
+                       + QStringLiteral(" to ") + QString::number(num.high);
+        else
+            num.set(n);
+        rooms.updateTimers();
+        return true;
+    }
+    return false;
+}
 
 } // namespace
 
@@ -170,7 +232,7 @@ int TestChat::run(const QString &dataDir, bool fakeClock, std::istream &in, std:
     QObject::connect(&engine.eventLog(), &EventLog::lineAdded, &transport,
                      [&err](const QString &line) { err << (line + u'\n').toStdString(); });
 
-    wireFeatures(engine);
+    const Features features = wireFeatures(engine);
     QString why;
     if (!engine.start(&why)) {
         err << (why + u'\n').toStdString();
@@ -194,9 +256,13 @@ int TestChat::run(const QString &dataDir, bool fakeClock, std::istream &in, std:
                 else
                     fake->advance(*seconds * 1000);
             } else if (words.value(0) == u"#set") {
-                const QString refused = words.size() == 3
-                                            ? setConsoleOption(engine.consoleOptions(), words.at(1), words.at(2))
-                                            : QStringLiteral("#set needs NAME 0|1");
+                QString refused = words.size() == 3
+                                      ? setConsoleOption(engine.consoleOptions(), words.at(1), words.at(2))
+                                      : QStringLiteral("#set needs NAME 0|1");
+                QString featureRefusal;
+                if (words.size() == 3 && refused.startsWith(QStringLiteral("unknown")) && features.rooms
+                    && setRoomOption(*features.rooms, words.at(1), words.at(2), &featureRefusal))
+                    refused = featureRefusal;
                 if (!refused.isEmpty())
                     err << (refused + u'\n').toStdString();
             } else {

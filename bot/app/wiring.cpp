@@ -11,6 +11,7 @@
 #include "bot/groups/groupservice.h"
 #include "bot/plugins/pluginhost.h"
 #include "bot/registration/registrationservice.h"
+#include "bot/rooms/roomservice.h"
 
 namespace mervok::app {
 
@@ -22,6 +23,7 @@ console::ConsoleServices Features::console() const
     s.commands = commands;
     s.groups = groups;
     s.templates = templates;
+    s.rooms = rooms;
     s.chatView = chatView;
     s.timers = timers;
     s.autoReplies = services.autoReplies;
@@ -53,6 +55,7 @@ Features wireFeatures(engine::Engine &engine, const WiringOptions &options)
     f.groups = engine.addService(std::make_unique<groups::GroupService>());
     f.pools = engine.addService(std::make_unique<pools::PoolManager>(engine, options.clientFactory));
     f.templates = engine.addService(std::make_unique<engine::TemplateList>());
+    f.rooms = engine.addService(std::make_unique<rooms::RoomService>(engine, f.commands, f.groups, f.pools));
     f.services = services::addChatServices(engine, &f.pools->options());
     f.plugins = engine.addService(std::make_unique<plugins::PluginHost>(engine, f.commands));
     f.registration = engine.addService(

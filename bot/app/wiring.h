@@ -32,6 +32,9 @@ class PluginHost;
 namespace mervok::registration {
 class RegistrationService;
 }
+namespace mervok::rooms {
+class RoomService;
+}
 
 namespace mervok::app {
 
@@ -46,6 +49,7 @@ struct Features
     groups::GroupService *groups = nullptr;
     pools::PoolManager *pools = nullptr;
     engine::TemplateList *templates = nullptr;
+    rooms::RoomService *rooms = nullptr;
     services::ChatServices services;
     plugins::PluginHost *plugins = nullptr;
     registration::RegistrationService *registration = nullptr;

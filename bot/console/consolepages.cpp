@@ -25,6 +25,8 @@
 #include "pages/databasepage.h"
 #include "pages/profilespage.h"
 #include "pages/roomspage.h"
+#include "rooms/roomoptionspage.h"
+#include "bot/rooms/roomservice.h"
 #include "pages/settingsfilepages.h"
 #include "pages/userspage.h"
 #include "plugins/pluginpages.h"
@@ -78,6 +80,12 @@ void registerConsolePages(PageRegistry &pages, MenuRegistry &menu)
                [](PageContext &c) -> QWidget * { return new UsersPage(c); }});
     pages.add({QStringLiteral("rooms"), QStringLiteral("Комнаты"), QStringLiteral("Комнаты"),
                [](PageContext &c) -> QWidget * { return new RoomsPage(c); }});
+    pages.add({QStringLiteral("rooms.options"), QStringLiteral("Комнаты"), QStringLiteral("Настройки комнат"),
+               [](PageContext &c) -> QWidget * {
+                   if (rooms::RoomService *rooms = c.services.rooms)
+                       return new RoomOptionsPage(c, *rooms);
+                   return new FormPage(c);
+               }});
     pages.add({QStringLiteral("settings.profiles"), QStringLiteral("Настройки"), QStringLiteral("Профили настроек"),
                [](PageContext &c) -> QWidget * { return new ProfilesPage(c); }});
     pages.add({QStringLiteral("settings.database"), QStringLiteral("Настройки"), QStringLiteral("База данных"),

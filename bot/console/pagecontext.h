@@ -41,6 +41,9 @@ namespace mervok::services {
 class AutoReplyService;
 class SiteParseService;
 } // namespace mervok::services
+namespace mervok::rooms {
+class RoomService;
+}
 namespace mervok::plugins {
 class PluginHost;
 }
@@ -64,6 +67,7 @@ struct ConsoleServices
     commands::CommandService *commands = nullptr;
     groups::GroupService *groups = nullptr;
     engine::TemplateList *templates = nullptr;
+    rooms::RoomService *rooms = nullptr;
     engine::ChatView *chatView = nullptr;
     engine::SaveTimers *timers = nullptr;
     services::AutoReplyService *autoReplies = nullptr;

@@ -1,5 +1,6 @@
 #include "bot/engine/broadcast.h"
 
+#include "bot/engine/delivery.h"
 #include "bot/engine/engine.h"
 #include "bot/engine/smileys.h"
 #include "bot/engine/statistics.h"
@@ -24,7 +25,8 @@ int Broadcast::send(Engine &engine, const QString &text, int room)
         targets = engine.onlineList();
     }
     for (quint32 uin : targets) {
-        engine.sendToUser(uin, line);
+        // To many users: through the accounts' paced chat lanes.
+        engine.delivery().sendChatLine(uin, line);
         engine.statistics().addChatLineOut();
     }
     if (!text.isEmpty() && engine.anyAccountOnline()) {

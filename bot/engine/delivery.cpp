@@ -52,6 +52,16 @@ void Delivery::sendNow(icq::IcqClient *account, quint32 uin, const QString &text
 
 void Delivery::sendToUser(quint32 uin, const QString &text, icq::IcqClient *account)
 {
+    send(uin, text, account, false);
+}
+
+void Delivery::sendChatLine(quint32 uin, const QString &text, icq::IcqClient *account)
+{
+    send(uin, text, account, true);
+}
+
+void Delivery::send(quint32 uin, const QString &text, icq::IcqClient *account, bool chat)
+{
     const FileOptions &file = m_engine.fileOptions();
     if (!account || m_engine.consoleOptions().alwaysUsePool)
         account = m_engine.poolClient(uin);
@@ -71,7 +81,9 @@ void Delivery::sendToUser(quint32 uin, const QString &text, icq::IcqClient *acco
                              + QStringLiteral("<hr>");
         m_engine.testUsers().deliver(uin, out, line);
     } else if (account && account->loggedIn()) {
-        if (file.useMsgList) {
+        if (chat && hooks.queueChatLine && !file.useMsgList) {
+            hooks.queueChatLine(account, uin, out);
+        } else if (file.useMsgList) {
             addToOutgoingQueue(uin, out, account->uin());
             if (file.msgCountMode && m_queue->size() >= std::max(1, file.msgCountEdit))
                 flushOutgoingQueue();

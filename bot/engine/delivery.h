@@ -24,6 +24,9 @@ public:
 
     // SendToUser.
     void sendToUser(quint32 uin, const QString &text, icq::IcqClient *account = nullptr);
+    // SendToUser for a chat line of a room: the same, but a logged-in account's line goes through
+    // the chat queue hook (when set), which may join it to a line still waiting for that user.
+    void sendChatLine(quint32 uin, const QString &text, icq::IcqClient *account = nullptr);
     // SendConfiguredText: %bot%, %uin%, %reg%, %enter%, %name%, %user%, then sendToUser.
     void sendConfiguredText(const QString &configuredText, quint32 uin);
     // SendUserText: the user-card variables, then sendToUser; failures are recorded.
@@ -50,6 +53,7 @@ public:
     static QStringList splitIntoBlocks(const QString &text, int blockLength);
 
 private:
+    void send(quint32 uin, const QString &text, icq::IcqClient *account, bool chat);
     void sendNow(icq::IcqClient *account, quint32 uin, const QString &text);
     bool sendRow(int index);
 

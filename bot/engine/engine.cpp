@@ -69,6 +69,7 @@ Engine::Engine(const QString &dataDir, std::unique_ptr<Clock> clock, QObject *pa
     , m_delivery(std::make_unique<Delivery>(*this))
     , m_pipeline(std::make_unique<Pipeline>(*this))
 {
+    m_onlineList.setChangeHandler([this] { emit onlineListChanged(); });
     connect(m_statistics.get(), &Statistics::chartPoint, this, [this](Statistics::Series series) {
         const Counters &c = m_statistics->counters();
         if (series == Statistics::Series::IncomingMessages)

@@ -20,6 +20,7 @@
 #include "bot/engine/fileoptions.h"
 #include "bot/engine/hooks.h"
 #include "bot/engine/message.h"
+#include "bot/engine/onlinelist.h"
 #include "bot/engine/runoptions.h"
 #include "bot/engine/service.h"
 #include "bot/users/userdirectory.h"
@@ -151,8 +152,8 @@ public:
     QString currentAdvert() const { return m_currentAdvert; }
     void setCurrentAdvert(const QString &text) { m_currentAdvert = text; }
 
-    // The online list: UINs in the chat, in order of entering.
-    QList<quint32> &onlineList() { return m_onlineList; }
+    // The online list: UINs in the chat, in order of entering (onlineListChanged after changes).
+    OnlineList &onlineList() { return m_onlineList; }
     bool isInOnlineList(quint32 uin) const { return m_onlineList.contains(uin); }
 
     // The user being watched (by row ID, 0 = none) and who watches.
@@ -235,6 +236,8 @@ signals:
     void messageProcessed(quint32 uin);
     // A chat line to show in the console's chat view.
     void chatLine(const QString &line);
+    // The online list changed, or a member's row shown in it did.
+    void onlineListChanged();
 
 private:
     void runGuarded(icq::IcqClient *account, const QString &text, const QString &uinText);
@@ -283,7 +286,7 @@ private:
     bool m_consumed = false;
     bool m_justRegistered = false;
     QString m_currentAdvert;
-    QList<quint32> m_onlineList;
+    OnlineList m_onlineList;
     int m_watchedId = 0;
     quint32 m_watcherUin = 0;
     QList<CallEntry> m_callList;

@@ -36,6 +36,7 @@ Hooks::Hooks()
     MERVOK_NAME_QUESTION(askToConnect);
     MERVOK_NAME_QUESTION(enterChatAfterRegistration);
     MERVOK_NAME_QUESTION(birthdayServiceOn);
+    MERVOK_NAME_QUESTION(queueChatLine);
 #undef MERVOK_NAME_QUESTION
 }
 

@@ -187,6 +187,9 @@ struct Hooks
     Answer<void(quint32 uin)> enterChatAfterRegistration;
     // The birthday service's switch. Unset: on, the service's default.
     Answer<bool()> birthdayServiceOn;
+    // Chat traffic: a chat line for a logged-in account is handed here instead of being sent at
+    // once, so lines waiting for the same recipient can share one message. Unset: sent at once.
+    Answer<void(icq::IcqClient *account, quint32 uin, const QString &text)> queueChatLine;
 };
 
 } // namespace mervok::engine

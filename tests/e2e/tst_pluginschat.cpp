@@ -5,6 +5,7 @@
 #include <QtTest>
 
 #include <QProcess>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QStringEncoder>
 
@@ -135,9 +136,14 @@ void TestPluginsChat::pluginsEndToEnd()
     const QStringList out = run(dir.path(), input, env);
     QVERIFY2(out.size() > 20, qPrintable(out.join('\n')));
 
-    // Replies between the dots, one block per input line.
+    // Replies between the dots, one block per input line. The users are in a chat room, so each
+    // line is relayed to the room's others as well ("Nick [ID]: text"); that relay is the rooms'
+    // part, checked by their own tests, and left out here.
+    const QRegularExpression roomRelay(QStringLiteral("^\\d+\t[^\t]* \\[\\d+\\]: "));
     QList<QStringList> blocks{{}};
     for (const QString &line : out) {
+        if (roomRelay.match(line).hasMatch())
+            continue;
         if (line == u".")
             blocks.append(QStringList{});
         else

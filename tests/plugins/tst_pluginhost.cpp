@@ -2,6 +2,7 @@
 // by file path from a data folder: the lists, Plugins.ini, command dispatch with every answer
 // kind, containment of failing plug-ins, games with their steps, and the filter module call.
 
+#include <algorithm>
 #include <csignal>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -364,7 +365,9 @@ void PluginHostTest::gameSteps_data()
     QTest::newRow("recipients that are not numbers are skipped")
         << QStringList{"1", "abc;;7002;-5;|т"} << Sent{{7001, start}, {7002, "т"}} << "gamemirror.so";
     QTest::newRow("!выход leaves in any case")
-        << QStringList{"1", "!ВЫХОД", "7002;|после"} << Sent{{7001, start}} << "nil";
+        << QStringList{"1", "!ВЫХОД", "7002;|после"}
+        // Out of the game the line is a chat line of the room both are in, not a move.
+        << Sent{{7001, start}, {7002, "Петя [1]: 7002;|после"}} << "nil";
     QTest::newRow("a game that is not a game")
         << QStringList{"3"} << Sent{{7001, "Данный плагин не является игровым"}} << "gamenotgame.so";
     QTest::newRow("failing moves are silent") << QStringList{"4", "7002;|x"} << Sent{{7001, ""}} << "gamegamethrows.so";
@@ -399,8 +402,11 @@ void PluginHostTest::gameSteps()
     QCOMPARE(f.take(), expected);
     QCOMPARE(f.engine->users().stepOf(7001), stepAfter);
     QCOMPARE(f.errors, (QList<QPair<int, QString>>{}));
-    // Each delivered move waited twice 450 ms on the engine's clock.
-    const bool delivered = expected.size() > 1;
+    // Each delivered move waited twice 450 ms on the engine's clock (a line the room relayed,
+    // "Nick [ID]: text", is no move).
+    const auto sentMoves = std::count_if(expected.cbegin(), expected.cend(),
+                                         [](const auto &sent) { return !sent.second.contains(QStringLiteral("]: ")); });
+    const bool delivered = sentMoves > 1;
     if (delivered)
         QCOMPARE(before.msecsTo(f.clock->now()), 900);
 }

@@ -439,11 +439,11 @@ void TestChatViews::onlineListPicksUpChangesWithoutMessages()
     auto *page = s.page<OnlineListPage>(QStringLiteral("chat.online"));
     // The automatic kick empties and refills the list from its timer, with no message.
     s.engine.onlineList() << 123456789 << 999; // 999 has no Users row
-    QTRY_COMPARE_WITH_TIMEOUT(page->table()->model()->rowCount(), 2, OnlineListPage::kPollMs * 3);
+    QTRY_COMPARE_WITH_TIMEOUT(page->table()->model()->rowCount(), 2, 2000);
     QCOMPARE(page->table()->model()->index(1, 2).data().toString(), QStringLiteral("999"));
     QCOMPARE(page->table()->model()->index(1, 1).data().toString(), QString());
     s.engine.onlineList().clear();
-    QTRY_COMPARE_WITH_TIMEOUT(page->table()->model()->rowCount(), 0, OnlineListPage::kPollMs * 3);
+    QTRY_COMPARE_WITH_TIMEOUT(page->table()->model()->rowCount(), 0, 2000);
 }
 
 QTEST_MAIN(TestChatViews)

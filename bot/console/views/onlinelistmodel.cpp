@@ -1,5 +1,7 @@
 #include "onlinelistmodel.h"
 
+#include "bot/rooms/roomservice.h"
+
 #include "bot/console/imagelist.h"
 #include "bot/engine/engine.h"
 #include "bot/store/rows.h"
@@ -7,9 +9,10 @@
 
 namespace mervok::console {
 
-OnlineListModel::OnlineListModel(engine::Engine &engine, QObject *parent)
+OnlineListModel::OnlineListModel(engine::Engine &engine, rooms::RoomService *rooms, QObject *parent)
     : QAbstractTableModel(parent)
     , m_engine(engine)
+    , m_rooms(rooms)
 {
     refresh();
 }
@@ -60,6 +63,10 @@ OnlineListModel::Row OnlineListModel::readRow(quint32 uin) const
     row.id = int(user.integer(Users::ID));
     row.nick = user.text(Users::Nick);
     const int room = int(user.integer(Users::Room));
+    if (m_rooms) {
+        row.picture = m_rooms->roomPicture(room);
+        return row;
+    }
     const store::Row roomRow =
         room > 0 ? m_engine.rows(store::TableId::Rooms).read({store::Rooms::ID, room}, {store::Rooms::icon}) : store::Row();
     if (roomRow) {

@@ -10,6 +10,10 @@ namespace mervok::engine {
 class Engine;
 }
 
+namespace mervok::rooms {
+class RoomService;
+}
+
 namespace mervok::console {
 
 class OnlineListModel : public QAbstractTableModel
@@ -19,7 +23,8 @@ public:
     // The picture of a user who is in no room, or whose room is gone.
     static constexpr int kNoRoomPicture = 67;
 
-    explicit OnlineListModel(engine::Engine &engine, QObject *parent = nullptr);
+    // rooms, when given, picks each member's picture through the room-icon list.
+    explicit OnlineListModel(engine::Engine &engine, rooms::RoomService *rooms = nullptr, QObject *parent = nullptr);
 
     int rowCount(const QModelIndex &parent = {}) const override;
     int columnCount(const QModelIndex &parent = {}) const override;
@@ -44,6 +49,7 @@ private:
     Row readRow(quint32 uin) const;
 
     engine::Engine &m_engine;
+    rooms::RoomService *m_rooms;
     QList<Row> m_rows;
 };
 

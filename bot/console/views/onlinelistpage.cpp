@@ -14,9 +14,8 @@ namespace mervok::console {
 
 OnlineListPage::OnlineListPage(PageContext &context, QWidget *parent)
     : QWidget(parent)
-    , m_model(new OnlineListModel(*context.engine, this))
+    , m_model(new OnlineListModel(*context.engine, context.services.rooms, this))
     , m_table(new QTableView)
-    , m_poll(new QTimer(this))
     , m_afterMessage(new QTimer(this))
 {
     m_table->setObjectName(QStringLiteral("lvOnline"));
@@ -31,18 +30,19 @@ OnlineListPage::OnlineListPage(PageContext &context, QWidget *parent)
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(m_table);
 
-    m_poll->setInterval(kPollMs);
-    connect(m_poll, &QTimer::timeout, m_model, &OnlineListModel::refresh);
-    // Entering and leaving happen while a message is processed; many messages in a row make one
-    // refresh, not one per message.
+    // The engine tells of every change of the list (entering, leaving, the automatic kick's
+    // pass) and the end of every message (a nick may have changed); many in a row make one
+    // refresh, not one each.
     m_afterMessage->setSingleShot(true);
     m_afterMessage->setInterval(0);
     connect(m_afterMessage, &QTimer::timeout, m_model, &OnlineListModel::refresh);
-    connect(context.engine, &engine::Engine::messageProcessed, this, [this] {
+    auto later = [this] {
         // A hidden page reads the list again when it is shown.
         if (isVisible())
             m_afterMessage->start();
-    });
+    };
+    connect(context.engine, &engine::Engine::messageProcessed, this, later);
+    connect(context.engine, &engine::Engine::onlineListChanged, this, later);
     connect(m_table, &QTableView::doubleClicked, this, [this, &context](const QModelIndex &index) {
         const quint32 uin = m_model->index(index.row(), 2).data().toUInt();
         if (uin)
@@ -53,14 +53,7 @@ OnlineListPage::OnlineListPage(PageContext &context, QWidget *parent)
 void OnlineListPage::showEvent(QShowEvent *event)
 {
     m_model->refresh();
-    m_poll->start();
     QWidget::showEvent(event);
-}
-
-void OnlineListPage::hideEvent(QHideEvent *event)
-{
-    m_poll->stop();
-    QWidget::hideEvent(event);
 }
 
 } // namespace mervok::console

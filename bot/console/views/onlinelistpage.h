@@ -21,18 +21,12 @@ public:
     QTableView *table() const { return m_table; }
     OnlineListModel *model() const { return m_model; }
 
-    // How often the page looks again while it is shown: the automatic kick empties and refills
-    // the list from a timer, with no message being processed.
-    static constexpr int kPollMs = 2000;
-
 protected:
     void showEvent(QShowEvent *event) override;
-    void hideEvent(QHideEvent *event) override;
 
 private:
     OnlineListModel *m_model;
     QTableView *m_table;
-    QTimer *m_poll;
     QTimer *m_afterMessage;
 };
 
