@@ -149,16 +149,6 @@ void BM_ChatOverOscar(benchmark::State &state)
                              }
                          });
 
-        const bool debug = qEnvironmentVariableIsSet("BENCH_DEBUG");
-        QObject::connect(&server, &icq::testing::OscarServer::snacReceived, [&](quint32 uin, quint16 f, quint16 sub) {
-            static QHash<quint32, int> seen;
-            const int w = server.rateStats(uin).warnings;
-            if (debug && w != seen.value(uin)) {
-                seen[uin] = w;
-                fprintf(stderr, "%lld warning %u after %04x/%04x, sent %d logged %lld\n", icqClock.nowMs(), uin, f, sub,
-                        0, (long long)server.snacLog(uin).size());
-            }
-        });
         const qint64 start = icqClock.nowMs();
         int lines = 0;
         qint64 nextLine = 0;
@@ -194,10 +184,6 @@ void BM_ChatOverOscar(benchmark::State &state)
                     settled = settled && server.snacLog(kFirstPool + p).size() + unlogged[p] >= clients[p]->snacsSent();
                 if (settled)
                     break;
-                if (round == 1999 && debug)
-                    for (int p = 0; p < kPools; ++p)
-                        fprintf(stderr, "%lld pool %d logged %lld sent %d queued %d\n", icqClock.nowMs(), p,
-                                (long long)server.snacLog(kFirstPool + p).size(), clients[p]->snacsSent(), clients[p]->queuedSnacs());
             }
             engineClock->advance(kStepMs);
             fakeIcqClock.advance(kStepMs);

@@ -13,6 +13,7 @@
 #include "../pagecontext.h"
 #include "../tablemodel.h"
 #include "tablepageactions.h"
+#include "../rooms/roomeditor.h"
 
 namespace mervok::console {
 
@@ -42,6 +43,8 @@ RoomsPage::RoomsPage(PageContext &context, QWidget *parent)
     };
     auto *add = button(QStringLiteral("btnAddRoom"), QStringLiteral("Добавить комнату"));
     auto *remove = button(QStringLiteral("btnDeleteRoom"), QStringLiteral("Удалить комнату"));
+    auto *edit = button(QStringLiteral("btnEditRoom"), QStringLiteral("Редактировать комнату"));
+    connect(edit, &QPushButton::clicked, this, [this] { editSelected(); });
     auto *off = button(QStringLiteral("btnRoomsOff"), QStringLiteral("Отключить все комнаты"));
     auto *on = button(QStringLiteral("btnRoomsOn"), QStringLiteral("Включить все комнаты"));
     connect(add, &QPushButton::clicked, this, [this] { addRoom(); });
@@ -52,6 +55,7 @@ RoomsPage::RoomsPage(PageContext &context, QWidget *parent)
     auto *actions = new QHBoxLayout;
     actions->addWidget(add);
     actions->addWidget(remove);
+    actions->addWidget(edit);
     actions->addSpacing(12);
     actions->addWidget(off);
     actions->addWidget(on);
@@ -61,6 +65,17 @@ RoomsPage::RoomsPage(PageContext &context, QWidget *parent)
     col->addWidget(warning);
     col->addWidget(m_grid, 1);
     col->addLayout(actions);
+}
+
+void RoomsPage::editSelected()
+{
+    const QModelIndex i = m_grid->currentIndex();
+    if (!i.isValid() || !m_context.engine)
+        return;
+    const int id = m_model->index(i.row(), m_model->columnOf(QStringLiteral("ID"))).data().toInt();
+    RoomEditor editor(*m_context.engine, id, this);
+    if (editor.isValid() && editor.exec() == QDialog::Accepted)
+        m_model->refresh();
 }
 
 void RoomsPage::showEvent(QShowEvent *event)

@@ -20,6 +20,8 @@ public:
     QTableView *grid() const { return m_grid; }
     void addRoom();
     void deleteSelected();
+    // The room editor on the selected row.
+    void editSelected();
     void setAllEnabled(bool enabled);
 
 protected:
