@@ -199,8 +199,10 @@ void TestRegistrationChat::builtInStepsAndAnIntegerStep()
     QCOMPARE(r.value(3), QString("7001\tФамилия сохранена.Откуда Вы?"));
     QCOMPARE(r.value(4), QString("7001\tВаш город сохранен.Сколько Вам лет?"));
     QCOMPARE(r.value(5), QString("7001\tУкажите возраст числом."));
-    QCOMPARE(r.value(6), "7001\t" + kComplete); // the answer goes nowhere else
-    QCOMPARE(r.value(7), QString("7001\tВы не в чате. Чтобы войти, отправьте !вход"));
+    // The answer goes nowhere else; completing enters the room at once (the rooms' automatic
+    // entry), so the next line is a chat line in a room where nobody else is.
+    QCOMPARE(r.value(6), "7001\t" + kComplete + " | 7001\tВы вошли в комнату «Общая»\\nДобро пожаловать!");
+    QCOMPARE(r.value(7), QString());
     QCOMPARE(column(dir.path(), 7001, "username"), QVariant("Пётр"));
     QCOMPARE(column(dir.path(), 7001, "usersurname"), QVariant("Иванов"));
     QCOMPARE(column(dir.path(), 7001, "City"), QVariant("Тверь"));
