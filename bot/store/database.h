@@ -18,6 +18,24 @@
 
 namespace mervok::store {
 
+// A PostgreSQL server the bot keeps its tables in instead of the embedded file. The password is
+// never given here: it comes from a file only its owner may read, or, without one, from the
+// standard PostgreSQL password file that the client library reads itself.
+struct ServerConnection
+{
+    QString host; // a host name or address, or a folder holding the server's Unix socket
+    int port = 5432;
+    QString database;
+    QString user;
+    QString passwordFile;
+
+    // Where the connection goes, for the operator's messages (never the password).
+    QString displayName() const;
+    // The password from passwordFile; empty when none is set. A file others may read is refused
+    // with a message for the operator.
+    bool readPassword(QString *password, QString *error) const;
+};
+
 class Database
 {
 public:
@@ -32,6 +50,9 @@ public:
     // not a readable SQLite database, or holds none of the bot's tables, is refused with a message
     // for the operator and left exactly as it was.
     bool open(const QString &path, QString *error = nullptr);
+    // Opens the bot's tables on a PostgreSQL server; a database holding none of them gets the
+    // seven tables and the working defaults a new file gets.
+    bool open(const ServerConnection &server, QString *error = nullptr);
     void close();
     bool isOpen() const { return m_db.isOpen(); }
     bool createdNew() const { return m_createdNew; }
@@ -80,6 +101,7 @@ public:
     void setClock(std::function<QDateTime()> now) { m_now = std::move(now); }
 
 private:
+    void makeViews();
     static QString checkExisting(const QString &path);
     static QString checkAccess(const QString &path);
 

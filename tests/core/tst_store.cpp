@@ -1,6 +1,10 @@
 #include <QtTest>
 
+#include <QSqlError>
 #include <QSqlQuery>
+
+#include <cstdio>
+#include <optional>
 
 #include "bot/engine/clock.h"
 #include "bot/engine/engine.h"
@@ -15,6 +19,60 @@
 #include "bot/store/textfile.h"
 
 using namespace mervok::store;
+
+// Built twice: on the embedded file, and (MERVOK_STORE_ON_SERVER) on the PostgreSQL server that
+// MERVOK_TEST_PG names as "socket folder or host,database" - a throw-away cluster the test run
+// started. What only a file has (permissions, damaged files, the data folder) runs on the file alone.
+#ifdef MERVOK_STORE_ON_SERVER
+constexpr bool kOnServer = true;
+#else
+constexpr bool kOnServer = false;
+#endif
+
+namespace {
+
+std::optional<ServerConnection> testServer()
+{
+    const QStringList parts = qEnvironmentVariable("MERVOK_TEST_PG").split(u',');
+    if (parts.size() != 2)
+        return std::nullopt;
+    ServerConnection c;
+    c.host = parts.at(0);
+    c.database = parts.at(1);
+    c.user = QStringLiteral("mervok");
+    return c;
+}
+
+// Every table of the test database dropped, so each test starts on an empty server database.
+bool emptyServerDatabase(const ServerConnection &c, QString *why)
+{
+    bool ok = false;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase("QPSQL", "mervok-test-admin");
+        db.setHostName(c.host);
+        db.setDatabaseName(c.database);
+        db.setUserName(c.user);
+        if (db.open()) {
+            QSqlQuery q(db);
+            ok = q.exec("DROP SCHEMA public CASCADE") && q.exec("CREATE SCHEMA public");
+            if (!ok)
+                *why = q.lastError().text();
+            db.close();
+        } else {
+            *why = db.lastError().text();
+        }
+    }
+    QSqlDatabase::removeDatabase("mervok-test-admin");
+    return ok;
+}
+
+} // namespace
+
+#define FILE_ONLY()                                                                                        \
+    do {                                                                                                   \
+        if (kOnServer)                                                                                     \
+            QSKIP("a property of the embedded file");                                                      \
+    } while (false)
 
 class TestStore : public QObject
 {
@@ -46,6 +104,8 @@ private slots:
     void readOnlyDatabaseIsRefused();
     void missingColumnStopsTheStart_data();
     void missingColumnStopsTheStart();
+    void serverPasswordFile_data();
+    void serverPasswordFile();
 
 private:
     std::unique_ptr<QTemporaryDir> m_dir;
@@ -58,7 +118,14 @@ void TestStore::init()
     m_dir = std::make_unique<QTemporaryDir>();
     m_db = std::make_unique<Database>();
     QString why;
-    QVERIFY2(m_db->open(path(), &why), qPrintable(why));
+    if (kOnServer) {
+        const auto server = testServer();
+        QVERIFY(server);
+        QVERIFY2(emptyServerDatabase(*server, &why), qPrintable(why));
+        QVERIFY2(m_db->open(*server, &why), qPrintable(why));
+    } else {
+        QVERIFY2(m_db->open(path(), &why), qPrintable(why));
+    }
     QVERIFY(m_db->createdNew());
     QCOMPARE(m_db->openTables({}), 7);
 }
@@ -89,6 +156,7 @@ void TestStore::freshDatabaseHasEveryColumnInOrder()
 // anyone but the owner, whatever the umask lets through.
 void TestStore::freshDatabaseIsTheOwnersAlone()
 {
+    FILE_ONLY();
     QVERIFY(m_db->table("Settings")->setValue("Bot Password", "secret"));
     const QFileDevice::Permissions others = QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ReadOther
                                             | QFileDevice::WriteOther;
@@ -147,6 +215,16 @@ void TestStore::lookupsUseIndexes()
                                                     {"Groups", "GName"}};
     for (const auto &[table, column] : lookups) {
         QSqlQuery q(m_db->connection());
+        if (kOnServer) {
+            q.prepare("SELECT indexdef FROM pg_indexes WHERE tablename = ?");
+            q.addBindValue(table);
+            QVERIFY(q.exec());
+            QString defs;
+            while (q.next())
+                defs += q.value(0).toString();
+            QVERIFY2(defs.contains(QString("(\"%1\")").arg(column)), qPrintable(table + "." + column + ": " + defs));
+            continue;
+        }
         QVERIFY(q.exec(QString("EXPLAIN QUERY PLAN SELECT rowid FROM \"%1\" WHERE \"%2\" = 1").arg(table, column)));
         QString plan;
         while (q.next())
@@ -292,6 +370,7 @@ void TestStore::profileChoiceAtStartup_data()
 
 void TestStore::profileChoiceAtStartup()
 {
+    FILE_ONLY();
     QFETCH(int, profiles);
     QFETCH(QString, file);
     QFETCH(int, active);
@@ -366,6 +445,7 @@ void TestStore::badDatabaseIsRefusedUntouched_data()
 
 void TestStore::badDatabaseIsRefusedUntouched()
 {
+    FILE_ONLY();
     QFETCH(QByteArray, content);
     QTemporaryDir dir;
     const QString file = dir.filePath("DB1.sqlite");
@@ -546,6 +626,7 @@ void TestStore::readOnlyDatabaseIsRefused_data()
 
 void TestStore::readOnlyDatabaseIsRefused()
 {
+    FILE_ONLY();
     QFETCH(int, fileMode);
     QFETCH(int, folderMode);
     QFETCH(QString, said);
@@ -618,6 +699,7 @@ void TestStore::missingColumnStopsTheStart_data()
 
 void TestStore::missingColumnStopsTheStart()
 {
+    FILE_ONLY();
     QFETCH(QString, table);
     QFETCH(QString, column);
     const QString folder = m_dir->path();
@@ -638,5 +720,50 @@ void TestStore::missingColumnStopsTheStart()
     QVERIFY2(why.startsWith(expected), qPrintable(why));
 }
 
-QTEST_GUILESS_MAIN(TestStore)
+void TestStore::serverPasswordFile_data()
+{
+    QTest::addColumn<int>("permissions");
+    QTest::addColumn<bool>("accepted");
+    QTest::newRow("owner only") << int(QFileDevice::ReadOwner | QFileDevice::WriteOwner) << true;
+    QTest::newRow("group may read") << int(QFileDevice::ReadOwner | QFileDevice::ReadGroup) << false;
+    QTest::newRow("anyone may read") << int(QFileDevice::ReadOwner | QFileDevice::ReadOther) << false;
+}
+
+// The server's password is read only from a file nobody else may read, and never shows in a message.
+void TestStore::serverPasswordFile()
+{
+    QFETCH(int, permissions);
+    QFETCH(bool, accepted);
+    ServerConnection c;
+    c.passwordFile = m_dir->filePath("db-password");
+    QFile file(c.passwordFile);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("s3cret\n");
+    file.close();
+    QVERIFY(file.setPermissions(QFileDevice::Permissions(permissions)));
+    QString password;
+    QString why;
+    QCOMPARE(c.readPassword(&password, &why), accepted);
+    QCOMPARE(password, accepted ? QString("s3cret") : QString());
+    QVERIFY2(accepted == why.isEmpty(), qPrintable(why));
+    QVERIFY(!why.contains("s3cret"));
+    QVERIFY(!c.displayName().contains("s3cret"));
+
+    c.passwordFile.clear(); // the standard password file, which the client library reads itself
+    QVERIFY(c.readPassword(&password, &why));
+    QVERIFY(password.isEmpty());
+}
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    if (kOnServer && !testServer()) {
+        // No server of the test run's own: the whole program is reported as skipped.
+        std::puts("SKIP: MERVOK_TEST_PG is not set (./test.sh starts a PostgreSQL cluster for these)");
+        return 77;
+    }
+    TestStore test;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&test, argc, argv);
+}
 #include "tst_store.moc"
