@@ -94,13 +94,15 @@ bool Startup::run(Engine &engine, QString *error)
     engine.reportProgress(31, QStringLiteral("Обновление базы данных..."));
     store::Database &db = engine.database();
     QString why;
-    if (!db.open(engine.dataPath(store::Database::fileName()), &why)) {
+    const auto server = store::ServerConnection::fromSettings(engine.configFile().settings(), engine.dataDir());
+    if (!(server ? db.open(*server, &why) : db.open(engine.dataPath(store::Database::fileName()), &why))) {
         if (error)
             *error = why;
         return false;
     }
     if (db.createdNew())
-        engine.addEventLog(QStringLiteral("Создана новая база данных ") + store::Database::fileName());
+        engine.addEventLog(QStringLiteral("Создана новая база данных ")
+                           + (server ? server->displayName() : store::Database::fileName()));
 
     engine.reportProgress(35, QStringLiteral("Загрузка базы данных..."));
     db.openTables([&engine](const QString &, const QString &text) { engine.addError(0, text, QString()); });

@@ -16,6 +16,7 @@
 #include "bot/store/defaultdatabase.h"
 #include "bot/store/dialect.h"
 #include "bot/store/schema.h"
+#include "bot/store/settingsini.h"
 
 namespace mervok::store {
 
@@ -221,6 +222,22 @@ void Database::makeViews()
         m_tables[def.name] = std::make_unique<Table>(m_db, def.name, writes);
         m_rows.push_back(std::make_unique<Rows>(m_db, def.id, writes));
     }
+}
+
+std::optional<ServerConnection> ServerConnection::fromSettings(const SettingsIni &settings, const QString &dataDir)
+{
+    const QString engine = settings.value(ini::Database::Engine).trimmed().toLower();
+    if (engine != u"postgresql" && engine != u"postgres")
+        return std::nullopt;
+    ServerConnection c;
+    c.host = settings.value(ini::Database::Host).trimmed();
+    c.port = settings.intValue(ini::Database::Port);
+    c.database = settings.value(ini::Database::Name).trimmed();
+    c.user = settings.value(ini::Database::User).trimmed();
+    const QString file = settings.value(ini::Database::PasswordFile).trimmed();
+    if (!file.isEmpty())
+        c.passwordFile = QDir(dataDir).absoluteFilePath(file);
+    return c;
 }
 
 QString ServerConnection::displayName() const

@@ -7,6 +7,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include <QDateTime>
@@ -18,6 +19,8 @@
 
 namespace mervok::store {
 
+class SettingsIni;
+
 // A PostgreSQL server the bot keeps its tables in instead of the embedded file. The password is
 // never given here: it comes from a file only its owner may read, or, without one, from the
 // standard PostgreSQL password file that the client library reads itself.
@@ -28,6 +31,10 @@ struct ServerConnection
     QString database;
     QString user;
     QString passwordFile;
+
+    // The server the settings' [Database] section names; none when the bot keeps the embedded
+    // file. A relative password file is found in the data folder.
+    static std::optional<ServerConnection> fromSettings(const SettingsIni &settings, const QString &dataDir);
 
     // Where the connection goes, for the operator's messages (never the password).
     QString displayName() const;

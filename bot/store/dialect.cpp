@@ -148,6 +148,26 @@ qint64 Dialect::insertedId(QSqlQuery &query) const
     return query.lastInsertId().toLongLong();
 }
 
+bool Dialect::followExplicitIds(const QSqlDatabase &db, const TableDef &table, QString *error) const
+{
+    if (!isPostgres())
+        return true; // SQLite's AUTOINCREMENT follows the largest value written
+    for (const ColumnDef &c : table.columns) {
+        if (c.type != ColumnType::AutoNumber)
+            continue;
+        QSqlQuery q(db);
+        const QString sql =
+            QStringLiteral("SELECT setval(pg_get_serial_sequence('%1', '%2'), COALESCE((SELECT MAX(%3) FROM %1), 0) + 1, false)")
+                .arg(Schema::quoted(table.name), c.name, Schema::quoted(c.name));
+        if (!q.exec(sql)) {
+            if (error)
+                *error = q.lastError().text();
+            return false;
+        }
+    }
+    return true;
+}
+
 QStringList Dialect::tableNames(const QSqlDatabase &db) const
 {
     return db.isOpen() ? db.tables() : QStringList();

@@ -59,6 +59,10 @@ public:
     // The identity of the row the last executed INSERT (with insertSuffix()) made.
     qint64 insertedId(QSqlQuery &query) const;
 
+    // After rows were written with their own numbers in a counter column, new rows go on numbering
+    // after the largest (PostgreSQL's identity columns do not follow explicit values by themselves).
+    bool followExplicitIds(const QSqlDatabase &db, const TableDef &table, QString *error) const;
+
     // The names of the tables the database holds.
     QStringList tableNames(const QSqlDatabase &db) const;
 

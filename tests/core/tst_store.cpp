@@ -9,6 +9,7 @@
 #include "bot/engine/clock.h"
 #include "bot/engine/engine.h"
 #include "bot/store/database.h"
+#include "bot/store/databasecopy.h"
 #include "bot/store/defaultdatabase.h"
 #include "bot/store/names.h"
 #include "bot/store/rows.h"
@@ -54,6 +55,7 @@ bool emptyServerDatabase(const ServerConnection &c, QString *why)
         db.setUserName(c.user);
         if (db.open()) {
             QSqlQuery q(db);
+            q.exec("SET client_min_messages = warning");
             ok = q.exec("DROP SCHEMA public CASCADE") && q.exec("CREATE SCHEMA public");
             if (!ok)
                 *why = q.lastError().text();
@@ -104,6 +106,7 @@ private slots:
     void readOnlyDatabaseIsRefused();
     void missingColumnStopsTheStart_data();
     void missingColumnStopsTheStart();
+    void copyFileToServerAndBack();
     void serverPasswordFile_data();
     void serverPasswordFile();
 
@@ -718,6 +721,54 @@ void TestStore::missingColumnStopsTheStart()
     QString why;
     QVERIFY(!engine.start(&why));
     QVERIFY2(why.startsWith(expected), qPrintable(why));
+}
+
+// Moving an installation: every row of the file lands on the server in the same natural order
+// with the same values, and comes back into a new file the same again; a database that already
+// existed is never a target.
+void TestStore::copyFileToServerAndBack()
+{
+    if (!kOnServer)
+        QSKIP("needs the test run's PostgreSQL server");
+    Database file;
+    QString why;
+    QVERIFY2(file.open(m_dir->filePath("source.sqlite"), &why), qPrintable(why));
+    QCOMPARE(file.openTables({}), 7);
+    Rows &users = file.rows(TableId::Users);
+    for (int i = 1; i <= 1200; ++i)
+        QVERIFY(users.append({{Users::ID, i}, {Users::UIN, 100000 + i}, {Users::Nick, QString("ник %1").arg(i)},
+                              {Users::Room, i % 3 - 1}, {Users::Ban, i % 7 == 0},
+                              {Users::RegDate, QDateTime(QDate(2024, 1, 1), QTime(12, 0)).addSecs(i)}})
+                    .isValid());
+    QVERIFY(users.update({Users::UIN, 100005}, {{Users::Nick, "кавычка ' и \\"}}));
+    QVERIFY(file.addColumn(TableId::Jokes, "Rating", ColumnType::Integer, 255, &why));
+    QVERIFY(file.rows(TableId::Jokes).append({{Jokes::ID, 1}, {Field::named("Rating"), 5}}).isValid());
+
+    QStringList told;
+    QVERIFY2(copyDatabase(file, *m_db, [&](const QString &t, int, int) { told.append(t); }, &why), qPrintable(why));
+    QVERIFY(told.contains("Users") && told.contains("Groups"));
+    Rows &copied = m_db->rows(TableId::Users);
+    QCOMPARE(copied.count(), 1200);
+    QCOMPARE(copied.read({Users::UIN, 100005}, {Users::Nick}).text(Users::Nick), QString("кавычка ' и \\"));
+    QCOMPARE(copied.read(copied.idAt(7), {Users::Ban}).boolean(Users::Ban), true);
+    QCOMPARE(copied.numberOf(copied.read({Users::UIN, 100300}).id()), 300);
+    QCOMPARE(m_db->rows(TableId::Jokes).value({Jokes::ID, 1}, Field::named("Rating")).toInt(), 5);
+    // Counters go on after the copied numbers.
+    const int groups = m_db->rows(TableId::Groups).count();
+    QVERIFY(m_db->rows(TableId::Groups).append({{Groups::GName, "новая"}}).isValid());
+    QCOMPARE(m_db->rows(TableId::Groups).value({Groups::GName, "новая"}, Groups::ID).toInt(), groups + 1);
+
+    Database back;
+    QVERIFY2(back.open(m_dir->filePath("back.sqlite"), &why), qPrintable(why));
+    QVERIFY2(copyDatabase(*m_db, back, {}, &why), qPrintable(why));
+    QCOMPARE(back.rows(TableId::Users).count(), 1200);
+    QCOMPARE(back.rows(TableId::Users).read({Users::UIN, 101200}, {Users::RegDate}).value(Users::RegDate).toDateTime(),
+             QDateTime(QDate(2024, 1, 1), QTime(12, 0)).addSecs(1200));
+
+    // The source again as a target: refused, nothing written.
+    QVERIFY(!copyDatabase(back, file, {}, &why));
+    QVERIFY2(why.contains("уже содержит данные"), qPrintable(why));
+    QCOMPARE(file.rows(TableId::Users).count(), 1200);
 }
 
 void TestStore::serverPasswordFile_data()

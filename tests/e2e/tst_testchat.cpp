@@ -4,7 +4,77 @@
 #include <QFile>
 #include <QProcess>
 #include <QSqlDatabase>
+#include <QSqlError>
 #include <QSqlQuery>
+
+#include <cstdio>
+
+// Built twice: on the embedded file, and (MERVOK_STORE_ON_SERVER) with the bot's tables on the
+// PostgreSQL server that MERVOK_TEST_PG names ("socket folder or host,database"), a throw-away
+// cluster the test run started; each data folder gets a database of its own there.
+#ifdef MERVOK_STORE_ON_SERVER
+constexpr bool kOnServer = true;
+#else
+constexpr bool kOnServer = false;
+#endif
+
+#define FILE_ONLY()                                                                                        \
+    do {                                                                                                   \
+        if (kOnServer)                                                                                     \
+            QSKIP("a property of the embedded file");                                                      \
+    } while (false)
+
+namespace {
+
+QStringList testServer()
+{
+    const QStringList parts = qEnvironmentVariable("MERVOK_TEST_PG").split(u',');
+    return parts.size() == 2 ? parts : QStringList();
+}
+
+// A fresh database on the test server for one data folder, named in its Settings.ini.
+bool useServerDatabase(const QString &dataDir, QString *why)
+{
+    static int counter = 0;
+    const QStringList server = testServer();
+    const QString name = QString("mervok_e2e_%1_%2").arg(QCoreApplication::applicationPid()).arg(++counter);
+    bool ok = false;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase("QPSQL", "mervok-e2e-admin");
+        db.setHostName(server.at(0));
+        db.setDatabaseName(server.at(1));
+        db.setUserName("mervok");
+        if (db.open()) {
+            QSqlQuery q(db);
+            ok = q.exec("DROP DATABASE IF EXISTS " + name) && q.exec("CREATE DATABASE " + name);
+            if (!ok)
+                *why = q.lastError().text();
+            db.close();
+        } else {
+            *why = db.lastError().text();
+        }
+    }
+    QSqlDatabase::removeDatabase("mervok-e2e-admin");
+    if (!ok)
+        return false;
+    QFile ini(QDir(dataDir).filePath("Settings.ini"));
+    if (!ini.open(QIODevice::Append)) {
+        *why = ini.errorString();
+        return false;
+    }
+    ini.write(QString("\r\n[Database]\r\nEngine=postgresql\r\nHost=%1\r\nName=%2\r\nUser=mervok\r\n")
+                  .arg(server.at(0), name)
+                  .toUtf8());
+    return true;
+}
+
+bool namesServerDatabase(const QString &dataDir)
+{
+    QFile ini(QDir(dataDir).filePath("Settings.ini"));
+    return ini.open(QIODevice::ReadOnly) && ini.readAll().contains("[Database]");
+}
+
+} // namespace
 
 // Drives the installed program the way scripts and operators do: lines on standard input, the
 // bot's texts on standard output.
@@ -54,11 +124,18 @@ void TestTestChat::updateNoteIsAccepted()
 
 TestTestChat::Run TestTestChat::run(const QString &dataDir, const QByteArray &input, const QStringList &extra)
 {
+    Run r;
+    if (kOnServer && !namesServerDatabase(dataDir)) {
+        QString why;
+        if (!useServerDatabase(dataDir, &why)) {
+            QTest::qFail(qPrintable("no test database on the server: " + why), __FILE__, __LINE__);
+            return r;
+        }
+    }
     QProcess p;
     p.setProgram(qEnvironmentVariable("MERVOK_BIN_DIR") + "/mervok");
     p.setArguments(QStringList{"--test-chat", "--data-dir", dataDir} + extra);
     p.start();
-    Run r;
     if (!p.waitForStarted(10000)) {
         QTest::qFail(qPrintable("the program did not start: " + p.errorString()), __FILE__, __LINE__);
         return r;
@@ -86,7 +163,7 @@ void TestTestChat::freshFolderAnswersAtOnce()
     QCOMPARE(r.out, (QStringList{notice, ".", ".", "."}));
     QVERIFY(r.err.contains("expected UIN<TAB>TEXT"));
     // The database came into being, and the shutdown wrote what closing the window writes.
-    QVERIFY(QFile::exists(dir.filePath("DB1.sqlite")));
+    QCOMPARE(QFile::exists(dir.filePath("DB1.sqlite")), !kOnServer);
     QFile choice(dir.filePath("database.txt"));
     QVERIFY(choice.open(QIODevice::ReadOnly));
     QCOMPARE(choice.readAll().trimmed(), QByteArray("1"));
@@ -136,6 +213,7 @@ void TestTestChat::corruptDatabaseStopsWithAMessage_data()
 
 void TestTestChat::corruptDatabaseStopsWithAMessage()
 {
+    FILE_ONLY();
     QFETCH(QByteArray, content);
     QTemporaryDir dir;
     QFile db(dir.filePath("DB1.sqlite"));
@@ -256,6 +334,7 @@ void TestTestChat::badInputIsProcessedCleanly_data()
 // any text, and the registered user's row and history take it.
 void TestTestChat::badInputIsProcessedCleanly()
 {
+    FILE_ONLY();
     QFETCH(QByteArray, text);
     QTemporaryDir dir;
     QCOMPARE(run(dir.path(), "").exitCode, 0);
@@ -296,5 +375,16 @@ void TestTestChat::badInputIsProcessedCleanly()
     QSqlDatabase::removeDatabase("check");
 }
 
-QTEST_GUILESS_MAIN(TestTestChat)
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    if (kOnServer && testServer().isEmpty()) {
+        // No server of the test run's own: the whole program is reported as skipped.
+        std::puts("SKIP: MERVOK_TEST_PG is not set (./test.sh starts a PostgreSQL cluster for these)");
+        return 77;
+    }
+    TestTestChat test;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&test, argc, argv);
+}
 #include "tst_testchat.moc"
