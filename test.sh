@@ -10,15 +10,32 @@ tools/install-deps.sh --tests
 jobs=$(nproc)
 mode=${1:-}
 
+# A PostgreSQL cluster of the run's own in the build folder (Unix socket only), so the store and
+# chat tests run on the server as well as on the file; stopped when the script ends, tests failed
+# or not. Without the server package the PostgreSQL tests report themselves skipped.
+start_test_cluster() {
+    local build=$1
+    mkdir -p "$build"
+    local line
+    if line=$(tools/pg-test-cluster.sh start "$build"); then
+        export "${line?}"
+        trap 'tools/pg-test-cluster.sh stop "'"$build"'"' EXIT
+    else
+        echo "PostgreSQL test cluster did not start; its tests are skipped" >&2
+    fi
+}
+
 if [ "$mode" = "--sanitize" ]; then
     cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DMERVOK_SANITIZE=ON -DMERVOK_BUILD_BENCH=OFF
     cmake --build build-asan -j "$jobs"
+    start_test_cluster build-asan
     ctest --test-dir build-asan --output-on-failure -j "$jobs"
     exit 0
 fi
 
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
 cmake --build build -j "$jobs"
+start_test_cluster build
 ctest --test-dir build --output-on-failure -j "$jobs"
 
 if [ "$mode" != "--no-fuzz" ]; then

@@ -1,9 +1,13 @@
 // Messages per second through ProcessMessage for a registered user writing an ordinary chat line,
 // with 1,000 and with 100,000 users, beside the floor: the same reads and writes issued directly.
+// BM_PipelinePostgres is the same with the tables on a PostgreSQL server: MERVOK_TEST_PG names it
+// as "socket folder or host,database" (tools/pg-test-cluster.sh start BUILD prints it); each size
+// gets a database of its own there.
 
 #include <benchmark/benchmark.h>
 
 #include <QSqlDatabase>
+#include <QFile>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 
@@ -43,8 +47,10 @@ struct Bot
     std::unique_ptr<engine::Engine> engine;
     quint32 sender = 0;
 
-    explicit Bot(int users)
+    explicit Bot(int users, bool onServer = false)
     {
+        if (onServer)
+            useServer(users);
         engine = std::make_unique<engine::Engine>(dir.path(), std::make_unique<engine::FakeClock>());
         engine->setDefaultClient(&transport);
         engine->start();
@@ -53,11 +59,49 @@ struct Bot
         sender = kFirstUin + quint32(users / 2);
         engine->onlineList().append(sender);
     }
+
+    void useServer(int users)
+    {
+        const QStringList server = qEnvironmentVariable("MERVOK_TEST_PG").split(u',');
+        const QString name = QString("mervok_bench_%1").arg(users);
+        {
+            QSqlDatabase admin = QSqlDatabase::addDatabase("QPSQL", "bench-admin");
+            admin.setHostName(server.at(0));
+            admin.setDatabaseName(server.at(1));
+            admin.setUserName("mervok");
+            admin.open();
+            QSqlQuery q(admin);
+            q.exec("DROP DATABASE IF EXISTS " + name);
+            q.exec("CREATE DATABASE " + name);
+            admin.close();
+        }
+        QSqlDatabase::removeDatabase("bench-admin");
+        QFile ini(dir.filePath("Settings.ini"));
+        ini.open(QIODevice::WriteOnly);
+        ini.write(QString("[Database]\r\nEngine=postgresql\r\nHost=%1\r\nName=%2\r\nUser=mervok\r\n")
+                      .arg(server.at(0), name)
+                      .toUtf8());
+    }
 };
 
 void BM_Pipeline(benchmark::State &state)
 {
     Bot bot(int(state.range(0)));
+    const QString uin = QString::number(bot.sender);
+    const QString line = QStringLiteral("Всем привет, как дела?");
+    for (auto _ : state) {
+        bot.engine->processMessage(nullptr, line, uin);
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+
+void BM_PipelinePostgres(benchmark::State &state)
+{
+    if (qEnvironmentVariable("MERVOK_TEST_PG").split(u',').size() != 2) {
+        state.SkipWithError("MERVOK_TEST_PG is not set");
+        return;
+    }
+    Bot bot(int(state.range(0)), true);
     const QString uin = QString::number(bot.sender);
     const QString line = QStringLiteral("Всем привет, как дела?");
     for (auto _ : state) {
@@ -108,6 +152,7 @@ void BM_BareSql(benchmark::State &state)
 } // namespace
 
 BENCHMARK(BM_Pipeline)->Arg(1000)->Arg(100000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PipelinePostgres)->Arg(1000)->Arg(100000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_BareSql)->Arg(1000)->Arg(100000)->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char **argv)

@@ -101,13 +101,15 @@ bool Startup::run(Engine &engine, QString *error)
     engine.reportProgress(31, QStringLiteral("Обновление базы данных..."));
     store::Database &db = engine.database();
     QString why;
-    if (!db.open(engine.dataPath(store::Database::fileName()), &why)) {
+    const auto server = store::ServerConnection::fromSettings(engine.configFile().settings(), engine.dataDir());
+    if (!(server ? db.open(*server, &why) : db.open(engine.dataPath(store::Database::fileName()), &why))) {
         if (error)
             *error = why;
         return false;
     }
     if (db.createdNew()) {
-        engine.addEventLog(QStringLiteral("Создана новая база данных ") + store::Database::fileName());
+        engine.addEventLog(QStringLiteral("Создана новая база данных ")
+                           + (server ? server->displayName() : store::Database::fileName()));
     } else {
         // An older file gains the columns this version declares before any table is opened, so
         // that it is served rather than refused below. A table whose upgrade fails keeps its old

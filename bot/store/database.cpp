@@ -14,7 +14,9 @@
 #include <QSqlQuery>
 
 #include "bot/store/defaultdatabase.h"
+#include "bot/store/dialect.h"
 #include "bot/store/schema.h"
+#include "bot/store/settingsini.h"
 
 namespace mervok::store {
 
@@ -207,11 +209,111 @@ bool Database::open(const QString &path, QString *error)
     pragma.exec(QStringLiteral("PRAGMA synchronous=NORMAL"));
     pragma.finish();
 
+    makeViews();
+    return true;
+}
+
+void Database::makeViews()
+{
+    m_tables.clear();
+    m_rows.clear();
     for (const TableDef &def : Schema::tables()) {
         quint64 *writes = &m_writeCounts[size_t(def.id)];
         m_tables[def.name] = std::make_unique<Table>(m_db, def.name, writes);
         m_rows.push_back(std::make_unique<Rows>(m_db, def.id, writes));
     }
+}
+
+std::optional<ServerConnection> ServerConnection::fromSettings(const SettingsIni &settings, const QString &dataDir)
+{
+    const QString engine = settings.value(ini::Database::Engine).trimmed().toLower();
+    if (engine != u"postgresql" && engine != u"postgres")
+        return std::nullopt;
+    ServerConnection c;
+    c.host = settings.value(ini::Database::Host).trimmed();
+    c.port = settings.intValue(ini::Database::Port);
+    c.database = settings.value(ini::Database::Name).trimmed();
+    c.user = settings.value(ini::Database::User).trimmed();
+    const QString file = settings.value(ini::Database::PasswordFile).trimmed();
+    if (!file.isEmpty())
+        c.passwordFile = QDir(dataDir).absoluteFilePath(file);
+    return c;
+}
+
+QString ServerConnection::displayName() const
+{
+    return QStringLiteral("PostgreSQL %1@%2:%3/%4").arg(user, host).arg(port).arg(database);
+}
+
+bool ServerConnection::readPassword(QString *password, QString *error) const
+{
+    password->clear();
+    if (passwordFile.isEmpty())
+        return true;
+    const QFileInfo info(passwordFile);
+    const auto others = QFileDevice::ReadGroup | QFileDevice::ReadOther | QFileDevice::WriteGroup
+                        | QFileDevice::WriteOther;
+    if (!info.exists()) {
+        if (error)
+            *error = QStringLiteral("Нет файла пароля базы данных \"%1\"").arg(QDir::toNativeSeparators(passwordFile));
+        return false;
+    }
+    if (info.permissions() & others) {
+        if (error)
+            *error = QStringLiteral("Файл пароля базы данных \"%1\" доступен не только его владельцу: пароль не "
+                                    "прочитан. Оставьте права только владельцу (chmod 600).")
+                         .arg(QDir::toNativeSeparators(passwordFile));
+        return false;
+    }
+    QFile file(passwordFile);
+    if (!file.open(QIODevice::ReadOnly)) {
+        if (error)
+            *error = QStringLiteral("Не удалось прочитать файл пароля базы данных \"%1\": %2")
+                         .arg(QDir::toNativeSeparators(passwordFile), file.errorString());
+        return false;
+    }
+    *password = QString::fromUtf8(file.readLine()).trimmed();
+    return true;
+}
+
+bool Database::open(const ServerConnection &server, QString *error)
+{
+    close();
+    m_path = server.displayName();
+    m_createdNew = false;
+    auto fail = [&](const QString &why) {
+        if (error)
+            *error = why;
+        close();
+        return false;
+    };
+    QString password;
+    QString why;
+    if (!server.readPassword(&password, &why))
+        return fail(why);
+    m_db = QSqlDatabase::addDatabase(Dialect::driverName(Dialect::Engine::Postgres), m_connectionName);
+    if (!m_db.isValid())
+        return fail(QStringLiteral("Нет драйвера PostgreSQL (QPSQL) для Qt"));
+    m_db.setHostName(server.host);
+    m_db.setPort(server.port);
+    m_db.setDatabaseName(server.database);
+    m_db.setUserName(server.user);
+    if (!password.isEmpty())
+        m_db.setPassword(password);
+    if (!m_db.open())
+        return fail(QStringLiteral("Не удалось подключиться к базе данных %1: %2")
+                        .arg(server.displayName(), m_db.lastError().text()));
+    int known = 0;
+    for (const QString &name : m_db.tables()) {
+        if (Schema::table(name))
+            ++known;
+    }
+    if (known == 0) {
+        if (!DefaultDatabase::create(m_db, m_now ? m_now() : QDateTime::currentDateTime(), &why))
+            return fail(QStringLiteral("Не удалось создать базу данных %1: %2").arg(server.displayName(), why));
+        m_createdNew = true;
+    }
+    makeViews();
     return true;
 }
 
@@ -283,7 +385,7 @@ bool Database::addColumn(TableId id, const QString &name, ColumnType type, int w
 
 QStringList Database::tableNames() const
 {
-    return m_db.isOpen() ? m_db.tables() : QStringList();
+    return Dialect(m_db).tableNames(m_db);
 }
 
 Table *Database::table(const QString &name)

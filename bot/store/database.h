@@ -7,6 +7,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include <QDateTime>
@@ -17,6 +18,30 @@
 #include "bot/store/table.h"
 
 namespace mervok::store {
+
+class SettingsIni;
+
+// A PostgreSQL server the bot keeps its tables in instead of the embedded file. The password is
+// never given here: it comes from a file only its owner may read, or, without one, from the
+// standard PostgreSQL password file that the client library reads itself.
+struct ServerConnection
+{
+    QString host; // a host name or address, or a folder holding the server's Unix socket
+    int port = 5432;
+    QString database;
+    QString user;
+    QString passwordFile;
+
+    // The server the settings' [Database] section names; none when the bot keeps the embedded
+    // file. A relative password file is found in the data folder.
+    static std::optional<ServerConnection> fromSettings(const SettingsIni &settings, const QString &dataDir);
+
+    // Where the connection goes, for the operator's messages (never the password).
+    QString displayName() const;
+    // The password from passwordFile; empty when none is set. A file others may read is refused
+    // with a message for the operator.
+    bool readPassword(QString *password, QString *error) const;
+};
 
 class Database
 {
@@ -32,6 +57,9 @@ public:
     // not a readable SQLite database, or holds none of the bot's tables, is refused with a message
     // for the operator and left exactly as it was.
     bool open(const QString &path, QString *error = nullptr);
+    // Opens the bot's tables on a PostgreSQL server; a database holding none of them gets the
+    // seven tables and the working defaults a new file gets.
+    bool open(const ServerConnection &server, QString *error = nullptr);
     void close();
     bool isOpen() const { return m_db.isOpen(); }
     bool createdNew() const { return m_createdNew; }
@@ -84,6 +112,7 @@ public:
     void setClock(std::function<QDateTime()> now) { m_now = std::move(now); }
 
 private:
+    void makeViews();
     static QString checkExisting(const QString &path);
     static QString checkAccess(const QString &path);
 

@@ -5,6 +5,8 @@
 #include <QSqlError>
 #include <QSqlQuery>
 
+#include "bot/store/dialect.h"
+#include "bot/store/rows.h"
 #include "bot/store/schema.h"
 
 namespace mervok::store {
@@ -17,7 +19,8 @@ bool insertRow(QSqlDatabase &db, const QString &table, const QVariantHash &value
     QVariantList bound;
     for (auto it = values.cbegin(); it != values.cend(); ++it) {
         names.append(Schema::quoted(it.key()));
-        bound.append(it.value());
+        // Yes/No switches as 0/1 whatever the engine (SQLite stores a bool so anyway).
+        bound.append(storableValue(it.value(), ColumnType::Text));
     }
     QSqlQuery q(db);
     q.prepare(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
@@ -265,8 +268,13 @@ bool DefaultDatabase::create(QSqlDatabase &db, const QDateTime &now, QString *er
     };
     if (!db.transaction())
         return failed(db.lastError().text());
+    const Dialect dialect(db);
+    for (const QString &statement : dialect.preambleStatements()) {
+        if (!q.exec(statement))
+            return failed(q.lastError().text());
+    }
     for (const TableDef &table : Schema::tables()) {
-        for (const QString &statement : Schema::createStatements(table)) {
+        for (const QString &statement : dialect.createStatements(table)) {
             if (!q.exec(statement))
                 return failed(q.lastError().text());
         }

@@ -4,17 +4,16 @@
 #include <QDateTime>
 #include <QSqlError>
 
+#include "bot/store/dialect.h"
 #include "bot/store/names.h"
 #include "bot/store/schema.h"
 
-// This is the SQLite layer: a row's identity and the natural order are SQLite's rowid. A backend
-// without one keeps a hidden ordering column of its own; nothing above this file sees either.
+// A row's identity and the natural order are the engine's ordering column (SQLite's rowid, a
+// hidden column elsewhere, see dialect.h); nothing above this file sees either.
 
 namespace mervok::store {
 
 namespace {
-
-const QString kNaturalOrder = QStringLiteral("rowid");
 
 bool isText(ColumnType type)
 {
@@ -181,6 +180,7 @@ Condition Condition::operator&&(const Condition &other) const
 
 Rows::Rows(const QSqlDatabase &db, TableId table, quint64 *writes)
     : m_db(db), m_id(table), m_name(Schema::table(table).name), m_quotedName(Schema::quoted(m_name)), m_writes(writes)
+    , m_dialect(std::make_shared<Dialect>(db)), kNaturalOrder(m_dialect->orderColumn())
 {}
 
 bool Rows::open(QString *error)
@@ -210,19 +210,16 @@ bool Rows::reloadColumns(QString *error)
     m_rowIndexes.clear();
     m_columns.clear();
     auto index = std::make_shared<QHash<QString, int>>();
-    QSqlQuery q(m_db);
-    if (!q.exec(QStringLiteral("PRAGMA table_info(%1)").arg(m_quotedName))) {
-        m_lastError = q.lastError().text();
+    QList<Dialect::CatalogueColumn> catalogue;
+    if (!m_dialect->readColumns(m_db, m_name, &catalogue, &m_lastError)) {
         if (error)
             *error = m_lastError;
         return false;
     }
-    while (q.next()) {
+    for (const Dialect::CatalogueColumn &c : catalogue) {
         ColumnInfo info;
-        info.name = q.value(1).toString();
-        const QString declared = q.value(2).toString();
-        const bool primary = q.value(5).toInt() > 0;
-        info.type = Schema::typeFromSql(declared, primary && declared.compare(u"INTEGER", Qt::CaseInsensitive) == 0);
+        info.name = c.name;
+        info.type = c.type;
         index->insert(info.name, int(m_columns.size()));
         index->insert(info.name.toLower(), int(m_columns.size()));
         m_columns.append(info);
@@ -552,12 +549,13 @@ RowId Rows::append(const Values &values)
         names.append(Schema::quoted(m_columns.at(pos).name));
         bound.append(storable(value, pos));
     }
-    const QString sql = names.isEmpty()
+    QString sql = names.isEmpty()
                             ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(m_quotedName)
                             : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
                                   .arg(m_quotedName, names.join(QStringLiteral(", ")),
                                        QStringList(names.size(), QStringLiteral("?")).join(QStringLiteral(", ")));
     QSqlQuery q(m_db);
+    sql += m_dialect->insertSuffix();
     if (!q.prepare(sql)) {
         m_lastError = q.lastError().text();
         return {};
@@ -565,7 +563,7 @@ RowId Rows::append(const Values &values)
     if (!exec(&q, bound))
         return {};
     wrote();
-    return RowId(q.lastInsertId().toLongLong());
+    return RowId(m_dialect->insertedId(q));
 }
 
 bool Rows::remove(const Key &key)

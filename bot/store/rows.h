@@ -24,6 +24,8 @@
 
 namespace mervok::store {
 
+class Dialect;
+
 struct ColumnInfo
 {
     QString name;
@@ -263,6 +265,8 @@ private:
     mutable QHash<QString, std::shared_ptr<const QHash<QString, int>>> m_rowIndexes;
     mutable QString m_lastError;
     quint64 *m_writes = nullptr;
+    std::shared_ptr<const Dialect> m_dialect;
+    QString kNaturalOrder; // the engine's ordering column
 };
 
 } // namespace mervok::store

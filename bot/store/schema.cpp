@@ -1,5 +1,6 @@
 #include "bot/store/schema.h"
 
+#include "bot/store/dialect.h"
 #include "bot/store/names.h"
 
 namespace mervok::store {
@@ -84,23 +85,7 @@ QString Schema::quoted(const QString &identifier)
 
 QStringList Schema::createStatements(const TableDef &table)
 {
-    QStringList columns;
-    for (const ColumnDef &c : table.columns) {
-        // Yes/No columns are declared BOOLEAN: SQLite stores them as INTEGER 0/1 (numeric affinity)
-        // and the declared type lets a listing tell them apart from Integer columns.
-        QString type = c.type == ColumnType::YesNo ? QStringLiteral("BOOLEAN") : sqlType(c.type);
-        if (c.type == ColumnType::Text)
-            type = QStringLiteral("VARCHAR(255)");
-        columns.append(quoted(c.name) + u' ' + type);
-    }
-    QStringList statements;
-    statements.append(QStringLiteral("CREATE TABLE %1 (%2)").arg(quoted(table.name), columns.join(QStringLiteral(", "))));
-    for (const QString &col : table.indexedColumns) {
-        statements.append(QStringLiteral("CREATE INDEX IF NOT EXISTS %1 ON %2 (%3)")
-                              .arg(quoted(QStringLiteral("idx_%1_%2").arg(table.name, col)), quoted(table.name),
-                                   quoted(col)));
-    }
-    return statements;
+    return Dialect(Dialect::Engine::Sqlite).createStatements(table);
 }
 
 const QStringList &Schema::rightsColumns()

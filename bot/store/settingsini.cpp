@@ -57,7 +57,8 @@ const QList<Key> &table()
         ini::BlackList::BLIgnore, ini::Pools::IgnoreUserOnPoolLimit, ini::Pools::SendMsgToIgnoredUserFromPool,
         ini::Pools::ResetParentICQ, ini::Pools::MsgPoolLimit, ini::Pools::Server,
         ini::Update::VersionURL, ini::Update::BetaVersionURL, ini::Update::HistoryURL, ini::Update::NewsURL,
-        ini::Update::PublicKey,
+        ini::Update::PublicKey, ini::Database::Engine, ini::Database::Host, ini::Database::Port,
+        ini::Database::Name, ini::Database::User, ini::Database::PasswordFile,
     };
     return keys;
 }

@@ -214,4 +214,16 @@ inline constexpr Key NewsURL{"Update", "NewsURL", ""};
 inline constexpr Key PublicKey{"Update", "PublicKey", ""};
 } // namespace Update
 
+// Where the bot keeps its tables: the embedded file DB1.sqlite (Engine "sqlite", the default) or a
+// PostgreSQL server (Engine "postgresql"). The password is never kept here: PasswordFile names a
+// file only its owner may read; left empty, the standard PostgreSQL password file is used.
+namespace Database {
+inline constexpr Key Engine{"Database", "Engine", "sqlite"};
+inline constexpr Key Host{"Database", "Host", "localhost"};
+inline constexpr Key Port{"Database", "Port", "5432"};
+inline constexpr Key Name{"Database", "Name", "mervok"};
+inline constexpr Key User{"Database", "User", "mervok"};
+inline constexpr Key PasswordFile{"Database", "PasswordFile", ""};
+} // namespace Database
+
 } // namespace mervok::store::ini

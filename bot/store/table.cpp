@@ -1,6 +1,8 @@
 #include "bot/store/table.h"
 
+#include "bot/store/dialect.h"
 #include "bot/store/names.h"
+#include "bot/store/schema.h"
 #include "bot/store/rows.h"
 
 #include <QDate>
@@ -24,26 +26,37 @@ Table::Table(const QSqlDatabase &db, const QString &name, quint64 *writes)
     , m_name(name)
     , m_quotedName(Schema::quoted(name))
     , m_writes(writes)
+    , m_order(Dialect(db).orderColumn())
+    , m_postgres(Dialect(db).isPostgres())
 {
+}
+
+// The row's columns in the catalogue's order: every column on SQLite, without the hidden
+// ordering column elsewhere.
+QString Table::selectList() const
+{
+    if (!m_postgres)
+        return QStringLiteral("*");
+    QStringList names;
+    for (const ColumnInfo &c : m_columns)
+        names.append(Schema::quoted(c.name));
+    return names.join(u',');
 }
 
 bool Table::readCatalogue(QString *error)
 {
     m_columns.clear();
     m_columnIndex.clear();
-    QSqlQuery q(m_db);
-    if (!q.exec(QStringLiteral("PRAGMA table_info(%1)").arg(m_quotedName))) {
-        m_lastError = q.lastError().text();
+    QList<Dialect::CatalogueColumn> catalogue;
+    if (!Dialect(m_db).readColumns(m_db, m_name, &catalogue, &m_lastError)) {
         if (error)
             *error = m_lastError;
         return false;
     }
-    while (q.next()) {
+    for (const Dialect::CatalogueColumn &c : catalogue) {
         ColumnInfo info;
-        info.name = q.value(1).toString();
-        const QString declared = q.value(2).toString();
-        const bool primary = q.value(5).toInt() > 0;
-        info.type = Schema::typeFromSql(declared, primary && declared.compare(u"INTEGER", Qt::CaseInsensitive) == 0);
+        info.name = c.name;
+        info.type = c.type;
         m_columnIndex.insert(info.name.toLower(), int(m_columns.size()));
         m_columns.append(info);
     }
@@ -141,8 +154,8 @@ QString Table::viewWhere(const QString &extra) const
 QString Table::viewOrder() const
 {
     if (m_sortColumn.isEmpty())
-        return QStringLiteral(" ORDER BY rowid");
-    return QStringLiteral(" ORDER BY %1, rowid").arg(Schema::quoted(m_sortColumn));
+        return QStringLiteral(" ORDER BY ") + m_order;
+    return QStringLiteral(" ORDER BY %1, %2").arg(Schema::quoted(m_sortColumn), m_order);
 }
 
 const QVector<qint64> &Table::rowIds()
@@ -153,7 +166,7 @@ const QVector<qint64> &Table::rowIds()
     if (!m_rowIds) {
         m_idsAt = m_writes ? *m_writes : 0;
         m_rowIds.emplace();
-        QSqlQuery *q = prepared(QStringLiteral("SELECT rowid FROM %1%2%3").arg(m_quotedName, viewWhere(), viewOrder()));
+        QSqlQuery *q = prepared(QStringLiteral("SELECT %4 FROM %1%2%3").arg(m_quotedName, viewWhere(), viewOrder(), m_order));
         if (q) {
             for (const QVariant &v : m_filter.values)
                 q->addBindValue(v);
@@ -269,11 +282,12 @@ bool Table::locate(const QString &column, const QVariant &value)
         m_lastError = QStringLiteral("нет столбца %1").arg(column);
         return false;
     }
-    // Only the rowid is fetched: reading a whole row costs far more than finding it, and the
+    // Only the row identity is fetched: reading a whole row costs far more than finding it, and the
     // message path locates the same user several times in a row. The row is read when a column
     // is, and a locate that lands on the row already read keeps it.
-    QSqlQuery *q = prepared(QStringLiteral("SELECT rowid FROM %1%2%3 LIMIT 1")
-                                .arg(m_quotedName, viewWhere(Schema::quoted(col) + QStringLiteral(" = ?")), viewOrder()));
+    QSqlQuery *q = prepared(QStringLiteral("SELECT %4 FROM %1%2%3 LIMIT 1")
+                                .arg(m_quotedName, viewWhere(Schema::quoted(col) + QStringLiteral(" = ?")), viewOrder(),
+                                     m_order));
     if (!q)
         return false;
     for (const QVariant &v : m_filter.values)
@@ -299,8 +313,8 @@ QVariant Table::lookup(const QString &keyColumn, const QVariant &key, const QStr
     const QString resultCol = columnName(resultColumn);
     if (!m_open || keyCol.isEmpty() || resultCol.isEmpty())
         return QVariant();
-    QSqlQuery *q = prepared(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ? ORDER BY rowid LIMIT 1")
-                                .arg(Schema::quoted(resultCol), m_quotedName, Schema::quoted(keyCol)));
+    QSqlQuery *q = prepared(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ? ORDER BY %4 LIMIT 1")
+                                .arg(Schema::quoted(resultCol), m_quotedName, Schema::quoted(keyCol), m_order));
     if (!q)
         return QVariant();
     q->addBindValue(storable(key, m_columns.at(m_columnIndex.value(keyCol.toLower())).type));
@@ -319,7 +333,7 @@ bool Table::loadRow()
         return true;
     if (!m_open || m_current == 0)
         return false;
-    QSqlQuery *q = prepared(QStringLiteral("SELECT * FROM %1 WHERE rowid = ?").arg(m_quotedName));
+    QSqlQuery *q = prepared(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?").arg(selectList(), m_quotedName, m_order));
     if (!q)
         return false;
     q->addBindValue(m_current);
@@ -383,7 +397,7 @@ bool Table::setValue(const QString &column, const QVariant &value)
     }
     const ColumnInfo &info = m_columns.at(*it);
     QSqlQuery *q = prepared(
-        QStringLiteral("UPDATE %1 SET %2 = ? WHERE rowid = ?").arg(m_quotedName, Schema::quoted(info.name)));
+        QStringLiteral("UPDATE %1 SET %2 = ? WHERE %3 = ?").arg(m_quotedName, Schema::quoted(info.name), m_order));
     if (!q)
         return false;
     const QVariant stored = storable(value, info.type);
@@ -424,12 +438,14 @@ bool Table::append(const QVariantHash &values)
         bound.append(storable(it.value(), m_columns.at(*idx).type));
     }
     QSqlQuery q(m_db);
+    const Dialect dialect(m_db);
     const QString sql =
-        names.isEmpty()
+        (names.isEmpty()
             ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(m_quotedName)
             : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
                   .arg(m_quotedName, names.join(QStringLiteral(", ")),
-                       QStringList(names.size(), QStringLiteral("?")).join(QStringLiteral(", ")));
+                       QStringList(names.size(), QStringLiteral("?")).join(QStringLiteral(", "))))
+        + dialect.insertSuffix();
     if (!q.prepare(sql)) {
         m_lastError = q.lastError().text();
         return false;
@@ -443,7 +459,7 @@ bool Table::append(const QVariantHash &values)
     if (m_writes)
         ++*m_writes;
     m_rowIds.reset();
-    setCurrentRowId(q.lastInsertId().toLongLong());
+    setCurrentRowId(dialect.insertedId(q));
     return true;
 }
 
@@ -452,7 +468,7 @@ bool Table::remove()
     if (!m_open || m_current == 0)
         return false;
     const int number = rowNumber();
-    QSqlQuery *q = prepared(QStringLiteral("DELETE FROM %1 WHERE rowid = ?").arg(m_quotedName));
+    QSqlQuery *q = prepared(QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(m_quotedName, m_order));
     if (!q)
         return false;
     q->addBindValue(m_current);
@@ -530,15 +546,13 @@ bool Table::addColumn(const QString &name, ColumnType type, int width, QString *
     }
     if (hasColumn(trimmed))
         return failWith(QStringLiteral("столбец %1 уже есть").arg(trimmed));
-    QString sqlType = type == ColumnType::Text ? QStringLiteral("VARCHAR(%1)").arg(std::clamp(width, 1, 255))
-                      : type == ColumnType::YesNo ? QStringLiteral("BOOLEAN")
-                                                  : Schema::sqlType(type);
+    const QString sqlType = Dialect(m_db).declaredType(type, width);
     if (type == ColumnType::AutoNumber)
         return failWith(QStringLiteral("столбец-счетчик нельзя добавить к готовой таблице"));
     QSqlQuery q(m_db);
     if (!q.exec(QStringLiteral("ALTER TABLE %1 ADD COLUMN %2 %3").arg(m_quotedName, Schema::quoted(trimmed), sqlType)))
         return failWith(q.lastError().text());
-    m_statements.clear(); // SELECT * statements know the old column list
+    m_statements.clear(); // row statements know the old column list
     m_rowLoaded = false;
     return readCatalogue(error);
 }

@@ -99,6 +99,7 @@ private:
     const QVector<qint64> &rowIds();
     bool loadRow();
     bool readCatalogue(QString *error);
+    QString selectList() const;
 
     QSqlDatabase m_db;
     QString m_name;
@@ -118,6 +119,8 @@ private:
     quint64 *m_writes = nullptr;
     quint64 m_loadedAt = 0; // write count when m_row was read
     quint64 m_idsAt = 0;    // write count when m_rowIds was read
+    QString m_order;        // the engine's ordering column (see dialect.h)
+    bool m_postgres = false;
 };
 
 } // namespace mervok::store

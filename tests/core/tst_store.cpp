@@ -1,12 +1,17 @@
 #include <QtTest>
 
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
+
+#include <cstdio>
+#include <optional>
 
 #include "bot/engine/clock.h"
 #include "bot/engine/engine.h"
 #include "bot/engine/startup.h"
 #include "bot/store/database.h"
+#include "bot/store/databasecopy.h"
 #include "bot/store/defaultdatabase.h"
 #include "bot/store/names.h"
 #include "bot/store/rows.h"
@@ -17,6 +22,61 @@
 #include "bot/store/textfile.h"
 
 using namespace mervok::store;
+
+// Built twice: on the embedded file, and (MERVOK_STORE_ON_SERVER) on the PostgreSQL server that
+// MERVOK_TEST_PG names as "socket folder or host,database" - a throw-away cluster the test run
+// started. What only a file has (permissions, damaged files, the data folder) runs on the file alone.
+#ifdef MERVOK_STORE_ON_SERVER
+constexpr bool kOnServer = true;
+#else
+constexpr bool kOnServer = false;
+#endif
+
+namespace {
+
+std::optional<ServerConnection> testServer()
+{
+    const QStringList parts = qEnvironmentVariable("MERVOK_TEST_PG").split(u',');
+    if (parts.size() != 2)
+        return std::nullopt;
+    ServerConnection c;
+    c.host = parts.at(0);
+    c.database = parts.at(1);
+    c.user = QStringLiteral("mervok");
+    return c;
+}
+
+// Every table of the test database dropped, so each test starts on an empty server database.
+bool emptyServerDatabase(const ServerConnection &c, QString *why)
+{
+    bool ok = false;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase("QPSQL", "mervok-test-admin");
+        db.setHostName(c.host);
+        db.setDatabaseName(c.database);
+        db.setUserName(c.user);
+        if (db.open()) {
+            QSqlQuery q(db);
+            q.exec("SET client_min_messages = warning");
+            ok = q.exec("DROP SCHEMA public CASCADE") && q.exec("CREATE SCHEMA public");
+            if (!ok)
+                *why = q.lastError().text();
+            db.close();
+        } else {
+            *why = db.lastError().text();
+        }
+    }
+    QSqlDatabase::removeDatabase("mervok-test-admin");
+    return ok;
+}
+
+} // namespace
+
+#define FILE_ONLY()                                                                                        \
+    do {                                                                                                   \
+        if (kOnServer)                                                                                     \
+            QSKIP("a property of the embedded file");                                                      \
+    } while (false)
 
 class TestStore : public QObject
 {
@@ -50,6 +110,9 @@ private slots:
     void missingColumnStopsTheStart();
     void missingTableStopsTheStart_data();
     void missingTableStopsTheStart();
+    void copyFileToServerAndBack();
+    void serverPasswordFile_data();
+    void serverPasswordFile();
 
 private:
     std::unique_ptr<QTemporaryDir> m_dir;
@@ -62,7 +125,14 @@ void TestStore::init()
     m_dir = std::make_unique<QTemporaryDir>();
     m_db = std::make_unique<Database>();
     QString why;
-    QVERIFY2(m_db->open(path(), &why), qPrintable(why));
+    if (kOnServer) {
+        const auto server = testServer();
+        QVERIFY(server);
+        QVERIFY2(emptyServerDatabase(*server, &why), qPrintable(why));
+        QVERIFY2(m_db->open(*server, &why), qPrintable(why));
+    } else {
+        QVERIFY2(m_db->open(path(), &why), qPrintable(why));
+    }
     QVERIFY(m_db->createdNew());
     QCOMPARE(m_db->openTables({}), 7);
 }
@@ -93,6 +163,7 @@ void TestStore::freshDatabaseHasEveryColumnInOrder()
 // anyone but the owner, whatever the umask lets through.
 void TestStore::freshDatabaseIsTheOwnersAlone()
 {
+    FILE_ONLY();
     QVERIFY(m_db->table("Settings")->setValue("Bot Password", "secret"));
     const QFileDevice::Permissions others = QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ReadOther
                                             | QFileDevice::WriteOther;
@@ -151,6 +222,16 @@ void TestStore::lookupsUseIndexes()
                                                     {"Groups", "GName"}};
     for (const auto &[table, column] : lookups) {
         QSqlQuery q(m_db->connection());
+        if (kOnServer) {
+            q.prepare("SELECT indexdef FROM pg_indexes WHERE tablename = ?");
+            q.addBindValue(table);
+            QVERIFY(q.exec());
+            QString defs;
+            while (q.next())
+                defs += q.value(0).toString();
+            QVERIFY2(defs.contains(QString("(\"%1\")").arg(column)), qPrintable(table + "." + column + ": " + defs));
+            continue;
+        }
         QVERIFY(q.exec(QString("EXPLAIN QUERY PLAN SELECT rowid FROM \"%1\" WHERE \"%2\" = 1").arg(table, column)));
         QString plan;
         while (q.next())
@@ -296,6 +377,7 @@ void TestStore::profileChoiceAtStartup_data()
 
 void TestStore::profileChoiceAtStartup()
 {
+    FILE_ONLY();
     QFETCH(int, profiles);
     QFETCH(QString, file);
     QFETCH(int, active);
@@ -370,6 +452,7 @@ void TestStore::badDatabaseIsRefusedUntouched_data()
 
 void TestStore::badDatabaseIsRefusedUntouched()
 {
+    FILE_ONLY();
     QFETCH(QByteArray, content);
     QTemporaryDir dir;
     const QString file = dir.filePath("DB1.sqlite");
@@ -550,6 +633,7 @@ void TestStore::readOnlyDatabaseIsRefused_data()
 
 void TestStore::readOnlyDatabaseIsRefused()
 {
+    FILE_ONLY();
     QFETCH(int, fileMode);
     QFETCH(int, folderMode);
     QFETCH(QString, said);
@@ -626,6 +710,7 @@ void TestStore::missingColumnStopsTheStart_data()
 // upgrade cannot bring up to date stops the start, with the table and the column named.
 void TestStore::missingColumnStopsTheStart()
 {
+    FILE_ONLY();
     QFETCH(QString, table);
     QFETCH(QString, column);
     QFETCH(bool, asView);
@@ -674,6 +759,7 @@ void TestStore::missingTableStopsTheStart_data()
 
 void TestStore::missingTableStopsTheStart()
 {
+    FILE_ONLY();
     QFETCH(QString, table);
     QFETCH(bool, starts);
     const QString folder = m_dir->path();
@@ -697,5 +783,98 @@ void TestStore::missingTableStopsTheStart()
     QCOMPARE(f.readAll(), before);
 }
 
-QTEST_GUILESS_MAIN(TestStore)
+// Moving an installation: every row of the file lands on the server in the same natural order
+// with the same values, and comes back into a new file the same again; a database that already
+// existed is never a target.
+void TestStore::copyFileToServerAndBack()
+{
+    if (!kOnServer)
+        QSKIP("needs the test run's PostgreSQL server");
+    Database file;
+    QString why;
+    QVERIFY2(file.open(m_dir->filePath("source.sqlite"), &why), qPrintable(why));
+    QCOMPARE(file.openTables({}), 7);
+    Rows &users = file.rows(TableId::Users);
+    for (int i = 1; i <= 1200; ++i)
+        QVERIFY(users.append({{Users::ID, i}, {Users::UIN, 100000 + i}, {Users::Nick, QString("ник %1").arg(i)},
+                              {Users::Room, i % 3 - 1}, {Users::Ban, i % 7 == 0},
+                              {Users::RegDate, QDateTime(QDate(2024, 1, 1), QTime(12, 0)).addSecs(i)}})
+                    .isValid());
+    QVERIFY(users.update({Users::UIN, 100005}, {{Users::Nick, "кавычка ' и \\"}}));
+    QVERIFY(file.addColumn(TableId::Jokes, "Rating", ColumnType::Integer, 255, &why));
+    QVERIFY(file.rows(TableId::Jokes).append({{Jokes::ID, 1}, {Field::named("Rating"), 5}}).isValid());
+
+    QStringList told;
+    QVERIFY2(copyDatabase(file, *m_db, [&](const QString &t, int, int) { told.append(t); }, &why), qPrintable(why));
+    QVERIFY(told.contains("Users") && told.contains("Groups"));
+    Rows &copied = m_db->rows(TableId::Users);
+    QCOMPARE(copied.count(), 1200);
+    QCOMPARE(copied.read({Users::UIN, 100005}, {Users::Nick}).text(Users::Nick), QString("кавычка ' и \\"));
+    QCOMPARE(copied.read(copied.idAt(7), {Users::Ban}).boolean(Users::Ban), true);
+    QCOMPARE(copied.numberOf(copied.read({Users::UIN, 100300}).id()), 300);
+    QCOMPARE(m_db->rows(TableId::Jokes).value({Jokes::ID, 1}, Field::named("Rating")).toInt(), 5);
+    // Counters go on after the copied numbers.
+    const int groups = m_db->rows(TableId::Groups).count();
+    QVERIFY(m_db->rows(TableId::Groups).append({{Groups::GName, "новая"}}).isValid());
+    QCOMPARE(m_db->rows(TableId::Groups).value({Groups::GName, "новая"}, Groups::ID).toInt(), groups + 1);
+
+    Database back;
+    QVERIFY2(back.open(m_dir->filePath("back.sqlite"), &why), qPrintable(why));
+    QVERIFY2(copyDatabase(*m_db, back, {}, &why), qPrintable(why));
+    QCOMPARE(back.rows(TableId::Users).count(), 1200);
+    QCOMPARE(back.rows(TableId::Users).read({Users::UIN, 101200}, {Users::RegDate}).value(Users::RegDate).toDateTime(),
+             QDateTime(QDate(2024, 1, 1), QTime(12, 0)).addSecs(1200));
+
+    // The source again as a target: refused, nothing written.
+    QVERIFY(!copyDatabase(back, file, {}, &why));
+    QVERIFY2(why.contains("уже содержит данные"), qPrintable(why));
+    QCOMPARE(file.rows(TableId::Users).count(), 1200);
+}
+
+void TestStore::serverPasswordFile_data()
+{
+    QTest::addColumn<int>("permissions");
+    QTest::addColumn<bool>("accepted");
+    QTest::newRow("owner only") << int(QFileDevice::ReadOwner | QFileDevice::WriteOwner) << true;
+    QTest::newRow("group may read") << int(QFileDevice::ReadOwner | QFileDevice::ReadGroup) << false;
+    QTest::newRow("anyone may read") << int(QFileDevice::ReadOwner | QFileDevice::ReadOther) << false;
+}
+
+// The server's password is read only from a file nobody else may read, and never shows in a message.
+void TestStore::serverPasswordFile()
+{
+    QFETCH(int, permissions);
+    QFETCH(bool, accepted);
+    ServerConnection c;
+    c.passwordFile = m_dir->filePath("db-password");
+    QFile file(c.passwordFile);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("s3cret\n");
+    file.close();
+    QVERIFY(file.setPermissions(QFileDevice::Permissions(permissions)));
+    QString password;
+    QString why;
+    QCOMPARE(c.readPassword(&password, &why), accepted);
+    QCOMPARE(password, accepted ? QString("s3cret") : QString());
+    QVERIFY2(accepted == why.isEmpty(), qPrintable(why));
+    QVERIFY(!why.contains("s3cret"));
+    QVERIFY(!c.displayName().contains("s3cret"));
+
+    c.passwordFile.clear(); // the standard password file, which the client library reads itself
+    QVERIFY(c.readPassword(&password, &why));
+    QVERIFY(password.isEmpty());
+}
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    if (kOnServer && !testServer()) {
+        // No server of the test run's own: the whole program is reported as skipped.
+        std::puts("SKIP: MERVOK_TEST_PG is not set (./test.sh starts a PostgreSQL cluster for these)");
+        return 77;
+    }
+    TestStore test;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&test, argc, argv);
+}
 #include "tst_store.moc"
