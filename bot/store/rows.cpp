@@ -178,6 +178,23 @@ Condition Condition::operator&&(const Condition &other) const
 
 // --- Rows --------------------------------------------------------------------------------------
 
+bool readTableColumns(const QSqlDatabase &db, const Dialect &dialect, const QString &table, QList<ColumnInfo> *columns,
+                      QString *error)
+{
+    columns->clear();
+    QList<Dialect::CatalogueColumn> catalogue;
+    if (!dialect.readColumns(db, table, &catalogue, error))
+        return false;
+    for (const Dialect::CatalogueColumn &c : catalogue)
+        columns->append(ColumnInfo{c.name, c.type});
+    if (columns->isEmpty()) {
+        if (error)
+            *error = QStringLiteral("нет таблицы %1").arg(table);
+        return false;
+    }
+    return true;
+}
+
 Rows::Rows(const QSqlDatabase &db, TableId table, quint64 *writes)
     : m_db(db), m_id(table), m_name(Schema::table(table).name), m_quotedName(Schema::quoted(m_name)), m_writes(writes)
     , m_dialect(std::make_shared<Dialect>(db)), kNaturalOrder(m_dialect->orderColumn())
@@ -210,23 +227,13 @@ bool Rows::reloadColumns(QString *error)
     m_rowIndexes.clear();
     m_columns.clear();
     auto index = std::make_shared<QHash<QString, int>>();
-    QList<Dialect::CatalogueColumn> catalogue;
-    if (!m_dialect->readColumns(m_db, m_name, &catalogue, &m_lastError)) {
-        if (error)
-            *error = m_lastError;
-        return false;
-    }
-    for (const Dialect::CatalogueColumn &c : catalogue) {
-        ColumnInfo info;
-        info.name = c.name;
-        info.type = c.type;
-        index->insert(info.name, int(m_columns.size()));
-        index->insert(info.name.toLower(), int(m_columns.size()));
-        m_columns.append(info);
+    const bool read = readTableColumns(m_db, *m_dialect, m_name, &m_columns, &m_lastError);
+    for (int i = 0; i < m_columns.size(); ++i) {
+        index->insert(m_columns.at(i).name, i);
+        index->insert(m_columns.at(i).name.toLower(), i);
     }
     m_index = index;
-    if (m_columns.isEmpty()) {
-        m_lastError = QStringLiteral("нет таблицы %1").arg(m_name);
+    if (!read) {
         if (error)
             *error = m_lastError;
         return false;

@@ -32,6 +32,13 @@ struct ColumnInfo
     ColumnType type = ColumnType::Text;
 };
 
+class Dialect;
+
+// The columns of a table as the file has them, in their order (the engine's hidden ordering column
+// left out). False with the reason when the catalogue cannot be read or the table is not there.
+bool readTableColumns(const QSqlDatabase &db, const Dialect &dialect, const QString &table, QList<ColumnInfo> *columns,
+                      QString *error);
+
 // A column as the calls below take it: a declared one (Users::Nick), or one named at run time
 // (a column the operator added, a name from the catalogue). A declared column the table lacks is
 // a damaged schema and is reported loudly; a named one that is missing only fails the call.

@@ -45,28 +45,13 @@ QString Table::selectList() const
 
 bool Table::readCatalogue(QString *error)
 {
-    m_columns.clear();
     m_columnIndex.clear();
-    QList<Dialect::CatalogueColumn> catalogue;
-    if (!Dialect(m_db).readColumns(m_db, m_name, &catalogue, &m_lastError)) {
-        if (error)
-            *error = m_lastError;
-        return false;
-    }
-    for (const Dialect::CatalogueColumn &c : catalogue) {
-        ColumnInfo info;
-        info.name = c.name;
-        info.type = c.type;
-        m_columnIndex.insert(info.name.toLower(), int(m_columns.size()));
-        m_columns.append(info);
-    }
-    if (m_columns.isEmpty()) {
-        m_lastError = QStringLiteral("нет таблицы %1").arg(m_name);
-        if (error)
-            *error = m_lastError;
-        return false;
-    }
-    return true;
+    const bool read = readTableColumns(m_db, Dialect(m_db), m_name, &m_columns, &m_lastError);
+    for (int i = 0; i < m_columns.size(); ++i)
+        m_columnIndex.insert(m_columns.at(i).name.toLower(), i);
+    if (!read && error)
+        *error = m_lastError;
+    return read;
 }
 
 bool Table::open(QString *error)
