@@ -526,6 +526,62 @@ int Rows::updateAll(const Condition &where, const Values &values)
     return n;
 }
 
+bool Rows::addWithin(const Key &key, const Field &column, qint64 delta, qint64 minimum, qint64 maximum)
+{
+    const int pos = position(column);
+    const auto id = m_open && pos >= 0 ? firstId(key) : std::nullopt;
+    if (!id)
+        return false;
+    // The typed parameters let both SQLite and PostgreSQL compare in 64 bits; the guard is checked
+    // by the statement that writes, so two charges can never both pass on one balance.
+    const QString c = QStringLiteral("COALESCE(%1, 0)").arg(Schema::quoted(m_columns.at(pos).name));
+    QSqlQuery *q = prepared(QStringLiteral("UPDATE %1 SET %2 = %3 + CAST(? AS BIGINT) WHERE %4 = ? AND %3 + CAST(? AS "
+                                           "BIGINT) BETWEEN CAST(? AS BIGINT) AND CAST(? AS BIGINT)")
+                                .arg(m_quotedName, Schema::quoted(m_columns.at(pos).name), c, kNaturalOrder));
+    const bool ok = exec(q, {delta, *id, delta, minimum, maximum}) && q->numRowsAffected() == 1;
+    if (q)
+        q->finish();
+    if (ok)
+        wrote();
+    return ok;
+}
+
+bool Rows::moveBetween(const Key &from, const Key &to, const Field &column, qint64 amount, qint64 minimum,
+                       qint64 maximum)
+{
+    const int pos = position(column);
+    const auto source = m_open && pos >= 0 ? firstId(from) : std::nullopt;
+    const auto target = source ? firstId(to) : std::nullopt;
+    if (!target)
+        return false;
+    const QString name = Schema::quoted(m_columns.at(pos).name);
+    const QString c = QStringLiteral("COALESCE(%1, 0)").arg(name);
+    if (*source == *target) {
+        QVariantList bound{*source, amount, minimum};
+        QSqlQuery *q = prepared(QStringLiteral("SELECT 1 FROM %1 WHERE %2 = ? AND %3 - CAST(? AS BIGINT) >= CAST(? AS BIGINT)")
+                                    .arg(m_quotedName, kNaturalOrder, c));
+        const bool ok = exec(q, bound) && q->next();
+        if (q)
+            q->finish();
+        return ok;
+    }
+    // One statement writes both rows, and only while the source can pay and the target can hold it.
+    QSqlQuery *q = prepared(
+        QStringLiteral("UPDATE %1 SET %2 = %3 + CASE WHEN %4 = ? THEN CAST(? AS BIGINT) ELSE CAST(? AS BIGINT) END "
+                       "WHERE %4 IN (?, ?) "
+                       "AND (SELECT %3 FROM %1 WHERE %4 = ?) - CAST(? AS BIGINT) >= CAST(? AS BIGINT) "
+                       "AND (SELECT %3 FROM %1 WHERE %4 = ?) + CAST(? AS BIGINT) <= CAST(? AS BIGINT)")
+            .arg(m_quotedName, name, c, kNaturalOrder));
+    const bool ok = exec(q, {*source, -amount, amount, *source, *target, *source, amount, minimum, *target, amount,
+                             maximum})
+                    && q->numRowsAffected() == 2;
+    if (q)
+        q->finish();
+    if (ok)
+        wrote();
+    return ok;
+}
+
 int Rows::copyColumn(const Field &from, const Field &to)
 {
     const int source = position(from);

@@ -205,6 +205,15 @@ public:
     bool update(const Key &key, const Values &values);
     bool update(RowId id, const Values &values);
     int updateAll(const Condition &where, const Values &values);
+    // Counters (points, rates): delta added to an integer column of the row with the key in one
+    // statement, only when the result stays within [minimum, maximum] (an empty value counts as 0).
+    // False when no row has the key or the result would leave the range; then nothing changed.
+    bool addWithin(const Key &key, const Field &column, qint64 delta, qint64 minimum, qint64 maximum);
+    // amount moved from one row's counter to another's in one statement: both change or neither.
+    // The source keeps at least minimum, the target gets at most maximum. A move from a row to
+    // itself changes nothing and succeeds when the row could pay it.
+    bool moveBetween(const Key &from, const Key &to, const Field &column, qint64 amount, qint64 minimum,
+                     qint64 maximum);
     // Every row's value of one column copied into another.
     int copyColumn(const Field &from, const Field &to);
     // A new row at the end of the natural order; an invalid id when it failed.

@@ -5,6 +5,7 @@
 #include <QSqlRecord>
 
 #include <cstdio>
+#include <limits>
 #include <optional>
 
 #include "bot/engine/clock.h"
@@ -102,6 +103,7 @@ private slots:
     void missingTablesAreReportedOneByOne();
     void rowsByKey();
     void selections();
+    void countersStayWithinTheirRange();
     void keyWritesLeaveTheCursorAlone();
     void misspelledNamesAreLoud();
     void readOnlyDatabaseIsRefused_data();
@@ -540,6 +542,35 @@ void TestStore::rowsByKey()
     QCOMPARE(users.read({Users::UIN, 1001}, {Users::Nick}).text(Users::Nick), QString("Второй"));
     QVERIFY(!users.idAt(3).isValid());
     QCOMPARE(users.numberOf(RowId()), 0);
+}
+
+void TestStore::countersStayWithinTheirRange()
+{
+    Rows &users = m_db->rows(TableId::Users);
+    addUsers(users, {{1, 1001, "Вася", 1}, {2, 1002, "Петя", -1}, {3, 1003, "Маша", 2}});
+    QVERIFY(users.update({Users::UIN, 1001}, {{Users::points, 10}}));
+    const auto points = [&users](quint32 uin) { return users.read({Users::UIN, uin}, {Users::points}).integer(Users::points); };
+    constexpr qint64 kMax = std::numeric_limits<qint32>::max();
+
+    QVERIFY(users.addWithin({Users::UIN, 1001}, Users::points, -10, 0, kMax));
+    QCOMPARE(points(1001), 0);
+    QVERIFY(!users.addWithin({Users::UIN, 1001}, Users::points, -1, 0, kMax)); // never below the floor
+    QVERIFY(users.addWithin({Users::UIN, 1003}, Users::points, 5, 0, kMax));    // an empty value counts as 0
+    QCOMPARE(points(1003), 5);
+    QVERIFY(!users.addWithin({Users::UIN, 1003}, Users::points, kMax, 0, kMax)); // no overflow of the column
+    QCOMPARE(points(1003), 5);
+    QVERIFY(!users.addWithin({Users::UIN, 999}, Users::points, 1, 0, kMax));
+
+    QVERIFY(users.moveBetween({Users::UIN, 1003}, {Users::UIN, 1001}, Users::points, 3, 0, kMax));
+    QCOMPARE(points(1003), 2);
+    QCOMPARE(points(1001), 3);
+    QVERIFY(!users.moveBetween({Users::UIN, 1003}, {Users::UIN, 1001}, Users::points, 3, 0, kMax)); // too few
+    QVERIFY(!users.moveBetween({Users::UIN, 1003}, {Users::UIN, 999}, Users::points, 1, 0, kMax));  // no target
+    QVERIFY(!users.moveBetween({Users::UIN, 1003}, {Users::UIN, 1001}, Users::points, 1, 0, 3));    // target full
+    QVERIFY(users.moveBetween({Users::UIN, 1001}, {Users::UIN, 1001}, Users::points, 3, 0, kMax));  // to oneself
+    QVERIFY(!users.moveBetween({Users::UIN, 1001}, {Users::UIN, 1001}, Users::points, 4, 0, kMax));
+    QCOMPARE(points(1003) + points(1001), 5);
+    QCOMPARE(points(1001), 3);
 }
 
 void TestStore::selections()
