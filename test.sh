@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds everything and runs every test.
-#   ./test.sh              the normal build (build/), then the fuzzers for a bounded time (build-fuzz/)
-#   ./test.sh --sanitize   the tests in the address and undefined-behaviour sanitizer build (build-asan/)
-#   ./test.sh --no-fuzz    the normal build without the fuzz stage
+#   ./test.sh              the normal build (build/), then the sanitizer build (build-asan/: Clang with
+#                          the address, undefined-behaviour and leak sanitizers), where every test runs
+#                          again and the fuzzers run for a bounded time
+#   ./test.sh --sanitize   only the sanitizer build with its tests and fuzzers
+#   ./test.sh --no-fuzz    only the normal build and its tests
 set -euo pipefail
 cd "$(dirname "$0")"
 tools/install-deps.sh --tests
@@ -19,35 +21,49 @@ start_test_cluster() {
     local line
     if line=$(tools/pg-test-cluster.sh start "$build"); then
         export "${line?}"
-        trap 'tools/pg-test-cluster.sh stop "'"$build"'"' EXIT
+        clusters+=("$build")
     else
         echo "PostgreSQL test cluster did not start; its tests are skipped" >&2
     fi
 }
 
-if [ "$mode" = "--sanitize" ]; then
-    cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DMERVOK_SANITIZE=ON -DMERVOK_BUILD_BENCH=OFF
+# Stops the run's clusters when the script ends, tests failed or not.
+clusters=()
+stop_test_clusters() {
+    local build
+    for build in "${clusters[@]}"; do
+        tools/pg-test-cluster.sh stop "$build"
+    done
+}
+trap stop_test_clusters EXIT
+
+normal_build() {
+    cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+    cmake --build build -j "$jobs"
+    start_test_cluster build
+    ctest --test-dir build --output-on-failure -j "$jobs"
+}
+
+# One Clang build serves the sanitizers and the fuzzers: every library is instrumented for both,
+# so the tests and the fuzz targets share its objects instead of compiling everything twice.
+sanitizer_build() {
+    CC=clang CXX=clang++ cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DMERVOK_FUZZ=ON
     cmake --build build-asan -j "$jobs"
     start_test_cluster build-asan
+    # The fuzz targets run for their own bounded time (20-30 s each, seeded from tests/fuzz/corpus)
+    # side by side with the tests.
     ctest --test-dir build-asan --output-on-failure -j "$jobs"
-    exit 0
-fi
+}
 
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
-cmake --build build -j "$jobs"
-start_test_cluster build
-ctest --test-dir build --output-on-failure -j "$jobs"
-
-if [ "$mode" != "--no-fuzz" ]; then
-    # libFuzzer needs Clang; only the fuzz targets and what they link are built here.
-    CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMERVOK_FUZZ=ON >/dev/null
-    # The target list is read whole first: grep -q leaving a pipe early would make the listing
-    # fail with SIGPIPE, and under pipefail the fuzzers were then quietly left out.
-    targets=$(cmake --build build-fuzz --target help)
-    if grep -q '^mervok_fuzzers' <<<"$targets"; then
-        cmake --build build-fuzz -j "$jobs" --target mervok_fuzzers
-        # Each target runs for its own bounded time (20-30 s, seeded from tests/fuzz/corpus), all of
-        # them side by side: about half a minute with a core per target, under two minutes on two.
-        ctest --test-dir build-fuzz -L fuzz --output-on-failure -j "$jobs"
-    fi
-fi
+case "$mode" in
+--sanitize) sanitizer_build ;;
+--no-fuzz) normal_build ;;
+"")
+    normal_build
+    sanitizer_build
+    ;;
+*)
+    echo "usage: ./test.sh [--sanitize | --no-fuzz]" >&2
+    exit 2
+    ;;
+esac

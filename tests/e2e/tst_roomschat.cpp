@@ -52,7 +52,8 @@ struct ChatFolder
                                        {Rooms::messages, "-"},        {Rooms::icon, 0},         {Rooms::StartMsg, "-"},
                                        {Rooms::roomType, 0},          {Rooms::feedbackUIN, 0}, {Rooms::feedbackSaveHistory, false}};
             for (const auto &[column, value] : room) {
-                auto it = std::find_if(v.begin(), v.end(), [&](const auto &p) { return p.first.name() == column.name(); });
+                const QString name = column.name();
+                auto it = std::find_if(v.begin(), v.end(), [&name](const auto &p) { return p.first.name() == name; });
                 if (it != v.end())
                     it->second = value;
                 else

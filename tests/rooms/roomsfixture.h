@@ -57,7 +57,8 @@ struct RoomsFixture
     static mervok::store::Values merged(mervok::store::Values v, const mervok::store::Values &more)
     {
         for (const auto &[column, value] : more) {
-            auto it = std::find_if(v.begin(), v.end(), [&](const auto &p) { return p.first.name() == column.name(); });
+            const QString name = column.name();
+            auto it = std::find_if(v.begin(), v.end(), [&name](const auto &p) { return p.first.name() == name; });
             if (it != v.end())
                 it->second = value;
             else
