@@ -21,6 +21,7 @@
 #include "../pagecontext.h"
 #include "../prompter.h"
 #include "../tablemodel.h"
+#include "importusersdialog.h"
 #include "tablepageactions.h"
 #include "usereditor.h"
 
@@ -176,7 +177,8 @@ UsersPage::UsersPage(PageContext &context, QWidget *parent)
     second->addWidget(filter);
     second->addWidget(mass);
     second->addWidget(transferButton(QStringLiteral("btnUsersImport"), QStringLiteral("Импорт"),
-                                     {{QStringLiteral("XML, ADTG"), [this] { importXml(); }}}));
+                                     {{QStringLiteral("XML, ADTG"), [this] { importXml(); }},
+                                      {QStringLiteral("TXT"), [this] { importText(); }}}));
     second->addWidget(transferButton(QStringLiteral("btnUsersExport"), QStringLiteral("Экспорт"),
                                      {{QStringLiteral("XML"), [this] { exportFile(QStringLiteral("Users.xml")); }},
                                       {QStringLiteral("ADTG"), [this] { exportFile(QStringLiteral("Users.adtg")); }}}));
@@ -237,6 +239,19 @@ void UsersPage::importXml()
     }
     if (m_context.engine)
         m_context.engine->addEventLog(QStringLiteral("Импорт таблицы пользователей из файла <u>%1</u>").arg(file));
+    refresh();
+    showCount();
+}
+
+void UsersPage::importText()
+{
+    if (!m_context.database)
+        return;
+    ImportUsersDialog dialog(m_context, this);
+    if (onImportDialog)
+        onImportDialog(dialog);
+    else
+        dialog.exec();
     refresh();
     showCount();
 }

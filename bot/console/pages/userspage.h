@@ -42,6 +42,10 @@ public:
     // The users as a table file and back ("Импорт" > "XML, ADTG", "Экспорт" > "XML" / "ADTG").
     void importXml();
     void exportFile(const QString &proposed);
+    // "Импорт" > "TXT": the window of the import of users from a delimited text file. Unset,
+    // onImportDialog lets the operator work in it (exec); tests drive the window in its place.
+    void importText();
+    std::function<void(class ImportUsersDialog &)> onImportDialog;
     // The file the operator chooses (empty: none); unset, the file dialogs ask. Tests answer here.
     std::function<QString(bool save, const QString &filter, const QString &proposed)> chooseFile;
 
