@@ -18,6 +18,7 @@
 #include "bot/console/pagecontext.h"
 #include "bot/console/pages/databasepage.h"
 #include "bot/console/pages/importusersdialog.h"
+#include "bot/console/pages/upgradewindow.h"
 #include "bot/console/pages/userspage.h"
 #include "bot/console/tablemodel.h"
 #include "bot/store/database.h"
@@ -196,7 +197,18 @@ void TestDatabasePage::upgradeAddsColumns()
     m_page->refresh();
     QCOMPARE(row(4)->text(1).toInt(), int(columns.size()) - 1);
     select(4);
+    QStringList shown;
+    m_page->observeUpgrade = [&](console::UpgradeWindow &w) {
+        shown << w.windowTitle() << QString::number(w.isVisible()) << w.tableLine() << w.columnLine()
+              << QString("%1/%2").arg(w.position()).arg(w.maximum());
+        const QString folder = QDir::current().filePath(QStringLiteral("shots"));
+        QDir().mkpath(folder);
+        w.grab().save(QDir(folder).filePath("upgrade-window-page.png"));
+    };
     m_page->upgradeTable();
+    QCOMPARE(shown, (QStringList{"Обновление базы данных", "1", "Обновление таблицы \"Groups\"",
+                                 "Добавление поля \"" + columns.last().name + "\"...",
+                                 QString("%1/%1").arg(columns.size() - 1)}));
     QCOMPARE(row(4)->text(1).toInt(), int(columns.size()));
     QVERIFY(m_db->rows(store::TableId::Groups).isOpen());
     QVERIFY(m_db->rows(store::TableId::Groups).missingColumns().isEmpty());

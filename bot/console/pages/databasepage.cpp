@@ -12,6 +12,7 @@
 
 #include "bot/console/pagecontext.h"
 #include "bot/console/prompter.h"
+#include "upgradewindow.h"
 #include "bot/engine/engine.h"
 #include "bot/store/database.h"
 #include "bot/store/schema.h"
@@ -191,13 +192,21 @@ void DatabasePage::upgradeTable()
     // tables keep serving.
     const bool wasOpen = db.rows(id).isOpen();
     db.closeTable(id);
+    // Its window shows the lines and the progress while the table gains its columns.
+    UpgradeWindow window(this);
+    window.showCentred();
     store::UpgradeObserver shown;
+    shown.tableLine = [&window](const QString &line) { window.setTableLine(line); };
+    shown.columnLine = [&window](const QString &line) { window.setColumnLine(line); };
+    shown.progress = [&window](int position, int maximum) { window.setProgress(position, maximum); };
     shown.eventLog = [this](const QString &line) { log(line); };
     if (m_context.engine) {
         engine::Engine *engine = m_context.engine;
         shown.error = [engine](const QString &table, const QString &text) { engine->addError(-1, text, table); };
     }
     const bool ok = store::DatabaseUpgrade(db, shown).upgradeTable(id);
+    if (observeUpgrade)
+        observeUpgrade(window);
     if (wasOpen || ok)
         db.reopenTable(id);
     if (ok)

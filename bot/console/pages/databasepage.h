@@ -31,6 +31,8 @@ public:
     void importTable();
     void exportTable();
     void upgradeTable();
+    // Called with the upgrade window after the table's upgrade, before it closes (tests look at it).
+    std::function<void(class UpgradeWindow &)> observeUpgrade;
     void refresh();
 
     // The captions of the rows, in order.
