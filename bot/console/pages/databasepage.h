@@ -35,6 +35,9 @@ public:
     std::function<void(class UpgradeWindow &)> observeUpgrade;
     void refresh();
 
+    // Adds the import window of users and the upgrade window to the screenshots (once).
+    static void addScreenshots();
+
     // The captions of the rows, in order.
     static const QStringList &captions();
 

@@ -11,7 +11,7 @@
 namespace mervok::console {
 
 UpgradeWindow::UpgradeWindow(QWidget *parent)
-    : QWidget(parent, Qt::Window | Qt::WindowStaysOnTopHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
+    : QDialog(parent, Qt::Dialog | Qt::WindowStaysOnTopHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
     , m_table(new QLabel(QStringLiteral("Обновление таблицы")))
     , m_column(new QLabel(QStringLiteral("Добавление полей...")))
     , m_bar(new QProgressBar)

@@ -3,7 +3,7 @@
 // and a progress bar, on top of the other windows and centred on the screen. It follows the
 // start-up's upgrade of an older file, and the database page's upgrade of one table.
 
-#include <QWidget>
+#include <QDialog>
 
 class QLabel;
 class QProgressBar;
@@ -14,7 +14,7 @@ class Engine;
 
 namespace mervok::console {
 
-class UpgradeWindow : public QWidget
+class UpgradeWindow : public QDialog
 {
     Q_OBJECT
 public:
