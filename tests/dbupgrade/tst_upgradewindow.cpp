@@ -114,8 +114,11 @@ void TestUpgradeWindow::windowFollowsTheStartUpgrade()
     QCOMPARE(ended.first().first().toBool(), true);
     QVERIFY(!window.isVisible());
     QVERIFY(bot.engine.database().upgraded());
+    // The lines are in the log too, which is all a bot without a window shows of them.
+    const QString log = bot.engine.eventLog().lines().join(u'\n');
+    QVERIFY(log.contains("Обновление таблицы \"Users\""));
     for (const QString &c : users)
-        QVERIFY(bot.engine.eventLog().lines().join(u'\n').contains("Добавление поля \"" + c + "\""));
+        QVERIFY(log.contains("Добавление поля \"" + c + "\""));
 }
 
 void TestUpgradeWindow::failedUpgradeLeavesTheWindow()
