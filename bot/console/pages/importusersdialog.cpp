@@ -21,6 +21,7 @@
 #include "bot/store/rows.h"
 #include "bot/store/textfile.h"
 #include "../pagecontext.h"
+#include "userspage.h"
 
 namespace mervok::console {
 
@@ -410,32 +411,33 @@ UserTextImport::Result ImportUsersDialog::start()
         import.order.append(m_order->item(i)->text());
     import.generateIds = m_generate->isChecked();
     const QString today = m_context.now().date().toString(Qt::ISODate);
-    import.initialValues = {{QStringLiteral("UIN"), 0},
-                            {QStringLiteral("Nick"), QStringLiteral("Новый пользователь")},
-                            {QStringLiteral("Room"), -1},
-                            {QStringLiteral("Group"), QStringLiteral("Пользователи")},
-                            {QStringLiteral("Sex"), QStringLiteral("Не указан")},
-                            {QStringLiteral("lastRoom"), -1},
-                            {QStringLiteral("lastOnline"), today},
-                            {QStringLiteral("RegDate"), today},
-                            {QStringLiteral("step"), QStringLiteral("nil")},
-                            {QStringLiteral("lastmsg"), QStringLiteral("-")},
-                            {QStringLiteral("nickhistory"), QStringLiteral("nil")},
-                            {QStringLiteral("BanReason"), QStringLiteral("Не указана")},
-                            {QStringLiteral("Maritalstatus"), 2},
-                            {QStringLiteral("canAddJokes"), true},
-                            {QStringLiteral("BDate"), QStringLiteral("1900-01-01")}};
+    import.initialValues = UsersPage::newUserValues(today);
     m_report->clear();
     m_summary->clear();
     m_progress->setValue(0);
-    import.progress = [this](int done, int total) {
-        m_progress->setMaximum(qMax(1, total));
-        m_progress->setValue(done);
-        if (done == 1)
+    import.progress = [this, shown = -1](int done, int total) mutable {
+        if (done == 1) {
+            m_progress->setMaximum(qMax(1, total));
             setStatus(QStringLiteral("Импорт пользователей..."));
-        m_progress->repaint();
+        }
+        // Painted at each hundredth of the file: a big file would spend its time painting.
+        const int hundredth = int(qint64(done) * 100 / qMax(1, total));
+        m_progress->setValue(done);
+        if (hundredth != shown) {
+            shown = hundredth;
+            m_progress->repaint();
+        }
     };
-    const UserTextImport::Result result = import.run(m_context.database->rows(store::TableId::Users), path);
+    // One transaction for the file: a line each is no longer a write to the disk each. It is
+    // committed whatever happened, so the rows before a refused write stay, as they would line by line.
+    store::Database &db = *m_context.database;
+    const bool grouped = db.transaction();
+    UserTextImport::Result result = import.run(db.rows(store::TableId::Users), path);
+    if (grouped && !db.commit()) {
+        db.rollback();
+        result.imported = 0;
+        result.failure = QStringLiteral("Не удалось записать пользователей в базу данных");
+    }
     if (!result.ran) {
         setStatus(result.failure);
         return result;

@@ -3,7 +3,10 @@
 // filter panel with its presets and free condition.
 
 #include <functional>
+#include <utility>
 
+#include <QList>
+#include <QVariant>
 #include <QWidget>
 
 class QComboBox;
@@ -35,6 +38,8 @@ public:
     void resetFilter();
 
     void addUser(bool beforeSelected);
+    // The columns a new user's row starts with (its ID apart), for a row added here or imported.
+    static QList<std::pair<QString, QVariant>> newUserValues(const QString &today);
     void deleteSelected();
     void setBanOfSelected(bool ban);
     void runMassAction(const QString &column, const QVariant &value);
