@@ -18,6 +18,9 @@ UpgradeWindow::UpgradeWindow(QWidget *parent)
 {
     setObjectName(QStringLiteral("UpgradeF"));
     setWindowTitle(QStringLiteral("Обновление базы данных"));
+    // Left open after a failed upgrade, it must not keep the program running once the main
+    // window is closed.
+    setAttribute(Qt::WA_QuitOnClose, false);
     m_table->setObjectName(QStringLiteral("lbTable"));
     m_column->setObjectName(QStringLiteral("lbField"));
     m_bar->setObjectName(QStringLiteral("pbUpgrade"));
