@@ -26,6 +26,7 @@
 #include "bot/console/pagecontext.h"
 #include "bot/console/pageregistry.h"
 #include "bot/console/pages/appearancepage.h"
+#include "bot/console/pages/upgradewindow.h"
 #include "bot/console/prompter.h"
 #include "bot/console/optionstore.h"
 #include "bot/app/screenshotsamples.h"
@@ -111,6 +112,10 @@ int runWindow(int argc, char **argv)
     const Features features = wireFeatures(engine);
     EngineView view(engine, features.console());
     view.showProgressOn(splash);
+    // An older database file is upgraded before the tables open; its window shows how.
+    UpgradeWindow upgrade;
+    if (!screenshots)
+        upgrade.follow(engine);
     QString error;
     if (!engine.start(&error)) {
         Prompter().warn(nullptr, QString(), error);

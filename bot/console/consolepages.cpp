@@ -90,6 +90,7 @@ void registerConsolePages(PageRegistry &pages, MenuRegistry &menu)
                [](PageContext &c) -> QWidget * { return new ProfilesPage(c); }});
     pages.add({QStringLiteral("settings.database"), QStringLiteral("Настройки"), QStringLiteral("База данных"),
                [](PageContext &c) -> QWidget * { return new DatabasePage(c); }});
+    DatabasePage::addScreenshots();
     pages.add({QStringLiteral("settings.appearance"), QStringLiteral("Настройки"), QStringLiteral("Внешний вид"),
                [](PageContext &c) -> QWidget * { return new AppearancePage(c); }});
     registerProfileColumnPages(pages);

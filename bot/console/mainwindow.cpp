@@ -21,6 +21,7 @@
 #include "pagecontext.h"
 #include "pageregistry.h"
 #include "titlestrip.h"
+#include "bot/rooms/roomservice.h"
 
 namespace mervok::console {
 
@@ -119,6 +120,9 @@ MainWindow::MainWindow(PageContext &context, const PageRegistry &pages, const Me
     m_status->setObjectName(QStringLiteral("lbStatus"));
     statusBar()->setObjectName(QStringLiteral("sbMain"));
     statusBar()->addWidget(m_status, 1);
+    // A relayed chat line shows in the status bar in the chosen display form.
+    if (rooms::RoomService *rooms = m_context.services.rooms)
+        connect(rooms, &rooms::RoomService::statusBarText, this, &MainWindow::setStatusText);
     setSkinned(false);
 }
 

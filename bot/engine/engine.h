@@ -238,6 +238,10 @@ signals:
     void chatLine(const QString &line);
     // The online list changed, or a member's row shown in it did.
     void onlineListChanged();
+    // A database upgrade at start that changes the file: its table line, column line and
+    // progress after each change, then its end (ok false: a table kept its old columns).
+    void databaseUpgrade(const QString &tableLine, const QString &columnLine, int position, int maximum);
+    void databaseUpgradeEnded(bool ok);
 
 private:
     void runGuarded(icq::IcqClient *account, const QString &text, const QString &uinText);

@@ -114,12 +114,42 @@ bool Startup::run(Engine &engine, QString *error)
         // An older file gains the columns this version declares before any table is opened, so
         // that it is served rather than refused below. A table whose upgrade fails keeps its old
         // columns and the check below names what it lacks.
+        // The upgrade window follows from the first column to be added on, so an up-to-date
+        // file shows none.
+        struct Shown
+        {
+            QString table = QStringLiteral("Обновление таблицы");
+            QString column = QStringLiteral("Добавление полей...");
+            int position = 0;
+            int maximum = 0;
+            bool begun = false;
+        } state;
+        const auto show = [&engine, &state] {
+            if (state.begun)
+                emit engine.databaseUpgrade(state.table, state.column, state.position, state.maximum);
+        };
         store::UpgradeObserver shown;
-        shown.tableLine = [&engine](const QString &line) { engine.reportProgress(31, line); };
-        shown.columnLine = [&engine](const QString &line) { engine.reportProgress(32, line); };
+        shown.tableLine = [&](const QString &line) {
+            engine.reportProgress(31, line);
+            state.table = line;
+            show();
+        };
+        shown.columnLine = [&](const QString &line) {
+            engine.reportProgress(32, line);
+            state.column = line;
+            show();
+        };
+        shown.progress = [&](int position, int maximum) {
+            state.begun = true;
+            state.position = position;
+            state.maximum = maximum;
+            show();
+        };
         shown.eventLog = [&engine](const QString &line) { engine.addEventLog(line); };
         shown.error = [&engine](const QString &table, const QString &text) { engine.addError(-1, text, table); };
-        store::DatabaseUpgrade(db, std::move(shown)).upgradeDatabase();
+        const bool upgraded = store::DatabaseUpgrade(db, std::move(shown)).upgradeDatabase();
+        if (state.begun)
+            emit engine.databaseUpgradeEnded(upgraded);
     }
 
     engine.reportProgress(35, QStringLiteral("Загрузка базы данных..."));

@@ -1,6 +1,8 @@
 #pragma once
-// The console options of the rooms and the chat relay. None is stored: every run starts with
-// these designed values, and the window changes them through RoomService::options().
+// The console options of the rooms and the chat relay, with their designed values. The service
+// reads them from Settings.ini (section "Rooms", each under its control's name) and from its two
+// list files at start and writes them back with every save; the window changes them through
+// RoomService::options(). "Автовход в комнату:" alone is not stored.
 
 #include <QList>
 #include <QString>

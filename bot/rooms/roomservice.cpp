@@ -18,7 +18,9 @@
 #include "bot/icq/oscarclient.h"
 #include "bot/pools/poolmanager.h"
 #include "bot/rooms/chatoutbox.h"
+#include "bot/store/listfiles.h"
 #include "bot/store/settingsini.h"
+#include "bot/store/textfile.h"
 #include "bot/store/settingskeys.h"
 #include "bot/groups/groupservice.h"
 
@@ -94,7 +96,27 @@ void RoomService::start(engine::Engine &engine)
         m_options.autoKickNotifyMsg = s.value(ini::AutoKick::AutoKickNotifyMsg);
         m_options.userListJoin = UserListJoin(std::clamp(s.intValue(ini::Rooms::SepType), 0, 2));
         m_options.userListSeparator = s.value(ini::Rooms::SeparatorUserInRoom);
+        m_options.sendMode = SendMode(std::clamp(s.intValue(ini::Rooms::MsgSenderList), 0, 2));
+        m_options.spinEdit1 = std::max(1, s.intValue(ini::Rooms::SpinEdit1));
+        m_options.displayForm = DisplayForm(std::clamp(s.intValue(ini::Rooms::ComboBox4), 0, 5));
+        m_options.timeStartMsgOnEnter = s.boolValue(ini::Rooms::chTimeStartMsgOnEnter);
+        m_options.morningMsg = s.value(ini::Rooms::eUtroMsg);
+        m_options.dayMsg = s.value(ini::Rooms::eDayMsg);
+        m_options.eveningMsg = s.value(ini::Rooms::eVecherMsg);
+        m_options.nightMsg = s.value(ini::Rooms::eNightMsg);
+        m_options.enterByIdOnly = s.boolValue(ini::Rooms::sCheckBox17);
+        m_options.queryEnterOnce = s.boolValue(ini::Rooms::ChQueryEnterInRoomOnce);
+        m_options.ignoreRepeatedEnter = s.boolValue(ini::Rooms::chIgnoreRegAndEnterCmd);
+        m_options.sendAllOnExit = s.boolValue(ini::Rooms::chSendAllOnExitUser);
+        m_options.sendRoomOnExit = s.boolValue(ini::Rooms::chSendRoomOnExitUser);
+        m_options.exitNotice = s.value(ini::Rooms::eUserExitFromChat);
+        m_options.countWithoutHidden = s.boolValue(ini::Rooms::chAVHideMode);
+        m_options.roomListTemplate = s.boolValue(ini::Rooms::sRadioButton5);
+        m_options.roomListForm = RoomListForm(std::clamp(s.intValue(ini::Rooms::sComboBox2), 0, 2));
+        m_options.createRoomPrice = std::max(0, s.intValue(ini::Rooms::eCreateRoomPrice));
+        m_options.visibleRoomActions = s.boolValue(ini::Rooms::chVisibleRoomActions);
     }
+    registerListFiles(engine.listFiles());
     m_outbox->setBlockLength(std::clamp(engine.fileOptions().blockMsgLength, 0, 1000));
     // Rooms kept over a restart: whoever is still in a room is in the chat again.
     if (engine.fileOptions().saveLastUserRoom) {
@@ -124,7 +146,76 @@ void RoomService::saveSettings(store::SettingsIni &s)
         s.setValue(ini::AutoKick::AutoKickNotifyMsg, m_options.autoKickNotifyMsg);
         s.setIntValue(ini::Rooms::SepType, int(m_options.userListJoin));
         s.setValue(ini::Rooms::SeparatorUserInRoom, m_options.userListSeparator);
+        s.setIntValue(ini::Rooms::MsgSenderList, int(m_options.sendMode));
+        s.setIntValue(ini::Rooms::SpinEdit1, m_options.spinEdit1);
+        s.setIntValue(ini::Rooms::ComboBox4, int(m_options.displayForm));
+        s.setBoolValue(ini::Rooms::chTimeStartMsgOnEnter, m_options.timeStartMsgOnEnter);
+        s.setValue(ini::Rooms::eUtroMsg, m_options.morningMsg);
+        s.setValue(ini::Rooms::eDayMsg, m_options.dayMsg);
+        s.setValue(ini::Rooms::eVecherMsg, m_options.eveningMsg);
+        s.setValue(ini::Rooms::eNightMsg, m_options.nightMsg);
+        s.setBoolValue(ini::Rooms::sCheckBox17, m_options.enterByIdOnly);
+        s.setBoolValue(ini::Rooms::ChQueryEnterInRoomOnce, m_options.queryEnterOnce);
+        s.setBoolValue(ini::Rooms::chIgnoreRegAndEnterCmd, m_options.ignoreRepeatedEnter);
+        s.setBoolValue(ini::Rooms::chSendAllOnExitUser, m_options.sendAllOnExit);
+        s.setBoolValue(ini::Rooms::chSendRoomOnExitUser, m_options.sendRoomOnExit);
+        s.setValue(ini::Rooms::eUserExitFromChat, m_options.exitNotice);
+        s.setBoolValue(ini::Rooms::chAVHideMode, m_options.countWithoutHidden);
+        s.setBoolValue(ini::Rooms::sRadioButton5, m_options.roomListTemplate);
+        s.setIntValue(ini::Rooms::sComboBox2, int(m_options.roomListForm));
+        s.setIntValue(ini::Rooms::eCreateRoomPrice, m_options.createRoomPrice);
+        s.setBoolValue(ini::Rooms::chVisibleRoomActions, m_options.visibleRoomActions);
+        s.setBoolValue(ini::Settings::UseIgnoreMsgSymbol, m_options.useIgnoreMsgSymbol);
+        s.setValue(ini::Settings::IgnoreMsgSymbol, m_options.ignoreMsgSymbol);
     }
+}
+
+QString RoomService::forbiddenNamesFileName()
+{
+    return QStringLiteral("RoomNameFilter.txt");
+}
+
+QString RoomService::roomIconsFileName()
+{
+    return QStringLiteral("RoomIcons.txt");
+}
+
+void RoomService::registerListFiles(store::ListFiles &files)
+{
+    // The operator's lists of "Настройка комнат": one forbidden string per line (kept as typed,
+    // spaces included), one picture number per line.
+    files.add({forbiddenNamesFileName(), QStringLiteral("Resources"),
+               [this](const QString &path) {
+                   QStringList parts;
+                   for (const QString &line : store::readTextLines(path)) {
+                       if (!line.isEmpty())
+                           parts.append(line);
+                   }
+                   m_options.forbiddenNameParts = parts;
+                   return true;
+               },
+               [this](const QString &path) { return store::writeTextLinesAtomic(path, m_options.forbiddenNameParts); }});
+    files.add({roomIconsFileName(), QStringLiteral("Resources"),
+               [this](const QString &path) {
+                   QList<int> icons;
+                   for (const QString &line : store::readTextLines(path)) {
+                       bool ok = false;
+                       const int picture = line.trimmed().toInt(&ok);
+                       if (ok && picture >= 0)
+                           icons.append(picture);
+                   }
+                   m_options.roomIcons = icons;
+                   return true;
+               },
+               [this](const QString &path) {
+                   QStringList lines;
+                   for (int picture : m_options.roomIcons)
+                       lines.append(QString::number(picture));
+                   return store::writeTextLinesAtomic(path, lines);
+               }});
+    // The start-up has read the other list files already.
+    files.loadFile(forbiddenNamesFileName());
+    files.loadFile(roomIconsFileName());
 }
 
 void RoomService::installHandlers(engine::Engine &engine)
@@ -194,14 +285,18 @@ void RoomService::updateTimers()
     }
     if (m_options.sendMode == SendMode::Interval)
         m_intervalTimer = clock.schedule(qint64(std::max(1, m_options.spinEdit1)) * 1000, [this] { sendPendingLines(); }, true);
-    // The kick's switch is a profile column the window edits: each pass looks at it.
-    m_kickTimer = clock.schedule(60 * 1000, [this] {
-        if (m_engine.profileBool(store::Settings::AutoKickDeActive))
+    // The kick's switch is a profile column the window edits: each pass looks at it. While no
+    // account is logged in nobody can show activity, so nobody is counted idle or warned.
+    const auto kicking = [this] {
+        return m_engine.profileBool(store::Settings::AutoKickDeActive) && m_engine.anyAccountOnline();
+    };
+    m_kickTimer = clock.schedule(60 * 1000, [this, kicking] {
+        if (kicking())
             autoKickPass();
     }, true);
     if (m_options.autoKickNotify)
-        m_warnTimer = clock.schedule(qint64(std::max(1, m_options.autoKickNotifyInterval)) * 60 * 1000, [this] {
-            if (m_engine.profileBool(store::Settings::AutoKickDeActive))
+        m_warnTimer = clock.schedule(qint64(std::max(1, m_options.autoKickNotifyInterval)) * 60 * 1000, [this, kicking] {
+            if (kicking())
                 autoKickWarningPass();
         }, true);
 }

@@ -34,8 +34,9 @@ namespace mervok::pools {
 class PoolManager;
 }
 namespace mervok::store {
+class ListFiles;
 class SettingsIni;
-}
+} // namespace mervok::store
 
 namespace mervok::rooms {
 
@@ -57,6 +58,9 @@ public:
     // Call after the sending mode, its period, or the automatic kick settings changed.
     void updateTimers();
     ChatOutbox &outbox() { return *m_outbox; }
+    // The list files of the forbidden room-name strings and of the room icons (in Resources).
+    static QString forbiddenNamesFileName();
+    static QString roomIconsFileName();
 
     // --- The chat ------------------------------------------------------------------------------
     void enterChat(quint32 uin, bool hidden);
@@ -105,6 +109,7 @@ signals:
 private:
     void installHandlers(engine::Engine &engine);
     void saveSettings(store::SettingsIni &settings);
+    void registerListFiles(store::ListFiles &files);
     bool roomSteps(quint32 uin, const QString &step, const QString &text);
     void sendRoomEntry(quint32 uin, int room, const QString &roomName, const QString &startMsg, bool stripDash);
     void showChatLine(quint32 uin, int room, const QString &text);

@@ -75,6 +75,26 @@ namespace Rooms {
 inline constexpr Key SepType{"Rooms", "SepType", "0"};
 inline constexpr Key UserInRoom{"Rooms", "UserInRoom", "%nick% [%id%]"};
 inline constexpr Key SeparatorUserInRoom{"Rooms", "SeparatorUserInRoom", " :: "};
+// The options of "Настройка комнат", each under its control's name.
+inline constexpr Key MsgSenderList{"Rooms", "MsgSenderList", "0"};
+inline constexpr Key SpinEdit1{"Rooms", "SpinEdit1", "10"};
+inline constexpr Key ComboBox4{"Rooms", "ComboBox4", "3"};
+inline constexpr Key chTimeStartMsgOnEnter{"Rooms", "chTimeStartMsgOnEnter", "1"};
+inline constexpr Key eUtroMsg{"Rooms", "eUtroMsg", "Доброе утро!"};
+inline constexpr Key eDayMsg{"Rooms", "eDayMsg", "Добрый день!"};
+inline constexpr Key eVecherMsg{"Rooms", "eVecherMsg", "Добрый вечер!"};
+inline constexpr Key eNightMsg{"Rooms", "eNightMsg", "Доброй ночи!"};
+inline constexpr Key sCheckBox17{"Rooms", "sCheckBox17", "1"};
+inline constexpr Key ChQueryEnterInRoomOnce{"Rooms", "ChQueryEnterInRoomOnce", "1"};
+inline constexpr Key chIgnoreRegAndEnterCmd{"Rooms", "chIgnoreRegAndEnterCmd", "0"};
+inline constexpr Key chSendAllOnExitUser{"Rooms", "chSendAllOnExitUser", "1"};
+inline constexpr Key chSendRoomOnExitUser{"Rooms", "chSendRoomOnExitUser", "1"};
+inline constexpr Key eUserExitFromChat{"Rooms", "eUserExitFromChat", "Пользователь <user> покинул чат."};
+inline constexpr Key chAVHideMode{"Rooms", "chAVHideMode", "1"};
+inline constexpr Key sRadioButton5{"Rooms", "sRadioButton5", "1"};
+inline constexpr Key sComboBox2{"Rooms", "sComboBox2", "1"};
+inline constexpr Key eCreateRoomPrice{"Rooms", "eCreateRoomPrice", "100"};
+inline constexpr Key chVisibleRoomActions{"Rooms", "chVisibleRoomActions", "1"};
 } // namespace Rooms
 
 namespace Announce {

@@ -2,6 +2,12 @@
 // counts, switching a table off and on, exporting and importing a table, upgrading an older table.
 
 #include <QAction>
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QProgressBar>
+#include <QPushButton>
 #include <QDir>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -11,6 +17,8 @@
 
 #include "bot/console/pagecontext.h"
 #include "bot/console/pages/databasepage.h"
+#include "bot/console/pages/importusersdialog.h"
+#include "bot/console/pages/upgradewindow.h"
 #include "bot/console/pages/userspage.h"
 #include "bot/console/tablemodel.h"
 #include "bot/store/database.h"
@@ -34,6 +42,11 @@ private slots:
     void upgradeAddsColumns();
     void buttonsNeedASelection();
     void usersPageExportAndImport();
+    void textImportReportsRefusedRows();
+    void textImportNumbersAndSeparators_data();
+    void textImportNumbersAndSeparators();
+    void textImportRefusedWhole_data();
+    void textImportRefusedWhole();
 
 private:
     void shoot(const QString &name);
@@ -42,6 +55,31 @@ private:
     {
         m_page->list()->setCurrentItem(row(n));
         row(n)->setSelected(true);
+    }
+
+    // Writes the lines as a UTF-8 text file in the test's folder.
+    QString textFile(const QStringList &lines, const QString &name = QStringLiteral("users.txt"))
+    {
+        QFile f(m_dir->filePath(name));
+        if (!f.open(QIODevice::WriteOnly))
+            return {};
+        f.write(lines.join("\r\n").toUtf8());
+        return f.fileName();
+    }
+    // The names into "Порядок данных:" the way the operator moves them, one by one.
+    static void chooseOrder(console::ImportUsersDialog &d, const QStringList &names)
+    {
+        for (const QString &name : names) {
+            const QList<QListWidgetItem *> found = d.available()->findItems(name, Qt::MatchExactly);
+            QVERIFY2(found.size() == 1, qPrintable(name));
+            d.available()->setCurrentItem(found.first());
+            QVERIFY(d.findChild<QPushButton *>("btnToOrder")->isEnabled());
+            QTest::mouseClick(d.findChild<QPushButton *>("btnToOrder"), Qt::LeftButton);
+        }
+    }
+    store::Row user(quint32 uin)
+    {
+        return m_db->rows(store::TableId::Users).read({store::Users::UIN, qlonglong(uin)});
     }
 
     std::unique_ptr<QTemporaryDir> m_dir;
@@ -159,7 +197,18 @@ void TestDatabasePage::upgradeAddsColumns()
     m_page->refresh();
     QCOMPARE(row(4)->text(1).toInt(), int(columns.size()) - 1);
     select(4);
+    QStringList shown;
+    m_page->observeUpgrade = [&](console::UpgradeWindow &w) {
+        shown << w.windowTitle() << QString::number(w.isVisible()) << w.tableLine() << w.columnLine()
+              << QString("%1/%2").arg(w.position()).arg(w.maximum());
+        const QString folder = QDir::current().filePath(QStringLiteral("shots"));
+        QDir().mkpath(folder);
+        w.grab().save(QDir(folder).filePath("upgrade-window-page.png"));
+    };
     m_page->upgradeTable();
+    QCOMPARE(shown, (QStringList{"Обновление базы данных", "1", "Обновление таблицы \"Groups\"",
+                                 "Добавление поля \"" + columns.last().name + "\"...",
+                                 QString("%1/%1").arg(columns.size() - 1)}));
     QCOMPARE(row(4)->text(1).toInt(), int(columns.size()));
     QVERIFY(m_db->rows(store::TableId::Groups).isOpen());
     QVERIFY(m_db->rows(store::TableId::Groups).missingColumns().isEmpty());
@@ -202,6 +251,166 @@ void TestDatabasePage::usersPageExportAndImport()
     QCOMPARE(m_prompter.shown.size(), 1);
     QCOMPARE(m_db->rows(store::TableId::Users).count(), before);
     QCOMPARE(users.model()->rowCount(), before);
+}
+
+void TestDatabasePage::textImportReportsRefusedRows()
+{
+    using store::Users;
+    store::Rows &rows = m_db->rows(store::TableId::Users);
+    QVERIFY(rows.append({{Users::ID, 7}, {Users::UIN, 500001}, {Users::Nick, "Старый"}}).isValid());
+    const QString file = textFile({
+        "600001;Аня;20;0",         // 1
+        "600002;Боря;31;1",        // 2
+        "abc;Вова;22;0",           // 3 bad UIN
+        "600001;Аня2;20;0",        // 4 the file's line 1 has it
+        "500001;Старый;40;0",      // 5 the table has it
+        "600003;Гена;22",          // 6 too few values
+        "600004;Дима;много;0",     // 7 no number
+        "600005;Ева;25;0;лишнее",  // 8 too many values
+        "",                        // 9 nothing
+        "600006;Женя;19;да",       // 10
+        "0;Ноль;19;0",             // 11 no UIN
+        "4294967296;Велик;19;0",   // 12 beyond a UIN
+    });
+    console::UsersPage page(m_context);
+    QStringList report;
+    QString status;
+    int progress = -1, maximum = -1;
+    page.onImportDialog = [&](console::ImportUsersDialog &d) {
+        d.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&d));
+        QCOMPARE(d.windowTitle(), QStringLiteral("Импорт списка пользователей из TXT файла"));
+        QCOMPARE(d.statusLine()->text(), QStringLiteral("Нажмите кнопку \"Старт\""));
+        QCOMPARE(d.available()->count(), int(store::Schema::table(store::TableId::Users).columns.size()));
+        QVERIFY(!d.findChild<QPushButton *>("btnToFields")->isEnabled());
+        d.fileEdit()->setText(file);
+        QCOMPARE(d.previewText(), QStringLiteral("600001;Аня;20;0\n600002;Боря;31;1\nabc;Вова;22;0"));
+        chooseOrder(d, {"UIN", "Nick", "age", "Ban"});
+        QTest::mouseClick(d.startButton(), Qt::LeftButton);
+        for (int i = 0; i < d.report()->count(); ++i)
+            report << d.report()->item(i)->text();
+        status = d.statusLine()->text();
+        progress = d.progressBar()->value();
+        maximum = d.progressBar()->maximum();
+        const QString folder = QDir::current().filePath(QStringLiteral("shots"));
+        QDir().mkpath(folder);
+        d.grab().save(QDir(folder).filePath("importusers.png"));
+    };
+    page.importText();
+
+    QCOMPARE(status, QStringLiteral("Импорт завершен"));
+    QCOMPARE(maximum, 12);
+    QCOMPARE(progress, 12);
+    QCOMPARE(report, (QStringList{
+                         "Строка 3: неверный UIN «abc» — abc;Вова;22;0",
+                         "Строка 4: UIN 600001 уже был в строке 1 — 600001;Аня2;20;0",
+                         "Строка 5: UIN 500001 уже есть в таблице — 500001;Старый;40;0",
+                         "Строка 6: полей 3 вместо 4 — 600003;Гена;22",
+                         "Строка 7: значение «много» не подходит для поля age — 600004;Дима;много;0",
+                         "Строка 8: полей 5 вместо 4 — 600005;Ева;25;0;лишнее",
+                         "Строка 11: неверный UIN «0» — 0;Ноль;19;0",
+                         "Строка 12: неверный UIN «4294967296» — 4294967296;Велик;19;0",
+                     }));
+    // The good lines are rows with the line's values over a new user's; nothing of the refused ones.
+    QCOMPARE(rows.count(), 4);
+    QCOMPARE(user(600001).text(Users::Nick), QStringLiteral("Аня"));
+    QCOMPARE(user(600001).integer(Users::age), 20);
+    QCOMPARE(user(600001).boolean(Users::Ban), false);
+    QCOMPARE(user(600001).integer(Users::Room), -1);
+    QCOMPARE(user(600001).text(Users::step), QStringLiteral("nil"));
+    QCOMPARE(user(600002).boolean(Users::Ban), true);
+    QCOMPARE(user(600006).boolean(Users::Ban), true);
+    QCOMPARE(user(500001).integer(Users::age), 0); // the row the table had is untouched
+    for (quint32 refused : {600003u, 600004u, 600005u})
+        QVERIFY(!user(refused));
+    QCOMPARE(page.model()->rowCount(), 4);
+}
+
+void TestDatabasePage::textImportNumbersAndSeparators_data()
+{
+    QTest::addColumn<QStringList>("lines");
+    QTest::addColumn<QString>("separator");
+    QTest::addColumn<QStringList>("order");
+    QTest::addColumn<bool>("generate");
+    QTest::addColumn<QList<int>>("ids");
+    QTest::addColumn<QStringList>("nicks");
+    // The table holds ID 40 already.
+    QTest::newRow("numbers made") << QStringList{"700001|Аня", "700002|Боря"} << "|" << QStringList{"UIN", "Nick"} << true
+                                  << QList<int>{41, 42} << QStringList{"Аня", "Боря"};
+    QTest::newRow("no numbers: 1") << QStringList{"700001|Аня", "700002|Боря"} << "|" << QStringList{"UIN", "Nick"} << false
+                                   << QList<int>{1, 1} << QStringList{"Аня", "Боря"};
+    QTest::newRow("the file's numbers") << QStringList{"5;700001;Аня", "9;700002;Боря"} << ";" << QStringList{"ID", "UIN", "Nick"}
+                                        << false << QList<int>{5, 9} << QStringList{"Аня", "Боря"};
+    QTest::newRow("lines end with it") << QStringList{"700001;Аня;", "700002;Боря;"} << ";" << QStringList{"UIN", "Nick"} << true
+                                       << QList<int>{41, 42} << QStringList{"Аня", "Боря"};
+    QTest::newRow("empty last value") << QStringList{"700001;;", "700002;Боря"} << ";" << QStringList{"UIN", "Nick"} << true
+                                      << QList<int>{41, 42} << QStringList{"", ""};
+    QTest::newRow("separator of two") << QStringList{"700001::Аня:Ли", "700002::Боря"} << "::" << QStringList{"UIN", "Nick"}
+                                      << true << QList<int>{41, 42} << QStringList{"Аня:Ли", "Боря"};
+}
+
+void TestDatabasePage::textImportNumbersAndSeparators()
+{
+    QFETCH(QStringList, lines);
+    QFETCH(QString, separator);
+    QFETCH(QStringList, order);
+    QFETCH(bool, generate);
+    QFETCH(QList<int>, ids);
+    QFETCH(QStringList, nicks);
+    using store::Users;
+    QVERIFY(m_db->rows(store::TableId::Users).append({{Users::ID, 40}, {Users::UIN, 500001}}).isValid());
+    console::UserTextImport import;
+    import.separator = separator;
+    import.order = order;
+    import.generateIds = generate;
+    const console::UserTextImport::Result r = import.run(m_db->rows(store::TableId::Users), lines);
+    QVERIFY(r.ran);
+    // "700001;;" ends with the separator, so the next line gains none and lacks its last value.
+    if (QTest::currentDataTag() == QByteArray("empty last value")) {
+        QCOMPARE(r.imported, 1);
+        QCOMPARE(r.refused.size(), 1);
+        QCOMPARE(r.refused.first().line, 2);
+        QCOMPARE(user(700001).integer(Users::ID), ids.at(0));
+        QCOMPARE(user(700001).text(Users::Nick), nicks.at(0));
+        return;
+    }
+    QCOMPARE(r.imported, 2);
+    QVERIFY(r.refused.isEmpty());
+    QCOMPARE(user(700001).integer(Users::ID), ids.at(0));
+    QCOMPARE(user(700002).integer(Users::ID), ids.at(1));
+    QCOMPARE(user(700001).text(Users::Nick), nicks.at(0));
+    QCOMPARE(user(700002).text(Users::Nick), nicks.at(1));
+}
+
+void TestDatabasePage::textImportRefusedWhole_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QStringList>("order");
+    QTest::addColumn<bool>("loggedIn");
+    QTest::addColumn<QString>("status");
+    QTest::newRow("no file") << "missing.txt" << QStringList{"UIN", "Nick"} << false << "Файл не найден";
+    QTest::newRow("no UIN") << "users.txt" << QStringList{"Nick"} << false << "В порядке данных нет поля UIN";
+    QTest::newRow("chat on") << "users.txt" << QStringList{"UIN", "Nick"} << true << "Импорт недоступен во включенном чате";
+    QTest::newRow("no order") << "users.txt" << QStringList{} << false << "Нажмите кнопку \"Старт\"";
+}
+
+void TestDatabasePage::textImportRefusedWhole()
+{
+    QFETCH(QString, file);
+    QFETCH(QStringList, order);
+    QFETCH(bool, loggedIn);
+    QFETCH(QString, status);
+    textFile({"700001;Аня", "700002;Боря"});
+    m_context.loggedIn = [loggedIn] { return loggedIn; };
+    console::ImportUsersDialog d(m_context);
+    d.show();
+    d.fileEdit()->setText(m_dir->filePath(file));
+    chooseOrder(d, order);
+    const console::UserTextImport::Result r = d.start();
+    m_context.loggedIn = [] { return false; };
+    QVERIFY(!r.ran);
+    QCOMPARE(d.statusLine()->text(), status);
+    QCOMPARE(m_db->rows(store::TableId::Users).count(), 0);
 }
 
 QTEST_MAIN(TestDatabasePage)

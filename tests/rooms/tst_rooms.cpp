@@ -31,6 +31,7 @@ private slots:
     void intervalSendsToEveryOneOnline();
     void feedbackRoomGoesToItsUinAndHistory();
     void autoKickWarnsThenKicks();
+    void autoKickWaitsWhileNobodyIsLoggedIn();
     void exitNotices();
     void createRoomRefusals_data();
     void createRoomRefusals();
@@ -41,6 +42,7 @@ private slots:
     void consoleShowsTheLine_data();
     void consoleShowsTheLine();
     void roomsKeptOverRestart();
+    void optionsAndListsSurviveRestart();
 };
 
 void TestRooms::enteringWithOneRoomPutsTheUserInIt()
@@ -316,6 +318,36 @@ void TestRooms::autoKickWarnsThenKicks()
         QVERIFY2(uin != kVasya || text == "Скоро отключим", qPrintable(text)); // no notice of the kick itself
 }
 
+void TestRooms::autoKickWaitsWhileNobodyIsLoggedIn()
+{
+    RoomsFixture f;
+    QVERIFY(f.engine->setProfileValue(Settings::AutoKickDeActive, true));
+    QVERIFY(f.engine->setProfileValue(Settings::AutoKickMin, 2));
+    f.rooms().options().autoKickNotify = true;
+    f.rooms().updateTimers();
+    f.addUser(kVasya, 1, "Вася", 1);
+    f.take();
+    const auto idle = [&f] { return f.users().value({Users::UIN, qlonglong(kVasya)}, Users::OnlineTime).toInt(); };
+
+    // An hour with every account logged off: nobody could have written, nobody is idle.
+    f.transport.setLoggedIn(false);
+    f.clock->advance(60 * 60 * 1000);
+    QCOMPARE(idle(), 0);
+    QCOMPARE(f.roomOf(kVasya), 1);
+    QVERIFY(f.engine->isInOnlineList(kVasya));
+    QVERIFY(f.take().isEmpty());
+
+    // Logged in again, the minutes count from there: warned at 1, kicked at the third pass.
+    f.transport.setLoggedIn(true);
+    f.clock->advance(2 * 60 * 1000);
+    QCOMPARE(idle(), 2);
+    QVERIFY(!RoomsFixture::to(f.take(), kVasya).isEmpty());
+    QCOMPARE(f.roomOf(kVasya), 1);
+    f.clock->advance(60 * 1000);
+    QCOMPARE(f.roomOf(kVasya), -1);
+    QVERIFY(!f.engine->isInOnlineList(kVasya));
+}
+
 void TestRooms::exitNotices()
 {
     RoomsFixture f;
@@ -532,6 +564,69 @@ void TestRooms::roomsKeptOverRestart()
     f.restart();
     QCOMPARE(f.roomOf(kVasya), -1);
     QVERIFY(f.engine->onlineList().isEmpty());
+}
+
+void TestRooms::optionsAndListsSurviveRestart()
+{
+    using mervok::rooms::DisplayForm;
+    using mervok::rooms::RoomListForm;
+    RoomsFixture f;
+    f.addRoom(2, "Вторая", {{Rooms::icon, 1}});
+    // A first start has the designed values and no list.
+    const mervok::rooms::RoomOptions designed;
+    QCOMPARE(int(f.rooms().options().sendMode), int(designed.sendMode));
+    QCOMPARE(f.rooms().options().exitNotice, designed.exitNotice);
+    QVERIFY(f.rooms().options().forbiddenNameParts.isEmpty());
+
+    mervok::rooms::RoomOptions &o = f.rooms().options();
+    o.sendMode = SendMode::Accumulation;
+    o.spinEdit1 = 7;
+    o.displayForm = DisplayForm::UinId;
+    o.timeStartMsgOnEnter = false;
+    o.eveningMsg = "Вечер добрый";
+    o.enterByIdOnly = false;
+    o.sendRoomOnExit = false;
+    o.exitNotice = "<user> ушел";
+    o.countWithoutHidden = false;
+    o.roomListForm = RoomListForm::IdName;
+    o.createRoomPrice = 250;
+    o.visibleRoomActions = false;
+    o.useIgnoreMsgSymbol = true;
+    o.ignoreMsgSymbol = "#";
+    o.forbiddenNameParts = {"www.", " ", "мат"};
+    o.roomIcons = {5, 9, 0};
+    f.restart();
+
+    const mervok::rooms::RoomOptions &r = f.rooms().options();
+    QCOMPARE(int(r.sendMode), int(SendMode::Accumulation));
+    QCOMPARE(r.spinEdit1, 7);
+    QCOMPARE(int(r.displayForm), int(DisplayForm::UinId));
+    QCOMPARE(r.timeStartMsgOnEnter, false);
+    QCOMPARE(r.eveningMsg, QString("Вечер добрый"));
+    QCOMPARE(r.morningMsg, designed.morningMsg);
+    QCOMPARE(r.enterByIdOnly, false);
+    QCOMPARE(r.sendRoomOnExit, false);
+    QCOMPARE(r.exitNotice, QString("<user> ушел"));
+    QCOMPARE(r.countWithoutHidden, false);
+    QCOMPARE(int(r.roomListForm), int(RoomListForm::IdName));
+    QCOMPARE(r.createRoomPrice, 250);
+    QCOMPARE(r.visibleRoomActions, false);
+    QCOMPARE(r.useIgnoreMsgSymbol, true);
+    QCOMPARE(r.ignoreMsgSymbol, QString("#"));
+    QCOMPARE(r.forbiddenNameParts, (QStringList{"www.", " ", "мат"}));
+    QCOMPARE(r.roomIcons, (QList<int>{5, 9, 0}));
+    QVERIFY(QFile::exists(f.dir.filePath("Resources/" + mervok::rooms::RoomService::forbiddenNamesFileName())));
+    QVERIFY(QFile::exists(f.dir.filePath("Resources/" + mervok::rooms::RoomService::roomIconsFileName())));
+    // What was read back is what the bot works with.
+    QCOMPARE(f.rooms().roomPicture(2), 9);
+
+    // Emptied lists stay empty.
+    f.rooms().options().forbiddenNameParts.clear();
+    f.rooms().options().roomIcons.clear();
+    f.restart();
+    QVERIFY(f.rooms().options().forbiddenNameParts.isEmpty());
+    QVERIFY(f.rooms().options().roomIcons.isEmpty());
+    QCOMPARE(f.rooms().roomPicture(2), 1);
 }
 
 QTEST_GUILESS_MAIN(TestRooms)

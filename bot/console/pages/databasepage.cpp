@@ -1,6 +1,11 @@
 #include "databasepage.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QTemporaryDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QHeaderView>
@@ -12,6 +17,9 @@
 
 #include "bot/console/pagecontext.h"
 #include "bot/console/prompter.h"
+#include "bot/console/screenshotwriter.h"
+#include "importusersdialog.h"
+#include "upgradewindow.h"
 #include "bot/engine/engine.h"
 #include "bot/store/database.h"
 #include "bot/store/schema.h"
@@ -35,7 +43,58 @@ QString defaultChooser(QWidget *parent, DatabasePage::Dialog dialog, const QStri
     return QFileDialog::getSaveFileName(parent, QString(), proposed, filter);
 }
 
+QString grabbed(QWidget &w, const QString &folder, const QString &name)
+{
+    for (int i = 0; i < 3; ++i)
+        QApplication::processEvents();
+    const QString path = QDir(folder).filePath(name + QStringLiteral(".png"));
+    return w.grab().save(path) ? path : QString();
+}
+
+// The two windows of the table transfer as the operator meets them: the import of users from a
+// text file with a file chosen (nothing is imported), and the upgrade window at work.
+QStringList shootWindows(MainWindow &, PageContext &context, const QString &folder)
+{
+    QStringList written;
+    QTemporaryDir sample;
+    const QString file = QDir(sample.path()).filePath(QStringLiteral("users.txt"));
+    QFile out(file);
+    if (out.open(QIODevice::WriteOnly)) {
+        out.write(QStringLiteral("600001;Аня;20\r\n600002;Боря;31\r\n600003;Вова;22\r\n600004;Гена;25\r\n").toUtf8());
+        out.close();
+    }
+    {
+        ImportUsersDialog dialog(context, context.window);
+        dialog.show();
+        dialog.fileEdit()->setText(file);
+        for (const QString &name : {QStringLiteral("UIN"), QStringLiteral("Nick"), QStringLiteral("age")}) {
+            const QList<QListWidgetItem *> found = dialog.available()->findItems(name, Qt::MatchFixedString);
+            if (found.isEmpty())
+                continue;
+            dialog.available()->setCurrentItem(found.first());
+            dialog.moveToOrder();
+        }
+        written << grabbed(dialog, folder, QStringLiteral("importusers"));
+        dialog.hide();
+    }
+    UpgradeWindow upgrade(context.window);
+    upgrade.showState(QStringLiteral("Обновление таблицы \"Users\""), QStringLiteral("Добавление поля \"MsgHighPrioritet\"..."), 61, 63);
+    upgrade.show();
+    written << grabbed(upgrade, folder, QStringLiteral("upgradewindow.database"));
+    upgrade.hide();
+    return written;
+}
+
 } // namespace
+
+void DatabasePage::addScreenshots()
+{
+    static const bool added = [] {
+        ScreenshotWriter::addExtra({{}, &shootWindows});
+        return true;
+    }();
+    Q_UNUSED(added)
+}
 
 const QStringList &DatabasePage::captions()
 {
@@ -191,13 +250,21 @@ void DatabasePage::upgradeTable()
     // tables keep serving.
     const bool wasOpen = db.rows(id).isOpen();
     db.closeTable(id);
+    // Its window shows the lines and the progress while the table gains its columns.
+    UpgradeWindow window(this);
+    window.showCentred();
     store::UpgradeObserver shown;
+    shown.tableLine = [&window](const QString &line) { window.setTableLine(line); };
+    shown.columnLine = [&window](const QString &line) { window.setColumnLine(line); };
+    shown.progress = [&window](int position, int maximum) { window.setProgress(position, maximum); };
     shown.eventLog = [this](const QString &line) { log(line); };
     if (m_context.engine) {
         engine::Engine *engine = m_context.engine;
         shown.error = [engine](const QString &table, const QString &text) { engine->addError(-1, text, table); };
     }
     const bool ok = store::DatabaseUpgrade(db, shown).upgradeTable(id);
+    if (observeUpgrade)
+        observeUpgrade(window);
     if (wasOpen || ok)
         db.reopenTable(id);
     if (ok)

@@ -31,7 +31,12 @@ public:
     void importTable();
     void exportTable();
     void upgradeTable();
+    // Called with the upgrade window after the table's upgrade, before it closes (tests look at it).
+    std::function<void(class UpgradeWindow &)> observeUpgrade;
     void refresh();
+
+    // Adds the import window of users and the upgrade window to the screenshots (once).
+    static void addScreenshots();
 
     // The captions of the rows, in order.
     static const QStringList &captions();

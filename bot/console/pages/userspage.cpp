@@ -21,6 +21,7 @@
 #include "../pagecontext.h"
 #include "../prompter.h"
 #include "../tablemodel.h"
+#include "importusersdialog.h"
 #include "tablepageactions.h"
 #include "usereditor.h"
 
@@ -176,7 +177,8 @@ UsersPage::UsersPage(PageContext &context, QWidget *parent)
     second->addWidget(filter);
     second->addWidget(mass);
     second->addWidget(transferButton(QStringLiteral("btnUsersImport"), QStringLiteral("Импорт"),
-                                     {{QStringLiteral("XML, ADTG"), [this] { importXml(); }}}));
+                                     {{QStringLiteral("XML, ADTG"), [this] { importXml(); }},
+                                      {QStringLiteral("TXT"), [this] { importText(); }}}));
     second->addWidget(transferButton(QStringLiteral("btnUsersExport"), QStringLiteral("Экспорт"),
                                      {{QStringLiteral("XML"), [this] { exportFile(QStringLiteral("Users.xml")); }},
                                       {QStringLiteral("ADTG"), [this] { exportFile(QStringLiteral("Users.adtg")); }}}));
@@ -237,6 +239,19 @@ void UsersPage::importXml()
     }
     if (m_context.engine)
         m_context.engine->addEventLog(QStringLiteral("Импорт таблицы пользователей из файла <u>%1</u>").arg(file));
+    refresh();
+    showCount();
+}
+
+void UsersPage::importText()
+{
+    if (!m_context.database)
+        return;
+    ImportUsersDialog dialog(m_context, this);
+    if (onImportDialog)
+        onImportDialog(dialog);
+    else
+        dialog.exec();
     refresh();
     showCount();
 }
@@ -340,6 +355,25 @@ void UsersPage::resetFilter()
     showCount();
 }
 
+QList<std::pair<QString, QVariant>> UsersPage::newUserValues(const QString &today)
+{
+    return {{QStringLiteral("UIN"), 0},
+            {QStringLiteral("Nick"), QStringLiteral("Новый пользователь")},
+            {QStringLiteral("Room"), -1},
+            {QStringLiteral("Group"), QStringLiteral("Пользователи")},
+            {QStringLiteral("Sex"), QStringLiteral("Не указан")},
+            {QStringLiteral("lastRoom"), -1},
+            {QStringLiteral("lastOnline"), today},
+            {QStringLiteral("RegDate"), today},
+            {QStringLiteral("step"), QStringLiteral("nil")},
+            {QStringLiteral("lastmsg"), QStringLiteral("-")},
+            {QStringLiteral("nickhistory"), QStringLiteral("nil")},
+            {QStringLiteral("BanReason"), QStringLiteral("Не указана")},
+            {QStringLiteral("Maritalstatus"), 2},
+            {QStringLiteral("canAddJokes"), true},
+            {QStringLiteral("BDate"), QStringLiteral("1900-01-01")}};
+}
+
 void UsersPage::addUser(bool beforeSelected)
 {
     // Rows have no position but their order of arrival, so "before the selected" also appends.
@@ -350,22 +384,11 @@ void UsersPage::addUser(bool beforeSelected)
     const qlonglong id = TablePageActions::nextId(*t);
     const QString today = m_context.now().date().toString(Qt::ISODate);
     const qint64 keep = t->currentRowId();
-    const bool ok = t->append({{QStringLiteral("ID"), id},
-                               {QStringLiteral("UIN"), 0},
-                               {QStringLiteral("Nick"), QStringLiteral("Новый пользователь")},
-                               {QStringLiteral("Room"), -1},
-                               {QStringLiteral("Group"), QStringLiteral("Пользователи")},
-                               {QStringLiteral("Sex"), QStringLiteral("Не указан")},
-                               {QStringLiteral("lastRoom"), -1},
-                               {QStringLiteral("lastOnline"), today},
-                               {QStringLiteral("RegDate"), today},
-                               {QStringLiteral("step"), QStringLiteral("nil")},
-                               {QStringLiteral("lastmsg"), QStringLiteral("-")},
-                               {QStringLiteral("nickhistory"), QStringLiteral("nil")},
-                               {QStringLiteral("BanReason"), QStringLiteral("Не указана")},
-                               {QStringLiteral("Maritalstatus"), 2},
-                               {QStringLiteral("canAddJokes"), true},
-                               {QStringLiteral("BDate"), QStringLiteral("1900-01-01")}});
+    QVariantHash values;
+    for (const auto &[column, value] : newUserValues(today))
+        values.insert(column, value);
+    values.insert(QStringLiteral("ID"), id);
+    const bool ok = t->append(values);
     const qint64 added = ok ? t->currentRowId() : 0;
     if (keep)
         t->setCurrentRowId(keep);

@@ -3,7 +3,10 @@
 // filter panel with its presets and free condition.
 
 #include <functional>
+#include <utility>
 
+#include <QList>
+#include <QVariant>
 #include <QWidget>
 
 class QComboBox;
@@ -35,6 +38,8 @@ public:
     void resetFilter();
 
     void addUser(bool beforeSelected);
+    // The columns a new user's row starts with (its ID apart), for a row added here or imported.
+    static QList<std::pair<QString, QVariant>> newUserValues(const QString &today);
     void deleteSelected();
     void setBanOfSelected(bool ban);
     void runMassAction(const QString &column, const QVariant &value);
@@ -42,6 +47,10 @@ public:
     // The users as a table file and back ("Импорт" > "XML, ADTG", "Экспорт" > "XML" / "ADTG").
     void importXml();
     void exportFile(const QString &proposed);
+    // "Импорт" > "TXT": the window of the import of users from a delimited text file. Unset,
+    // onImportDialog lets the operator work in it (exec); tests drive the window in its place.
+    void importText();
+    std::function<void(class ImportUsersDialog &)> onImportDialog;
     // The file the operator chooses (empty: none); unset, the file dialogs ask. Tests answer here.
     std::function<QString(bool save, const QString &filter, const QString &proposed)> chooseFile;
 
