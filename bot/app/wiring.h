@@ -26,6 +26,9 @@ class DiagnosticsService;
 namespace mervok::groups {
 class GroupService;
 }
+namespace mervok::mail {
+class MailService;
+}
 namespace mervok::plugins {
 class PluginHost;
 }
@@ -53,6 +56,7 @@ struct Features
     services::ChatServices services;
     plugins::PluginHost *plugins = nullptr;
     registration::RegistrationService *registration = nullptr;
+    mail::MailService *mail = nullptr;
 
     // What the window's pages are given of them.
     console::ConsoleServices console() const;

@@ -1,0 +1,137 @@
+// The mail file's line form, and private messages against the personal black lists, on an engine
+// with every feature wired (the black lists answered here through their hooks).
+
+#include <QtTest>
+
+#include "bot/mail/mailbox.h"
+#include "bot/mail/mailservice.h"
+#include "bot/store/textfile.h"
+#include "rooms/roomsfixture.h"
+
+using mervok::mail::Box;
+using mervok::mail::MailLine;
+
+class TestMail : public QObject
+{
+    Q_OBJECT
+private slots:
+    void lineRoundTrip_data();
+    void lineRoundTrip();
+    void earlierLinesRead();
+    void blockedSender();
+    void replyStepBlocksSender();
+};
+
+void TestMail::lineRoundTrip_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("stored");
+    QTest::newRow("ordinary") << "привет, как дела?" << "привет, как дела?";
+    QTest::newRow("bar") << "a|b" << "a&#124;b";
+    QTest::newRow("line breaks") << "a\r\nb\nc" << "a&#13;&#10;b&#10;c";
+    QTest::newRow("a reference typed by the user") << "&#124; &amp; &" << "&#38;#124; &amp; &";
+    QTest::newRow("ends in &") << "x&" << "x&";
+}
+
+void TestMail::lineRoundTrip()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, stored);
+    MailLine m;
+    m.box = "INBOX";
+    m.name = "Ник|с чертой [4]";
+    m.stamp = "01.02.2026 03:04:05";
+    m.text = text;
+    m.unread = true;
+    const QString line = mervok::mail::formatMailLine(m);
+    QCOMPARE(line, "INBOX|Ник&#124;с чертой [4]|01.02.2026 03:04:05|" + stored + "|UNREAD");
+    const MailLine back = mervok::mail::parseMailLine(line);
+    QVERIFY(back.valid());
+    QCOMPARE(back.text, text);
+    QCOMPARE(back.name, m.name);
+    QVERIFY(back.unread);
+}
+
+void TestMail::earlierLinesRead()
+{
+    // An earlier version wrote a "|" of the text as it was; a line it could not have written
+    // stays as it is and counts only among all.
+    QTemporaryDir dir;
+    const QString path = dir.filePath("1.txt");
+    QVERIFY(mervok::store::writeTextLinesAtomic(path, {"OUTBOX|Вася [1]|01.01.2020 10:00:00|a|b|READ", "мусор",
+                                                       "INBOX|Маша [2]|01.01.2020 10:00:01|текст|UNREAD"}));
+    mervok::mail::MailBox mail(path);
+    mail.load();
+    QCOMPARE(mail.lines().at(0).text, "a|b");
+    QCOMPARE(mail.count(Box::All), 3);
+    QCOMPARE(mail.count(Box::Inbox), 1);
+    QCOMPARE(mail.count(Box::Unread), 1);
+    mail.removeAll(Box::Inbox);
+    QVERIFY(mail.save());
+    QCOMPARE(mervok::store::readTextLines(path), QStringList({"OUTBOX|Вася [1]|01.01.2020 10:00:00|a&#124;b|READ", "мусор"}));
+}
+
+void TestMail::blockedSender()
+{
+    RoomsFixture f;
+    f.addUser(700001, 1, "Вася", 1);
+    f.addUser(700002, 2, "Маша", 1);
+    f.addUser(700003, 3, "Петя");
+    // Маша and Петя have put Вася on their lists.
+    f.engine->hooks().blocksPrivateMessage.add("test", [](quint32 owner, quint32 sender) {
+        return sender == 700001 && (owner == 700002 || owner == 700003);
+    });
+    mervok::mail::MailService &mail = *f.features.mail;
+    QCOMPARE(mail.sendPrivateMessage(700002, 700001, "привет"), "Сообщение отправлено.");
+    QCOMPARE(mail.sendPrivateMessage(700003, 700001, "привет"),
+             "Сообщение отправлено. Пользователь прочтет его когда зайдет в чат.");
+    QVERIFY(RoomsFixture::to(f.take(), 700002).isEmpty());
+    QCOMPARE(f.stepOf(700002), "nil"); // the reply menu of a message never received is not opened
+    QCOMPARE(mail.countMail(700002, "ALL"), 0);
+    QCOMPARE(mail.countMail(700003, "ALL"), 0);
+    QCOMPARE(mail.countMail(700001, "OUTBOX"), 2);
+    QVERIFY(mail.unreadNotice(700003).isEmpty());
+
+    // The other way round nothing blocks.
+    QCOMPARE(mail.sendPrivateMessage(700003, 700002, "ответ"), "Сообщение отправлено. Пользователь прочтет его когда зайдет в чат.");
+    QCOMPARE(mail.unreadNotice(700003), "[!] У Вас 1 непрочитанных сообщения.");
+    mail.options().unreadNoticeOnEnter = false;
+    QVERIFY(mail.unreadNotice(700003).isEmpty());
+
+    // The refusals that come before anything is filed.
+    QCOMPARE(mail.sendPrivateMessage(700002, 700003, ""), "Сообщение не может быть пустым.");
+    QCOMPARE(mail.sendPrivateMessage(799999, 700003, "x"), "Пользователь не найден.");
+    f.engine->setProfileValue(mervok::store::Settings::ePrivate, false);
+    QCOMPARE(mail.sendPrivateMessage(700002, 700003, "x"), "Отправка приватных сообщений отключена.");
+    QCOMPARE(mail.countMail(700003, "OUTBOX"), 0);
+}
+
+void TestMail::replyStepBlocksSender()
+{
+    RoomsFixture f;
+    f.addUser(700001, 1, "Вася", 1);
+    f.addUser(700002, 2, "Маша", 1);
+    QList<QPair<quint32, quint32>> added;
+    f.engine->hooks().addPersonalBlackList.set("test", [&added](quint32 owner, quint32 uin) {
+        added.append({owner, uin});
+        return QStringLiteral("Пользователь добавлен в черный список");
+    });
+    mervok::mail::MailService &mail = *f.features.mail;
+    QCOMPARE(mail.sendPrivateMessage(700002, 700001, "привет"), "Сообщение отправлено.");
+    QCOMPARE(f.stepOf(700002), "msgreply700001");
+    f.take();
+    f.say(700002, "2");
+    QCOMPARE(RoomsFixture::to(f.take(), 700002), QStringList({"Пользователь добавлен в черный список."}));
+    QCOMPARE(added, (QList<QPair<quint32, quint32>>{{700002, 700001}}));
+    QCOMPARE(f.stepOf(700002), "nil");
+
+    // Without the reply menu the step is left alone.
+    mail.options().replyMenu = false;
+    f.engine->users().setStep(700002, "mail");
+    QCOMPARE(mail.sendPrivateMessage(700002, 700001, "еще"), "Сообщение отправлено.");
+    QCOMPARE(RoomsFixture::to(f.take(), 700002), QStringList({"Приватное сообщение от Вася [1]:\nеще"}));
+    QCOMPARE(f.stepOf(700002), "mail");
+}
+
+QTEST_GUILESS_MAIN(TestMail)
+#include "tst_mail.moc"
