@@ -10,6 +10,7 @@
 #include "bot/engine/templatelist.h"
 #include "bot/groups/groupservice.h"
 #include "bot/mail/mailservice.h"
+#include "bot/notes/notesservice.h"
 #include "bot/plugins/pluginhost.h"
 #include "bot/registration/registrationservice.h"
 #include "bot/rooms/roomservice.h"
@@ -62,6 +63,7 @@ Features wireFeatures(engine::Engine &engine, const WiringOptions &options)
     f.registration = engine.addService(
         std::make_unique<registration::RegistrationService>(engine, f.commands, f.diagnostics, f.pools));
     f.mail = engine.addService(std::make_unique<mail::MailService>(engine, f.commands));
+    f.notes = engine.addService(std::make_unique<notes::NotesService>(engine, f.commands));
 
     // The restart of "securelogin_restart" is carried out by the shutdown that follows.
     QObject::connect(f.diagnostics, &diagnostics::DiagnosticsService::restartRequested, f.restart,

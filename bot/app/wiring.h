@@ -29,6 +29,9 @@ class GroupService;
 namespace mervok::mail {
 class MailService;
 }
+namespace mervok::notes {
+class NotesService;
+}
 namespace mervok::plugins {
 class PluginHost;
 }
@@ -57,6 +60,7 @@ struct Features
     plugins::PluginHost *plugins = nullptr;
     registration::RegistrationService *registration = nullptr;
     mail::MailService *mail = nullptr;
+    notes::NotesService *notes = nullptr;
 
     // What the window's pages are given of them.
     console::ConsoleServices console() const;

@@ -5,6 +5,7 @@
 
 #include "bot/mail/mailbox.h"
 #include "bot/mail/mailservice.h"
+#include "bot/notes/notesservice.h"
 #include "bot/store/textfile.h"
 #include "rooms/roomsfixture.h"
 
@@ -20,6 +21,7 @@ private slots:
     void earlierLinesRead();
     void blockedSender();
     void replyStepBlocksSender();
+    void notesEdges();
 };
 
 void TestMail::lineRoundTrip_data()
@@ -131,6 +133,47 @@ void TestMail::replyStepBlocksSender()
     QCOMPARE(mail.sendPrivateMessage(700002, 700001, "еще"), "Сообщение отправлено.");
     QCOMPARE(RoomsFixture::to(f.take(), 700002), QStringList({"Приватное сообщение от Вася [1]:\nеще"}));
     QCOMPARE(f.stepOf(700002), "mail");
+}
+
+void TestMail::notesEdges()
+{
+    RoomsFixture f;
+    f.addUser(700001, 1, "Вася", 1);
+    mervok::notes::NotesService &notes = *f.features.notes;
+    notes.options().maxNotes = 2;
+    auto answers = [&f](const QStringList &texts) {
+        f.take();
+        for (const QString &t : texts)
+            f.say(700001, t);
+        return RoomsFixture::to(f.take(), 700001);
+    };
+    notes.showNotesList(700001);
+    // A title's line break cannot split the index; the limit of the new index is kept.
+    QCOMPARE(answers({"+", "два\nслова", "первая строка"}).last(),
+             "Заметка сохранена.\n\nСписок заметок:\n[1] два слова\n\n[+] Добавить.");
+    QCOMPARE(answers({"1", "1", "1", "вставка"}),
+             QStringList({"1) первая строка\n\n[-1] Изменить. [-2] Переименовать. [-3] Удалить. [0] Вернуться к списку.\n"
+                          "Для изменения строки, отправьте ее номер.",
+                          "Строка: первая строка\n[1] Вставить еще строку. [2] Удалить строку.\n"
+                          "Введите новое значение...<br> - Перенос строки (в любом месте)",
+                          "Строка добавлена. [1] Добавить еще. [0] Показать заметку.",
+                          "Строка изменена.\n\n1) первая строка\n2) вставка\n\n[-1] Изменить. [-2] Переименовать. [-3] Удалить. "
+                          "[0] Вернуться к списку.\nДля изменения строки, отправьте ее номер."}));
+    QCOMPARE(answers({"-2", "новое=имя"}).last(), "Название изменено.Список заметок:\n[1] новое=имя\n\n[+] Добавить.");
+    QCOMPARE(answers({"+", "вторая", "x", "+"}).last(), "Достигнут лимит заметок: 2.");
+
+    // A note whose file has gone: deleting it changes nothing.
+    const QString folder = notes.notesFolder() + "/700001/";
+    QVERIFY(QFile::remove(folder + "1.txt"));
+    f.engine->users().setStep(700001, "shownote1");
+    QCOMPARE(answers({"-3"}), QStringList({"Заметка не найдена."}));
+    QCOMPARE(mervok::store::readTextLines(notes.notesFolder() + "/700001.txt"),
+             QStringList({"MAX=2", "SIZE=500", "новое=имя=T", "вторая=T"}));
+    QVERIFY(QFile::exists(folder + "2.txt"));
+    // Nor is the user held in a dialog about it.
+    f.engine->users().setStep(700001, "noteeditcontent1");
+    QCOMPARE(answers({"текст"}), QStringList({"Заметка не найдена.\n\nСписок заметок:\n[1] новое=имя\n[2] вторая\n\n[+] Добавить."}));
+    QCOMPARE(f.stepOf(700001), "browsenotes");
 }
 
 QTEST_GUILESS_MAIN(TestMail)

@@ -34,6 +34,7 @@ private slots:
     void privateMessageToPresentUser();
     void mailToAbsentUserReadAfterEntering();
     void mailDeletionAndDialogErrors();
+    void notesWalk();
 };
 
 void TestMailChat::privateMessageToPresentUser()
@@ -107,6 +108,58 @@ void TestMailChat::mailDeletionAndDialogErrors()
     }));
     QVERIFY(mervok::store::readTextLines(folder.path("Resources/Mail/600001.txt")).isEmpty());
     QCOMPARE(mervok::store::readTextLines(folder.path("Resources/Mail/600003.txt")).size(), 1);
+}
+
+void TestMailChat::notesWalk()
+{
+    ChatFolder folder;
+    const QString longTitle(501, u'ж');
+    const QStringList out = run(folder, {
+        line(kVasya, "!вход"), line(kVasya, "!заметки"),
+        line(kVasya, "+"), line(kVasya, "Первая=с равно"), line(kVasya, "строка один"),
+        line(kVasya, "+"), line(kVasya, "Вторая"), line(kVasya, "текст 2"),
+        line(kVasya, "+"), line(kVasya, "Третья"), line(kVasya, "текст 3"),
+        line(kVasya, "2"), line(kVasya, "-3"),
+        line(kVasya, "+"), line(kVasya, longTitle), line(kVasya, longTitle.left(500)), line(kVasya, "текст 4"),
+        line(kVasya, "3"), line(kVasya, "1"), line(kVasya, "a<BR>b"), line(kVasya, "9"), line(kVasya, "x"),
+        line(kVasya, "0"), line(kVasya, "7"), line(kVasya, "x"), line(kVasya, "0"),
+    });
+    const QStringList vasya = to(out, kVasya);
+    const QString list3 = "Список заметок:\\n[1] Первая=с равно\\n[2] Третья\\n[3] " + longTitle.left(500) + "\\n\\n[+] Добавить.";
+    QCOMPARE(vasya.mid(vasya.indexOf("Вы вошли в чат.") + 1), QStringList({
+        "У Вас еще нет заметок. Для того чтобы создать новую, отправьте \"+\".",
+        "Введите заголовок новой заметки. [0] Вернуться назад.",
+        "Заметка создана. Введите содержимое заметки. [0] Вернуться назад.",
+        "Заметка сохранена.\\n\\nСписок заметок:\\n[1] Первая=с равно\\n\\n[+] Добавить.",
+        "Введите заголовок новой заметки. [0] Вернуться назад.",
+        "Заметка создана. Введите содержимое заметки. [0] Вернуться назад.",
+        "Заметка сохранена.\\n\\nСписок заметок:\\n[1] Первая=с равно\\n[2] Вторая\\n\\n[+] Добавить.",
+        "Введите заголовок новой заметки. [0] Вернуться назад.",
+        "Заметка создана. Введите содержимое заметки. [0] Вернуться назад.",
+        "Заметка сохранена.\\n\\nСписок заметок:\\n[1] Первая=с равно\\n[2] Вторая\\n[3] Третья\\n\\n[+] Добавить.",
+        "1) текст 2\\n\\n[-1] Изменить. [-2] Переименовать. [-3] Удалить. [0] Вернуться к списку.\\nДля изменения строки, отправьте ее номер.",
+        "Заметка удалена.\\n\\nСписок заметок:\\n[1] Первая=с равно\\n[2] Третья\\n\\n[+] Добавить.",
+        "Введите заголовок новой заметки. [0] Вернуться назад.",
+        "Максимальный размер текста заметки - 500 символов.",
+        "Заметка создана. Введите содержимое заметки. [0] Вернуться назад.",
+        "Заметка сохранена.\\n\\n" + list3,
+        "1) текст 4\\n\\n[-1] Изменить. [-2] Переименовать. [-3] Удалить. [0] Вернуться к списку.\\nДля изменения строки, отправьте ее номер.",
+        "Строка: текст 4\\n[1] Вставить еще строку. [2] Удалить строку.\\nВведите новое значение...<br> - Перенос строки (в любом месте)",
+        "Строка изменена.\\n\\n1) a\\n2) b\\n\\n[-1] Изменить. [-2] Переименовать. [-3] Удалить. [0] Вернуться к списку.\\nДля изменения строки, отправьте ее номер.",
+        "Строка не найдена.",
+        "Укажите правильно номер.",
+        list3,
+        "Заметка не найдена.",
+        "Укажите правильно номер.",
+        "Вы вышли из списка заметок.",
+    }));
+    // The former third note is the second, in 2.txt; the new one is the third, in 3.txt.
+    const QString notes = folder.path("Services/Notes/");
+    QCOMPARE(mervok::store::readTextLines(notes + "600001.txt"),
+             QStringList({"MAX=20", "SIZE=500", "Первая=с равно=T", "Третья=T", longTitle.left(500) + "=T"}));
+    QCOMPARE(mervok::store::readTextLines(notes + "600001/2.txt").value(1), "текст 3");
+    QCOMPARE(mervok::store::readTextLines(notes + "600001/3.txt").mid(1), QStringList({"a", "b"}));
+    QVERIFY(!QFile::exists(notes + "600001/4.txt"));
 }
 
 QTEST_GUILESS_MAIN(TestMailChat)
