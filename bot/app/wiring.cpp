@@ -11,6 +11,7 @@
 #include "bot/groups/groupservice.h"
 #include "bot/mail/mailservice.h"
 #include "bot/notes/notesservice.h"
+#include "bot/polls/pollservice.h"
 #include "bot/plugins/pluginhost.h"
 #include "bot/registration/registrationservice.h"
 #include "bot/rooms/roomservice.h"
@@ -64,6 +65,7 @@ Features wireFeatures(engine::Engine &engine, const WiringOptions &options)
         std::make_unique<registration::RegistrationService>(engine, f.commands, f.diagnostics, f.pools));
     f.mail = engine.addService(std::make_unique<mail::MailService>(engine, f.commands));
     f.notes = engine.addService(std::make_unique<notes::NotesService>(engine, f.commands));
+    f.polls = engine.addService(std::make_unique<polls::PollService>(engine, f.commands));
 
     // The restart of "securelogin_restart" is carried out by the shutdown that follows.
     QObject::connect(f.diagnostics, &diagnostics::DiagnosticsService::restartRequested, f.restart,

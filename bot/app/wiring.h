@@ -32,6 +32,9 @@ class MailService;
 namespace mervok::notes {
 class NotesService;
 }
+namespace mervok::polls {
+class PollService;
+}
 namespace mervok::plugins {
 class PluginHost;
 }
@@ -61,6 +64,7 @@ struct Features
     registration::RegistrationService *registration = nullptr;
     mail::MailService *mail = nullptr;
     notes::NotesService *notes = nullptr;
+    polls::PollService *polls = nullptr;
 
     // What the window's pages are given of them.
     console::ConsoleServices console() const;

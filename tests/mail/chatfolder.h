@@ -51,13 +51,16 @@ inline QString line(quint32 uin, const QString &text)
     return QString::number(uin) + u'\t' + text;
 }
 
-// The answers of one run, without the "." after each input line.
-inline QStringList run(const ChatFolder &folder, const QStringList &input)
+// The answers of one run, without the "." after each input line; log, when given, gets the
+// event log the program wrote on its standard error.
+inline QStringList run(const ChatFolder &folder, const QStringList &input, QString *log = nullptr)
 {
     mervok::tests::TestChatRun r = mervok::tests::runTestChat(folder.dir.path(), (input.join(u'\n') + u'\n').toUtf8());
     r.out.removeAll(QStringLiteral("."));
     if (r.exitCode != 0)
         qWarning("the program ended with %d: %s", r.exitCode, qPrintable(r.err));
+    if (log)
+        *log = r.err;
     return r.out;
 }
 

@@ -6,6 +6,7 @@
 #include "bot/mail/mailbox.h"
 #include "bot/mail/mailservice.h"
 #include "bot/notes/notesservice.h"
+#include "bot/polls/pollservice.h"
 #include "bot/store/textfile.h"
 #include "rooms/roomsfixture.h"
 
@@ -22,6 +23,8 @@ private slots:
     void blockedSender();
     void replyStepBlocksSender();
     void notesEdges();
+    void pollVoteNotSaved();
+    void pollEditing();
 };
 
 void TestMail::lineRoundTrip_data()
@@ -174,6 +177,72 @@ void TestMail::notesEdges()
     f.engine->users().setStep(700001, "noteeditcontent1");
     QCOMPARE(answers({"текст"}), QStringList({"Заметка не найдена.\n\nСписок заметок:\n[1] новое=имя\n[2] вторая\n\n[+] Добавить."}));
     QCOMPARE(f.stepOf(700001), "browsenotes");
+}
+
+void TestMail::pollVoteNotSaved()
+{
+    RoomsFixture f;
+    f.addUser(700001, 1, "Вася", 1);
+    mervok::polls::PollService &polls = *f.features.polls;
+    QVERIFY(polls.addPoll("Цвет", "Любимый цвет?"));
+    QVERIFY(polls.addPoll("Пустой", "Ничего?"));
+    mervok::polls::Poll p;
+    QVERIFY(polls.openForEdit(0, &p));
+    p.options = {{"красный", 0}, {"синий", 0}};
+    QVERIFY(polls.savePoll(0, p));
+    const QString path = polls.pollPath("Цвет.vt");
+    const QStringList saved = mervok::store::readTextLines(path);
+
+    polls.options().saveAfterVote = false;
+    QCOMPARE(polls.castVote(700001, 1, "0"), "Такого варианта нет");
+    QCOMPARE(polls.castVote(700001, 1, "раз"), "Неверно введен вариант опроса");
+    QCOMPARE(polls.castVote(700001, 0, "1"), "Ваш голос зачтен.\n\nРезультаты голосования:\nкрасный: 1\nсиний: 0");
+    QCOMPARE(polls.castVote(700001, 0, "2"), "Вы уже голосовали в этом опросе."); // in this run
+    QCOMPARE(mervok::store::readTextLines(path), saved);
+
+    // After a restart the vote was never written: the same user may vote again.
+    f.restart();
+    mervok::polls::PollService &again = *f.features.polls;
+    QCOMPARE(again.polls().size(), 2);
+    again.options().sendResults = false;
+    QCOMPARE(again.castVote(700001, 0, "2"), "Ваш голос зачтен.\n\nВыберите опрос:\n1. Цвет\n2. Пустой\n\n[0] - Выйти");
+    QCOMPARE(f.stepOf(700001), "browsepolls");
+    QCOMPARE(mervok::store::readTextLines(path), QStringList({"Любимый цвет?", "красный=0", "синий=1", "[VOTES]", "700001=2"}));
+}
+
+void TestMail::pollEditing()
+{
+    RoomsFixture f;
+    mervok::polls::PollService &polls = *f.features.polls;
+    QVERIFY(polls.addPoll("Старый", "Вопрос?"));
+    QVERIFY(!polls.addPoll("старый", "дубль")); // the same file
+    QVERIFY(!polls.addPoll("../выше", "вне папки"));
+    QCOMPARE(mervok::store::readTextLines(polls.listPath()), QStringList({"Старый.vt=68"}));
+
+    // A file of the "|" form is rewritten in the "=" form when opened; the votes stay.
+    const QString old = polls.pollPath("Старый.vt");
+    QVERIFY(mervok::store::writeTextLinesAtomic(old, {"Вопрос?", "да|4", "нет|1", "[VOTES]", "5=1"}));
+    mervok::polls::Poll p;
+    QVERIFY(polls.openForEdit(0, &p));
+    QCOMPARE(p.options.size(), 2);
+    QCOMPARE(p.options.at(0).votes, 4);
+    QCOMPARE(mervok::store::readTextLines(old), QStringList({"Вопрос?", "да=4", "нет=1", "[VOTES]", "5=1"}));
+
+    p.question = "Новый вопрос?";
+    p.options.append({"может быть", 0});
+    p.voteLines.clear(); // what the editor holds of the votes does not matter
+    QVERIFY(polls.savePoll(0, p));
+    QVERIFY(polls.renamePoll(0, "Новый"));
+    QVERIFY(polls.setActive(0, false));
+    QVERIFY(!QFile::exists(old));
+    QCOMPARE(mervok::store::readTextLines(polls.pollPath("Новый.vt")),
+             QStringList({"Новый вопрос?", "да=4", "нет=1", "может быть=0", "[VOTES]", "5=1"}));
+    QCOMPARE(mervok::store::readTextLines(polls.listPath()), QStringList({"Новый.vt=69"}));
+    QCOMPARE(polls.showPollList(700001), "Опросов нет.");
+
+    QVERIFY(polls.removePoll(0));
+    QVERIFY(!QFile::exists(polls.pollPath("Новый.vt")));
+    QVERIFY(mervok::store::readTextLines(polls.listPath()).isEmpty());
 }
 
 QTEST_GUILESS_MAIN(TestMail)

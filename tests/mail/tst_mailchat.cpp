@@ -35,6 +35,7 @@ private slots:
     void mailToAbsentUserReadAfterEntering();
     void mailDeletionAndDialogErrors();
     void notesWalk();
+    void pollsListOpenVote();
 };
 
 void TestMailChat::privateMessageToPresentUser()
@@ -160,6 +161,53 @@ void TestMailChat::notesWalk()
     QCOMPARE(mervok::store::readTextLines(notes + "600001/2.txt").value(1), "текст 3");
     QCOMPARE(mervok::store::readTextLines(notes + "600001/3.txt").mid(1), QStringList({"a", "b"}));
     QVERIFY(!QFile::exists(notes + "600001/4.txt"));
+}
+
+void TestMailChat::pollsListOpenVote()
+{
+    ChatFolder folder;
+    QVERIFY(mervok::store::writeTextLinesAtomic(folder.path("Resources/Polls.dat"), {"Цвет.vt=68", "Погода.vt=69", "Еда.vt=68"}));
+    QVERIFY(mervok::store::writeTextLinesAtomic(folder.path("Services/Polls/Цвет.vt"),
+                                                {"Любимый цвет?", "красный=5", "синий=2", "[VOTES]"}));
+    QVERIFY(mervok::store::writeTextLinesAtomic(folder.path("Services/Polls/Погода.vt"), {"Как погода?", "хорошо=0", "[VOTES]"}));
+    QVERIFY(mervok::store::writeTextLinesAtomic(folder.path("Services/Polls/Еда.vt"),
+                                                {"Что на обед?", "суп=1", "каша=0", "[VOTES]", "600009=1"}));
+    QString log;
+    const QStringList out = run(folder, {
+        line(kVasya, "!вход"), line(kVasya, "!опросы"), line(kVasya, "2"), line(kVasya, "0"), line(kVasya, "1"),
+        line(kVasya, "3"), line(kVasya, "x"), line(kVasya, "2"),
+        line(kVasya, "!опросы"), line(kVasya, "1"), line(kVasya, "0"), line(kVasya, "!голос 1"),
+        // The vote command named by the poll text votes in the poll that is open.
+        line(kPetya, "!вход"), line(kPetya, "!опросы"), line(kPetya, "3"), line(kPetya, "!голос 2"), line(kPetya, "!голос 1"),
+    }, &log);
+    QStringList vasya = to(out, kVasya);
+    vasya.removeAll("В комнату зашел Петя [3]");
+    const QString list = "Выберите опрос:\\n1. Цвет\\n3. Еда\\n\\n[0] - Выйти";
+    QCOMPARE(vasya.mid(vasya.indexOf("Вы вошли в чат.") + 1), QStringList({
+        list,
+        "Как погода?\\n1. хорошо\\n\\nОтправьте только номер варианта.", // an inactive poll opens by its number
+        list,
+        "Любимый цвет?\\n1. красный\\n2. синий\\n\\nОтправьте только номер варианта.",
+        "Такого варианта нет",
+        "Укажите правильно номер.",
+        "Ваш голос зачтен.\\n\\nРезультаты голосования:\\nкрасный: 5\\nсиний: 3",
+        list,
+        "Вы уже голосовали в этом опросе.",
+        "Вы вышли из списка опросов.",
+        "Вы уже голосовали в этом опросе.",
+    }));
+    const QStringList petya = to(out, kPetya);
+    QCOMPARE(petya.mid(petya.indexOf("Вы вошли в чат.") + 2), QStringList({
+        "Что на обед?\\n1. суп\\n2. каша\\n\\nОтправьте только номер варианта.",
+        "Ваш голос зачтен.\\n\\nРезультаты голосования:\\nсуп: 1\\nкаша: 1",
+        // With no poll open the command votes in the first poll of the list.
+        "Ваш голос зачтен.\\n\\nРезультаты голосования:\\nкрасный: 6\\nсиний: 3",
+    }));
+    QCOMPARE(mervok::store::readTextLines(folder.path("Services/Polls/Цвет.vt")),
+             QStringList({"Любимый цвет?", "красный=6", "синий=3", "[VOTES]", "600001=2", "600003=1"}));
+    QCOMPARE(mervok::store::readTextLines(folder.path("Services/Polls/Еда.vt")),
+             QStringList({"Что на обед?", "суп=1", "каша=1", "[VOTES]", "600009=1", "600003=2"}));
+    QVERIFY2(log.contains("Вася [1] проголосовал за 2 вариант (синий)"), qPrintable(log));
 }
 
 QTEST_GUILESS_MAIN(TestMailChat)
