@@ -33,6 +33,7 @@ console::ConsoleServices Features::console() const
     s.siteParse = services.siteParse;
     s.plugins = plugins;
     s.registration = registration;
+    s.polls = polls;
     return s;
 }
 
