@@ -34,6 +34,8 @@ console::ConsoleServices Features::console() const
     s.plugins = plugins;
     s.registration = registration;
     s.polls = polls;
+    s.mail = mail;
+    s.notes = notes;
     return s;
 }
 

@@ -31,6 +31,7 @@
 #include "pages/userspage.h"
 #include "plugins/pluginpages.h"
 #include "polls/pollspage.h"
+#include "mail/mailnotespages.h"
 #include "prompter.h"
 #include "registration/registrationpages.h"
 #include "services/servicepages.h"
@@ -111,6 +112,7 @@ void registerConsolePages(PageRegistry &pages, MenuRegistry &menu)
     registerCommandPages(pages);
     registerServicePages(pages);
     registerPollsPage(pages);
+    registerMailAndNotesPages(pages);
     pages.add({QStringLiteral("statistics.commanduse"), QStringLiteral("Статистика"),
                QStringLiteral("Использование команд"),
                [](PageContext &c) -> QWidget * { return new CommandUsePage(c); }});

@@ -53,6 +53,12 @@ class RegistrationService;
 namespace mervok::polls {
 class PollService;
 }
+namespace mervok::mail {
+class MailService;
+}
+namespace mervok::notes {
+class NotesService;
+}
 
 namespace mervok::console {
 
@@ -78,6 +84,8 @@ struct ConsoleServices
     plugins::PluginHost *plugins = nullptr;
     registration::RegistrationService *registration = nullptr;
     polls::PollService *polls = nullptr;
+    mail::MailService *mail = nullptr;
+    notes::NotesService *notes = nullptr;
 };
 
 class PageContext
