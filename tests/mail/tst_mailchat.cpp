@@ -36,6 +36,7 @@ private slots:
     void mailDeletionAndDialogErrors();
     void notesWalk();
     void pollsListOpenVote();
+    void serviceSwitches();
 };
 
 void TestMailChat::privateMessageToPresentUser()
@@ -208,6 +209,36 @@ void TestMailChat::pollsListOpenVote()
     QCOMPARE(mervok::store::readTextLines(folder.path("Services/Polls/Еда.vt")),
              QStringList({"Что на обед?", "суп=1", "каша=1", "[VOTES]", "600009=1", "600003=2"}));
     QVERIFY2(log.contains("Вася [1] проголосовал за 2 вариант (синий)"), qPrintable(log));
+}
+
+void TestMailChat::serviceSwitches()
+{
+    ChatFolder folder;
+    QVERIFY(mervok::store::writeTextLinesAtomic(folder.path("Resources/Polls.dat"), {"Цвет.vt=68"}));
+    QVERIFY(mervok::store::writeTextLinesAtomic(folder.path("Services/Polls/Цвет.vt"), {"Цвет?", "синий=0", "[VOTES]"}));
+    const QStringList out = run(folder, {
+        line(kVasya, "!вход"), line(kMasha, "!вход"),
+        "#set replyMenu 0", line(kVasya, "!приват 2 без меню"), line(kMasha, "1"),
+        "#set mailOn 0", line(kVasya, "!приват 3 никуда"), line(kVasya, "!почта"),
+        "#set sendPollResults 0", "#set simplePollAnswer 0", line(kMasha, "!опросы"), line(kMasha, "1"), line(kMasha, "!голос 1"),
+        "#set maxNotes 1", line(kPetya, "!вход"), line(kPetya, "!заметки"), line(kPetya, "+"), line(kPetya, "одна"),
+        line(kPetya, "текст"), line(kPetya, "+"),
+    });
+    QStringList masha = to(out, kMasha);
+    masha.removeAll("В комнату зашел Петя [3]");
+    QVERIFY2(masha.contains("Приватное сообщение от Вася [1]:\\nбез меню"), qPrintable(masha.join('\n')));
+    // Without the reply menu "1" is an ordinary chat line.
+    QVERIFY(to(out, kVasya).contains("Маша [2]: 1"));
+    QCOMPARE(to(out, kVasya).mid(to(out, kVasya).indexOf("Маша [2]: 1") + 1, 2),
+             QStringList({"Сообщение отправлено.", "Просмотр почты недоступен."}));
+    QVERIFY(!QFile::exists(folder.path("Resources/Mail/600003.txt")));
+    QCOMPARE(masha.mid(masha.size() - 3), QStringList({
+        "Выберите опрос:\\n1. Цвет\\n\\n[0] - Выйти",
+        "Цвет?\\n1. синий\\n\\nДля того чтобы проголосовать, используйте команду \"!голос № варианта\" (без кавычек, пример \"!голос 3\").",
+        "Ваш голос зачтен.\\n\\nВыберите опрос:\\n1. Цвет\\n\\n[0] - Выйти",
+    }));
+    QCOMPARE(to(out, kPetya).last(), "Достигнут лимит заметок: 1.");
+    QCOMPARE(mervok::store::readTextLines(folder.path("Services/Notes/600003.txt")).mid(0, 2), QStringList({"MAX=1", "SIZE=500"}));
 }
 
 QTEST_GUILESS_MAIN(TestMailChat)
