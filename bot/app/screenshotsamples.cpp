@@ -8,6 +8,7 @@
 #include "bot/store/database.h"
 #include "bot/store/table.h"
 #include "bot/groups/groupservice.h"
+#include "bot/polls/pollservice.h"
 
 namespace mervok::app {
 
@@ -116,6 +117,19 @@ void ScreenshotSamples::fill(engine::Engine &engine, groups::GroupService *servi
         byDays.enabled = false;
         service->rules().rules() = {toRegulars, byDays};
     }
+}
+
+void ScreenshotSamples::fillPolls(polls::PollService &service)
+{
+    if (!service.polls().isEmpty() || !service.addPoll(QStringLiteral("Лучший день недели"), QStringLiteral("Какой день недели лучший?")))
+        return;
+    polls::Poll poll;
+    if (service.openForEdit(0, &poll)) {
+        poll.options = {{QStringLiteral("Пятница"), 12}, {QStringLiteral("Суббота"), 9}, {QStringLiteral("Воскресенье"), 4}};
+        service.savePoll(0, poll);
+    }
+    if (service.addPoll(QStringLiteral("Новый дизайн"), QStringLiteral("Нравится ли вам новый дизайн?")))
+        service.setActive(1, false);
 }
 
 } // namespace mervok::app

@@ -8,6 +8,9 @@ class Engine;
 namespace mervok::groups {
 class GroupService;
 }
+namespace mervok::polls {
+class PollService;
+}
 
 namespace mervok::app {
 
@@ -15,6 +18,8 @@ class ScreenshotSamples
 {
 public:
     static void fill(engine::Engine &engine, groups::GroupService *groups);
+    // Two polls, one with votes and one switched off.
+    static void fillPolls(polls::PollService &polls);
 };
 
 } // namespace mervok::app

@@ -14,6 +14,9 @@
 #include "bot/engine/testtransport.h"
 #include "bot/engine/testusers.h"
 #include "bot/app/wiring.h"
+#include "bot/mail/mailservice.h"
+#include "bot/notes/notesservice.h"
+#include "bot/polls/pollservice.h"
 #include "bot/rooms/roomservice.h"
 
 namespace mervok::app {
@@ -106,6 +109,53 @@ bool setRoomOption(rooms::RoomService &rooms, const QString &name, const QString
         else
             num.set(n);
         rooms.updateTimers();
+        return true;
+    }
+    return false;
+}
+
+// The options of mail, notes and polls a scripted run may change with "#set NAME VALUE". False
+// when the name is not one of them; refusal says why a value was not taken.
+bool setServiceOption(const Features &features, const QString &name, const QString &value, QString *refusal)
+{
+    const struct
+    {
+        const char *name;
+        bool *option;
+    } flags[] = {
+        {"mailOn", features.mail ? &features.mail->options().mailOn : nullptr},
+        {"unreadNoticeOnEnter", features.mail ? &features.mail->options().unreadNoticeOnEnter : nullptr},
+        {"replyMenu", features.mail ? &features.mail->options().replyMenu : nullptr},
+        {"simplePollAnswer", features.polls ? &features.polls->options().simpleAnswer : nullptr},
+        {"sendPollResults", features.polls ? &features.polls->options().sendResults : nullptr},
+        {"savePollAfterVote", features.polls ? &features.polls->options().saveAfterVote : nullptr},
+    };
+    for (const auto &f : flags) {
+        if (name != QLatin1String(f.name) || !f.option)
+            continue;
+        if (value != u"0" && value != u"1")
+            *refusal = QStringLiteral("#set ") + name + QStringLiteral(" needs 0 or 1");
+        else
+            *f.option = value == u"1";
+        return true;
+    }
+    const struct
+    {
+        const char *name;
+        int *option;
+    } numbers[] = {
+        {"maxNotes", features.notes ? &features.notes->options().maxNotes : nullptr},
+        {"maxNoteLength", features.notes ? &features.notes->options().maxLength : nullptr},
+    };
+    for (const auto &n : numbers) {
+        if (name != QLatin1String(n.name) || !n.option)
+            continue;
+        bool ok = false;
+        const int v = value.toInt(&ok);
+        if (!ok || v < 1 || v > 100000)
+            *refusal = QStringLiteral("#set ") + name + QStringLiteral(" needs a number from 1 to 100000");
+        else
+            *n.option = v;
         return true;
     }
     return false;
@@ -262,6 +312,9 @@ int TestChat::run(const QString &dataDir, bool fakeClock, std::istream &in, std:
                 QString featureRefusal;
                 if (words.size() == 3 && refused.startsWith(QStringLiteral("unknown")) && features.rooms
                     && setRoomOption(*features.rooms, words.at(1), words.at(2), &featureRefusal))
+                    refused = featureRefusal;
+                else if (words.size() == 3 && refused.startsWith(QStringLiteral("unknown"))
+                         && setServiceOption(features, words.at(1), words.at(2), &featureRefusal))
                     refused = featureRefusal;
                 if (!refused.isEmpty())
                     err << (refused + u'\n').toStdString();

@@ -123,8 +123,11 @@ int runWindow(int argc, char **argv)
     }
 
     // Sample rows only go into a database this very run created, never into an operator's data.
-    if (screenshots && engine.database().createdNew())
+    if (screenshots && engine.database().createdNew()) {
         ScreenshotSamples::fill(engine, features.groups);
+        if (features.polls)
+            ScreenshotSamples::fillPolls(*features.polls);
+    }
 
     Prompter prompter;
     PageContext context;

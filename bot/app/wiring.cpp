@@ -9,6 +9,9 @@
 #include "bot/engine/soundplayer.h"
 #include "bot/engine/templatelist.h"
 #include "bot/groups/groupservice.h"
+#include "bot/mail/mailservice.h"
+#include "bot/notes/notesservice.h"
+#include "bot/polls/pollservice.h"
 #include "bot/plugins/pluginhost.h"
 #include "bot/registration/registrationservice.h"
 #include "bot/rooms/roomservice.h"
@@ -30,6 +33,9 @@ console::ConsoleServices Features::console() const
     s.siteParse = services.siteParse;
     s.plugins = plugins;
     s.registration = registration;
+    s.polls = polls;
+    s.mail = mail;
+    s.notes = notes;
     return s;
 }
 
@@ -60,6 +66,9 @@ Features wireFeatures(engine::Engine &engine, const WiringOptions &options)
     f.plugins = engine.addService(std::make_unique<plugins::PluginHost>(engine, f.commands));
     f.registration = engine.addService(
         std::make_unique<registration::RegistrationService>(engine, f.commands, f.diagnostics, f.pools));
+    f.mail = engine.addService(std::make_unique<mail::MailService>(engine, f.commands));
+    f.notes = engine.addService(std::make_unique<notes::NotesService>(engine, f.commands));
+    f.polls = engine.addService(std::make_unique<polls::PollService>(engine, f.commands));
 
     // The restart of "securelogin_restart" is carried out by the shutdown that follows.
     QObject::connect(f.diagnostics, &diagnostics::DiagnosticsService::restartRequested, f.restart,

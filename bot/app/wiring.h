@@ -26,6 +26,15 @@ class DiagnosticsService;
 namespace mervok::groups {
 class GroupService;
 }
+namespace mervok::mail {
+class MailService;
+}
+namespace mervok::notes {
+class NotesService;
+}
+namespace mervok::polls {
+class PollService;
+}
 namespace mervok::plugins {
 class PluginHost;
 }
@@ -53,6 +62,9 @@ struct Features
     services::ChatServices services;
     plugins::PluginHost *plugins = nullptr;
     registration::RegistrationService *registration = nullptr;
+    mail::MailService *mail = nullptr;
+    notes::NotesService *notes = nullptr;
+    polls::PollService *polls = nullptr;
 
     // What the window's pages are given of them.
     console::ConsoleServices console() const;

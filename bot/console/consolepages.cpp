@@ -30,6 +30,8 @@
 #include "pages/settingsfilepages.h"
 #include "pages/userspage.h"
 #include "plugins/pluginpages.h"
+#include "polls/pollspage.h"
+#include "mail/mailnotespages.h"
 #include "prompter.h"
 #include "registration/registrationpages.h"
 #include "services/servicepages.h"
@@ -110,6 +112,8 @@ void registerConsolePages(PageRegistry &pages, MenuRegistry &menu)
     registerRegistrationPages(pages);
     registerCommandPages(pages);
     registerServicePages(pages);
+    registerPollsPage(pages);
+    registerMailAndNotesPages(pages);
     pages.add({QStringLiteral("statistics.commanduse"), QStringLiteral("Статистика"),
                QStringLiteral("Использование команд"),
                [](PageContext &c) -> QWidget * { return new CommandUsePage(c); }});

@@ -50,6 +50,15 @@ class PluginHost;
 namespace mervok::registration {
 class RegistrationService;
 }
+namespace mervok::polls {
+class PollService;
+}
+namespace mervok::mail {
+class MailService;
+}
+namespace mervok::notes {
+class NotesService;
+}
 
 namespace mervok::console {
 
@@ -74,6 +83,9 @@ struct ConsoleServices
     services::SiteParseService *siteParse = nullptr;
     plugins::PluginHost *plugins = nullptr;
     registration::RegistrationService *registration = nullptr;
+    polls::PollService *polls = nullptr;
+    mail::MailService *mail = nullptr;
+    notes::NotesService *notes = nullptr;
 };
 
 class PageContext

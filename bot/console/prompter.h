@@ -2,6 +2,8 @@
 // The console's questions and notices to the operator, in one place so that tests can answer
 // them instead of a person (the window never opens a message box directly).
 
+#include <optional>
+
 #include <QString>
 
 class QWidget;
@@ -16,6 +18,8 @@ public:
     virtual void warn(QWidget *parent, const QString &title, const QString &text);
     // A Yes/No question; true for Yes.
     virtual bool ask(QWidget *parent, const QString &title, const QString &text);
+    // A line of text; nothing when the operator cancels.
+    virtual std::optional<QString> askText(QWidget *parent, const QString &title, const QString &label);
 };
 
 } // namespace mervok::console

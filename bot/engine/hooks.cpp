@@ -37,6 +37,9 @@ Hooks::Hooks()
     MERVOK_NAME_QUESTION(enterChatAfterRegistration);
     MERVOK_NAME_QUESTION(birthdayServiceOn);
     MERVOK_NAME_QUESTION(queueChatLine);
+    MERVOK_NAME_QUESTION(addPersonalBlackList);
+    MERVOK_NAME_QUESTION(sendPrivateMessage);
+    MERVOK_NAME_QUESTION(unreadMailNotice);
 #undef MERVOK_NAME_QUESTION
 }
 

@@ -190,6 +190,17 @@ struct Hooks
     // Chat traffic: a chat line for a logged-in account is handed here instead of being sent at
     // once, so lines waiting for the same recipient can share one message. Unset: sent at once.
     Answer<void(icq::IcqClient *account, quint32 uin, const QString &text)> queueChatLine;
+
+    // Private messages and the personal black lists. Is the sender on the owner's personal black
+    // list? None: nobody is blocked. Putting a UIN on the owner's list answers the list's result
+    // text; unset: there are no personal lists.
+    AnyOf<quint32 /*owner*/, quint32 /*sender*/> blocksPrivateMessage;
+    Answer<QString(quint32 owner, quint32 uin)> addPersonalBlackList;
+    // SendPrivateMessage for the dialogs of other features (the user card's "write a message"):
+    // the result text for the sender. Unset: private messages are not available.
+    Answer<QString(quint32 recipient, quint32 sender, const QString &text)> sendPrivateMessage;
+    // The line about unread mail in the text on entering the chat; empty or unset: none.
+    Answer<QString(quint32 uin)> unreadMailNotice;
 };
 
 } // namespace mervok::engine

@@ -417,6 +417,10 @@ void RoomService::enterChat(quint32 uin, bool hidden)
     lines << QStringLiteral("Выберите комнату:") << buildRoomList(uin, 0);
     if (m_options.enterByIdOnly)
         m_engine.users().setStep(uin, QStringLiteral("enterroom"));
+    if (const engine::Hooks &hooks = m_engine.hooks(); hooks.unreadMailNotice) {
+        if (const QString notice = hooks.unreadMailNotice(uin); !notice.isEmpty())
+            lines << notice;
+    }
     send(uin, crlfJoined(lines));
 
     m_engine.users().update(uin, {{Users::HideMode, hidden}});
