@@ -47,6 +47,10 @@ normal_build() {
 # One Clang build serves the sanitizers and the fuzzers: every library is instrumented for both,
 # so the tests and the fuzz targets share its objects instead of compiling everything twice.
 sanitizer_build() {
+    # A sanitizer build folder of an earlier GCC configuration cannot switch compilers in place.
+    if [ -f build-asan/CMakeCache.txt ] && ! grep -q '^CMAKE_CXX_COMPILER:[A-Z]*=.*clang' build-asan/CMakeCache.txt; then
+        rm -rf build-asan
+    fi
     CC=clang CXX=clang++ cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DMERVOK_FUZZ=ON
     cmake --build build-asan -j "$jobs"
     start_test_cluster build-asan
