@@ -9,6 +9,7 @@
 #include "bot/engine/soundplayer.h"
 #include "bot/engine/templatelist.h"
 #include "bot/groups/groupservice.h"
+#include "bot/moderation/moderationservice.h"
 #include "bot/plugins/pluginhost.h"
 #include "bot/registration/registrationservice.h"
 #include "bot/rooms/roomservice.h"
@@ -30,6 +31,7 @@ console::ConsoleServices Features::console() const
     s.siteParse = services.siteParse;
     s.plugins = plugins;
     s.registration = registration;
+    s.moderation = moderation;
     return s;
 }
 
@@ -60,6 +62,8 @@ Features wireFeatures(engine::Engine &engine, const WiringOptions &options)
     f.plugins = engine.addService(std::make_unique<plugins::PluginHost>(engine, f.commands));
     f.registration = engine.addService(
         std::make_unique<registration::RegistrationService>(engine, f.commands, f.diagnostics, f.pools));
+    f.moderation = engine.addService(
+        std::make_unique<moderation::ModerationService>(engine, f.commands, f.rooms, f.pools));
 
     // The restart of "securelogin_restart" is carried out by the shutdown that follows.
     QObject::connect(f.diagnostics, &diagnostics::DiagnosticsService::restartRequested, f.restart,

@@ -35,6 +35,9 @@ class RegistrationService;
 namespace mervok::rooms {
 class RoomService;
 }
+namespace mervok::moderation {
+class ModerationService;
+}
 
 namespace mervok::app {
 
@@ -53,6 +56,7 @@ struct Features
     services::ChatServices services;
     plugins::PluginHost *plugins = nullptr;
     registration::RegistrationService *registration = nullptr;
+    moderation::ModerationService *moderation = nullptr;
 
     // What the window's pages are given of them.
     console::ConsoleServices console() const;

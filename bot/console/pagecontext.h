@@ -47,6 +47,9 @@ class RoomService;
 namespace mervok::plugins {
 class PluginHost;
 }
+namespace mervok::moderation {
+class ModerationService;
+}
 namespace mervok::registration {
 class RegistrationService;
 }
@@ -74,6 +77,7 @@ struct ConsoleServices
     services::SiteParseService *siteParse = nullptr;
     plugins::PluginHost *plugins = nullptr;
     registration::RegistrationService *registration = nullptr;
+    moderation::ModerationService *moderation = nullptr;
 };
 
 class PageContext

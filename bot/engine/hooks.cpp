@@ -37,6 +37,12 @@ Hooks::Hooks()
     MERVOK_NAME_QUESTION(enterChatAfterRegistration);
     MERVOK_NAME_QUESTION(birthdayServiceOn);
     MERVOK_NAME_QUESTION(queueChatLine);
+    MERVOK_NAME_QUESTION(kickUser);
+    MERVOK_NAME_QUESTION(hasTemporaryBan);
+    MERVOK_NAME_QUESTION(addTemporaryBan);
+    MERVOK_NAME_QUESTION(removeTemporaryBan);
+    MERVOK_NAME_QUESTION(addPersonalBlackList);
+    MERVOK_NAME_QUESTION(personalBlackListBlocks);
 #undef MERVOK_NAME_QUESTION
 }
 

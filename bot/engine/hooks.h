@@ -190,6 +190,19 @@ struct Hooks
     // Chat traffic: a chat line for a logged-in account is handed here instead of being sent at
     // once, so lines waiting for the same recipient can share one message. Unset: sent at once.
     Answer<void(icq::IcqClient *account, quint32 uin, const QString &text)> queueChatLine;
+
+    // Moderation: what the card actions, the penalties and the mail ask of the ban lists. Unset:
+    // nobody is kicked or banned for a while, no personal black list blocks anything.
+    // KickUser: sender 0 is the operator, -1 the system (no right, no texts).
+    Answer<void(int userId, qint64 senderUin)> kickUser;
+    Answer<bool(quint32 uin)> hasTemporaryBan; // a running entry, whether or not it has an end yet
+    // AddTempBan: "-" keeps a field of an existing entry; announce gives the texts for a new one.
+    Answer<QString(quint32 uin, const QString &until, const QString &reason, const QString &by, bool announce)>
+        addTemporaryBan;
+    Answer<QString(quint32 uin)> removeTemporaryBan;
+    Answer<QString(quint32 owner, quint32 uin)> addPersonalBlackList;
+    // Whether owner's personal black list holds sender (his private messages are not delivered).
+    Answer<bool(quint32 owner, quint32 sender)> personalBlackListBlocks;
 };
 
 } // namespace mervok::engine
