@@ -8,13 +8,17 @@ class Engine;
 namespace mervok::groups {
 class GroupService;
 }
+namespace mervok::moderation {
+class ModerationService;
+}
 
 namespace mervok::app {
 
 class ScreenshotSamples
 {
 public:
-    static void fill(engine::Engine &engine, groups::GroupService *groups);
+    static void fill(engine::Engine &engine, groups::GroupService *groups,
+                     moderation::ModerationService *moderation = nullptr);
 };
 
 } // namespace mervok::app

@@ -31,6 +31,7 @@
 #include "pages/userspage.h"
 #include "plugins/pluginpages.h"
 #include "prompter.h"
+#include "moderation/moderationpages.h"
 #include "registration/registrationpages.h"
 #include "services/servicepages.h"
 #include "update/updateparts.h"
@@ -107,6 +108,7 @@ void registerConsolePages(PageRegistry &pages, MenuRegistry &menu)
                }});
     registerSettingsFilePages(pages);
     registerRegistrationPages(pages);
+    registerModerationPages(pages);
     registerCommandPages(pages);
     registerServicePages(pages);
     pages.add({QStringLiteral("statistics.commanduse"), QStringLiteral("Статистика"),
