@@ -43,6 +43,8 @@ Hooks::Hooks()
     MERVOK_NAME_QUESTION(removeTemporaryBan);
     MERVOK_NAME_QUESTION(addPersonalBlackList);
     MERVOK_NAME_QUESTION(personalBlackListBlocks);
+    MERVOK_NAME_QUESTION(addToBotBlackList);
+    MERVOK_NAME_QUESTION(addToWhiteList);
 #undef MERVOK_NAME_QUESTION
 }
 

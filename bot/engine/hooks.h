@@ -203,6 +203,9 @@ struct Hooks
     Answer<QString(quint32 owner, quint32 uin)> addPersonalBlackList;
     // Whether owner's personal black list holds sender (his private messages are not delivered).
     Answer<bool(quint32 owner, quint32 sender)> personalBlackListBlocks;
+    // A line added to the bot's black list (the profile's BlackList) or to the white list.
+    Answer<void(quint32 uin)> addToBotBlackList;
+    Answer<void(quint32 uin)> addToWhiteList;
 };
 
 } // namespace mervok::engine

@@ -79,6 +79,8 @@ void BanLists::install()
     h.removeTemporaryBan.set(kOwner, [this](quint32 uin) { return removeTempBan(uin); });
     h.addPersonalBlackList.set(kOwner, [this](quint32 owner, quint32 uin) { return addPersonalBlackList(owner, uin); });
     h.personalBlackListBlocks.set(kOwner, [this](quint32 owner, quint32 sender) { return blocks(owner, sender); });
+    h.addToBotBlackList.set(kOwner, [this](quint32 uin) { addToBlackList(uin); });
+    h.addToWhiteList.set(kOwner, [this](quint32 uin) { addToWhiteList(uin); });
 
     m_engine.listFiles().add({whiteListFileName(), QStringLiteral("Resources"),
                               [this](const QString &path) { return loadWhiteList(path); },

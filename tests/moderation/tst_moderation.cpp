@@ -7,6 +7,7 @@
 
 #include "bot/diagnostics/diagnosticsservice.h"
 #include "bot/diagnostics/errorlist.h"
+#include "bot/engine/eventlog.h"
 #include "bot/engine/stepmachine.h"
 #include "bot/moderation/moderationservice.h"
 #include "bot/store/columns.h"
@@ -137,7 +138,8 @@ void TestModeration::listsMatchWholeNumbersOnly()
     QCOMPARE(BanLists::uinOfLine("4294967296"), std::nullopt);
     QCOMPARE(BanLists::uinOfLine("0"), std::nullopt);
     // The white list goes to its file at saving and comes back at the next start.
-    f.lists().addToWhiteList(kMasha);
+    f.engine->hooks().addToWhiteList(kMasha);
+    f.engine->hooks().addToWhiteList(kMasha); // once
     f.restart();
     QVERIFY(f.lists().inWhiteList(kMasha));
     QCOMPARE(f.lists().whiteList(), QStringList({"x700002", "700004", "700003"}));
@@ -176,6 +178,9 @@ void TestModeration::banReasonAndMuteToggle()
     QCOMPARE(f.ask("!молчание 3"), QStringList{"Пользователь Маша теперь может отправлять сообщения"});
     f.say(kMasha, "я снова тут");
     QCOMPARE(Fixture::to(f.take(), kVasya).size(), 1);
+    const QString log = f.engine->eventLog().lines().join('\n');
+    for (const char *expected : {"700001 забанил 2", "700001 разабанил 2", "700001 забанил (mute) 3", "700001 разбанил (mute) 3"})
+        QVERIFY2(log.contains(QString::fromUtf8(expected)), expected);
     // The owner is never locked out by a ban.
     f.engine->setProfileValue(Settings::AdminUIN, qlonglong(kPetya));
     f.ask("!бан 4 шутка");
