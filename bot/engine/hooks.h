@@ -195,7 +195,7 @@ struct Hooks
     // nobody is kicked or banned for a while, no personal black list blocks anything.
     // KickUser: sender 0 is the operator, -1 the system (no right, no texts).
     Answer<void(int userId, qint64 senderUin)> kickUser;
-    Answer<bool(quint32 uin)> hasTemporaryBan; // a running entry, whether or not it has an end yet
+    Answer<bool(quint32 uin)> hasTemporaryBan; // an entry not run out yet (one still without an end too)
     // AddTempBan: "-" keeps a field of an existing entry; announce gives the texts for a new one.
     Answer<QString(quint32 uin, const QString &until, const QString &reason, const QString &by, bool announce)>
         addTemporaryBan;

@@ -210,7 +210,12 @@ std::optional<QString> BanLists::checkTempBan(quint32 uin)
 
 bool BanLists::hasTempBan(quint32 uin)
 {
-    return indexOf(entries(), uin) >= 0;
+    const QList<TemporaryBanEntry> &list = entries();
+    const int at = indexOf(list, uin);
+    if (at < 0)
+        return false;
+    const std::optional<QDate> end = parseDate(list.at(at).until);
+    return !end || m_engine.clock().now().date() <= *end;
 }
 
 QList<TemporaryBanEntry> BanLists::tempBans()

@@ -48,7 +48,7 @@ public:
     // CheckTempBan: nothing when the user is not banned (an entry whose end has passed is removed
     // first); otherwise the notice for him.
     std::optional<QString> checkTempBan(quint32 uin);
-    // Whether the user has an entry, without looking at its end.
+    // Whether the user has an entry that has not run out (one still without an end counts).
     bool hasTempBan(quint32 uin);
     QList<TemporaryBanEntry> tempBans();
     // The console's "Удалить": the entry at that position of the file's entries.

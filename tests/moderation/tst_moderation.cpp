@@ -112,6 +112,7 @@ void TestModeration::temporaryBanExpiresAfterItsDay()
     QFETCH(bool, banned);
     Fixture f; // the fake clock stands at 01.01.2024 12:00
     f.lists().addTempBan(kVasya, until, "спам", "700001", false);
+    QCOMPARE(f.lists().hasTempBan(kVasya), banned); // what the user card shows
     f.say(kVasya, "привет всем");
     const auto sent = f.take();
     if (banned) {
