@@ -38,13 +38,14 @@ Hooks::Hooks()
     MERVOK_NAME_QUESTION(birthdayServiceOn);
     MERVOK_NAME_QUESTION(queueChatLine);
     MERVOK_NAME_QUESTION(kickUser);
-    MERVOK_NAME_QUESTION(hasTemporaryBan);
-    MERVOK_NAME_QUESTION(addTemporaryBan);
-    MERVOK_NAME_QUESTION(removeTemporaryBan);
-    MERVOK_NAME_QUESTION(addPersonalBlackList);
-    MERVOK_NAME_QUESTION(personalBlackListBlocks);
-    MERVOK_NAME_QUESTION(addToBotBlackList);
+    MERVOK_NAME_QUESTION(systemKick);
+    MERVOK_NAME_QUESTION(banUser);
+    MERVOK_NAME_QUESTION(openTemporaryBan);
+    MERVOK_NAME_QUESTION(liftTemporaryBan);
+    MERVOK_NAME_QUESTION(addToBlackList);
     MERVOK_NAME_QUESTION(addToWhiteList);
+    MERVOK_NAME_QUESTION(addPersonalBlackList);
+    MERVOK_NAME_QUESTION(addToPersonalBlackList);
 #undef MERVOK_NAME_QUESTION
 }
 

@@ -191,21 +191,26 @@ struct Hooks
     // once, so lines waiting for the same recipient can share one message. Unset: sent at once.
     Answer<void(icq::IcqClient *account, quint32 uin, const QString &text)> queueChatLine;
 
-    // Moderation: what the card actions, the penalties and the mail ask of the ban lists. Unset:
-    // nobody is kicked or banned for a while, no personal black list blocks anything.
-    // KickUser: sender 0 is the operator, -1 the system (no right, no texts).
-    Answer<void(int userId, qint64 senderUin)> kickUser;
-    Answer<bool(quint32 uin)> hasTemporaryBan; // an entry not run out yet (one still without an end too)
-    // AddTempBan: "-" keeps a field of an existing entry; announce gives the texts for a new one.
-    Answer<QString(quint32 uin, const QString &until, const QString &reason, const QString &by, bool announce)>
-        addTemporaryBan;
-    Answer<QString(quint32 uin)> removeTemporaryBan;
-    Answer<QString(quint32 owner, quint32 uin)> addPersonalBlackList;
-    // Whether owner's personal black list holds sender (his private messages are not delivered).
-    Answer<bool(quint32 owner, quint32 sender)> personalBlackListBlocks;
-    // A line added to the bot's black list (the profile's BlackList) or to the white list.
-    Answer<void(quint32 uin)> addToBotBlackList;
+    // Moderation, asked by the user card's actions, the penalties (anti-flood) and the mail; the
+    // moderation feature answers them. Unset: the asking feature does without (see its own notes).
+    // The card's kick: the moderator needs canKick, else he is told so.
+    Answer<void(quint32 moderator, int userId)> kickUser;
+    // The system's kick (no right, no texts): out of his room and the online list.
+    Answer<void(quint32 uin)> systemKick;
+    // A penalty ban: 0 days is the permanent ban with its reason, else a temporary ban entry.
+    Answer<void(quint32 uin, int days, const QString &reason, const QString &issuer)> banUser;
+    // The card's ban dialog: its entry opened ("-" for end and reason), or the running one lifted
+    // (the reply for the moderator).
+    Answer<void(quint32 moderator, quint32 target)> openTemporaryBan;
+    Answer<QString(quint32 moderator, quint32 target)> liftTemporaryBan;
+    // A line on the bot's black list (the profile's BlackList) or on the white list.
+    Answer<void(quint32 uin)> addToBlackList;
     Answer<void(quint32 uin)> addToWhiteList;
+    // A UIN put on the owner's personal black list: the reply for the owner.
+    Answer<QString(quint32 owner, quint32 uin)> addPersonalBlackList;
+    Answer<QString(quint32 owner, quint32 target)> addToPersonalBlackList;
+    // Is the sender on the owner's personal black list? None: nobody is blocked.
+    AnyOf<quint32 /*owner*/, quint32 /*sender*/> blocksPrivateMessage;
 };
 
 } // namespace mervok::engine

@@ -73,14 +73,13 @@ void BanLists::install()
             return engine::TemporaryBan{*text};
         return std::nullopt;
     });
-    h.hasTemporaryBan.set(kOwner, [this](quint32 uin) { return hasTempBan(uin); });
-    h.addTemporaryBan.set(kOwner, [this](quint32 uin, const QString &until, const QString &reason, const QString &by,
-                                         bool announce) { return addTempBan(uin, until, reason, by, announce); });
-    h.removeTemporaryBan.set(kOwner, [this](quint32 uin) { return removeTempBan(uin); });
-    h.addPersonalBlackList.set(kOwner, [this](quint32 owner, quint32 uin) { return addPersonalBlackList(owner, uin); });
-    h.personalBlackListBlocks.set(kOwner, [this](quint32 owner, quint32 sender) { return blocks(owner, sender); });
-    h.addToBotBlackList.set(kOwner, [this](quint32 uin) { addToBlackList(uin); });
+    h.openTemporaryBan.set(kOwner, [this](quint32, quint32 target) { addTempBan(target, kDash, kDash, kDash, false); });
+    h.liftTemporaryBan.set(kOwner, [this](quint32, quint32 target) { return removeTempBan(target); });
+    h.addToBlackList.set(kOwner, [this](quint32 uin) { addToBlackList(uin); });
     h.addToWhiteList.set(kOwner, [this](quint32 uin) { addToWhiteList(uin); });
+    h.addPersonalBlackList.set(kOwner, [this](quint32 owner, quint32 uin) { return addPersonalBlackList(owner, uin); });
+    h.addToPersonalBlackList.set(kOwner, [this](quint32 owner, quint32 uin) { return addPersonalBlackList(owner, uin); });
+    h.blocksPrivateMessage.add(kOwner, [this](quint32 owner, quint32 sender) { return blocks(owner, sender); });
 
     m_engine.listFiles().add({whiteListFileName(), QStringLiteral("Resources"),
                               [this](const QString &path) { return loadWhiteList(path); },

@@ -83,7 +83,16 @@ ModerationService::ModerationService(engine::Engine &engine, commands::CommandSe
     , m_lists(engine)
 {
     m_lists.install();
-    engine.hooks().kickUser.set(QStringLiteral("moderation"), [this](int userId, qint64 sender) { kickUser(userId, sender); });
+    engine::Hooks &h = engine.hooks();
+    const QString owner = QStringLiteral("moderation");
+    h.kickUser.set(owner, [this](quint32 moderator, int userId) { kickUser(userId, moderator); });
+    h.systemKick.set(owner, [this](quint32 uin) {
+        if (const int id = m_engine.users().idOf(uin))
+            kickUser(id, kSystem);
+    });
+    h.banUser.set(owner, [this](quint32 uin, int days, const QString &reason, const QString &issuer) {
+        penaltyBan(uin, days, reason, issuer);
+    });
     installSteps();
     installCommands();
 }
@@ -288,6 +297,16 @@ void ModerationService::toggleMute(quint32 moderator, const QString &parameter)
         send(moderator, QStringLiteral("Пользователь ") + nick + QStringLiteral(" не сможет отправлять сообщения"));
         m_engine.addEventLog(QString::number(moderator) + QStringLiteral(" забанил (mute) ") + QString::number(id));
     }
+}
+
+void ModerationService::penaltyBan(quint32 uin, int days, const QString &reason, const QString &issuer)
+{
+    if (days <= 0) {
+        m_engine.users().update(uin, {{Users::Ban, true}, {Users::BanReason, reason.isEmpty() ? QStringLiteral("-") : reason}});
+        return;
+    }
+    // A running entry takes the new end, reason and issuer; a new one is added.
+    m_lists.addTempBan(uin, m_lists.endDateAfterDays(std::min(days, 100 * 366)), reason, issuer, false);
 }
 
 // --- Kick -----------------------------------------------------------------------------------------

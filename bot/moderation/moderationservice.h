@@ -56,6 +56,8 @@ public:
     void toggleMute(quint32 moderator, const QString &parameter);
     // KickUser: sender kSystem, kOperator or a user's UIN (who needs canKick).
     void kickUser(int userId, qint64 sender);
+    // A penalty (anti-flood): 0 days bans for good with the reason, more adds a temporary ban.
+    void penaltyBan(quint32 uin, int days, const QString &reason, const QString &issuer);
     // SetUserColumn: one of the user-data writer's columns; the parameter is "ID value".
     void setUserColumn(const store::Column &column, quint32 sender, const QString &parameter);
     // TransferPoints with add only: the reply for the sender; the target is told.

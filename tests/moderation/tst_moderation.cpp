@@ -67,6 +67,7 @@ private slots:
     void watchIsReplacedAndCleared();
     void groupAndInvite();
     void statusRulesAndHelp();
+    void questionsOfOtherFeatures();
 };
 
 void TestModeration::temporaryBanEntries()
@@ -155,8 +156,10 @@ void TestModeration::personalBlackList()
     QVERIFY(f.lists().blocks(kVasya, kMasha));
     QVERIFY(!f.lists().blocks(kMasha, kVasya)); // one owner's list, one direction
     QVERIFY(QFileInfo::exists(f.dir.filePath("Resources/BlackLists/700002.txt")));
-    // The mail feature asks through the hook.
-    QVERIFY(f.engine->hooks().personalBlackListBlocks(kVasya, kMasha));
+    // The mail feature asks through the hook; the user card adds through its own.
+    QVERIFY(f.engine->hooks().blocksPrivateMessage(kVasya, kMasha));
+    QCOMPARE(f.engine->hooks().addToPersonalBlackList(kVasya, kPetya), QString("Пользователь добавлен в черный список"));
+    QVERIFY(f.engine->hooks().blocksPrivateMessage(kVasya, kPetya));
 }
 
 void TestModeration::banReasonAndMuteToggle()
@@ -393,6 +396,40 @@ void TestModeration::statusRulesAndHelp()
     QCOMPARE(Fixture::to(sent, kModer), QStringList{"Имя пользователя Вася [2] изменено на \"Василий Иваныч\""});
     QCOMPARE(Fixture::to(sent, kMasha), QStringList{"Модер [1] изменил имя пользователю Вася [2] на Василий Иваныч"});
     QCOMPARE(f.cell(kVasya, Users::Nick).toString(), QString("Василий Иваныч"));
+}
+
+void TestModeration::questionsOfOtherFeatures()
+{
+    Fixture f;
+    const mervok::engine::Hooks &h = f.engine->hooks();
+    // The user card's ban dialog: opened, filled in by the moderator's steps, lifted.
+    h.openTemporaryBan(kModer, kVasya);
+    QCOMPARE(f.lists().tempBans().value(0).until, QString("-"));
+    QVERIFY(h.temporaryBan(kVasya)); // what the card asks to offer "[-1] Разбанить"
+    QCOMPARE(h.liftTemporaryBan(kModer, kVasya), QString("Пользователь разбанен"));
+    QVERIFY(!h.temporaryBan(kVasya));
+    // The card's kick checks the moderator's right.
+    h.kickUser(kPetya, 2);
+    QCOMPARE(Fixture::to(f.take(), kPetya), QStringList{"У Вас не прав для выполнения этого действия"});
+    QCOMPARE(f.roomOf(kVasya), 1);
+    h.kickUser(kModer, 2);
+    QCOMPARE(f.roomOf(kVasya), 0);
+    f.take();
+    // The penalties: a system kick without texts, a ban for good and one for days.
+    h.systemKick(kMasha);
+    QCOMPARE(f.roomOf(kMasha), 0);
+    QVERIFY(!f.engine->isInOnlineList(kMasha));
+    QVERIFY(f.take().isEmpty());
+    h.banUser(kPetya, 0, "флуд", "[AntiFlood System]");
+    QCOMPARE(f.cell(kPetya, Users::Ban).toBool(), true);
+    QCOMPARE(f.cell(kPetya, Users::BanReason).toString(), QString("флуд"));
+    h.banUser(kMasha, 2, "флуд", "[AntiFlood System]");
+    h.banUser(kMasha, 5, "снова флуд", "[AntiFlood System]");
+    QCOMPARE(mervok::store::readTextLines(f.dir.filePath("Resources/TempBanList.dat")),
+             QStringList{"700003|06.01.2024|снова флуд|[AntiFlood System]"});
+    h.addToBlackList(kMasha);
+    h.addToBlackList(kMasha);
+    QCOMPARE(mervok::store::splitLines(f.engine->profileText(Settings::BlackList)), QStringList{"700003"});
 }
 
 QTEST_GUILESS_MAIN(TestModeration)
