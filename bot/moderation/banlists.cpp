@@ -58,10 +58,7 @@ QString fieldText(const QString &text)
 
 } // namespace
 
-BanLists::BanLists(engine::Engine &engine)
-    : m_engine(engine)
-{
-}
+BanLists::BanLists(engine::Engine &engine) : m_engine(engine) {}
 
 void BanLists::install()
 {
@@ -78,13 +75,13 @@ void BanLists::install()
     h.addToBlackList.set(kOwner, [this](quint32 uin) { addToBlackList(uin); });
     h.addToWhiteList.set(kOwner, [this](quint32 uin) { addToWhiteList(uin); });
     h.addPersonalBlackList.set(kOwner, [this](quint32 owner, quint32 uin) { return addPersonalBlackList(owner, uin); });
-    h.addToPersonalBlackList.set(kOwner, [this](quint32 owner, quint32 uin) { return addPersonalBlackList(owner, uin); });
+    h.addToPersonalBlackList.set(kOwner,
+                                 [this](quint32 owner, quint32 uin) { return addPersonalBlackList(owner, uin); });
     h.blocksPrivateMessage.add(kOwner, [this](quint32 owner, quint32 sender) { return blocks(owner, sender); });
 
-    m_engine.listFiles().add({whiteListFileName(), QStringLiteral("Resources"),
-                              [this](const QString &path) { return loadWhiteList(path); },
-                              [this](const QString &path) { return saveWhiteList(path); },
-                              [this] { setWhiteList({}); }});
+    m_engine.listFiles().add(
+        {whiteListFileName(), QStringLiteral("Resources"), [this](const QString &path) { return loadWhiteList(path); },
+         [this](const QString &path) { return saveWhiteList(path); }, [this] { setWhiteList({}); }});
 }
 
 std::optional<quint32> BanLists::uinOfLine(const QString &line)
@@ -130,7 +127,8 @@ bool BanLists::writeEntries(const QList<TemporaryBanEntry> &list)
         lines.append(lineOf(e));
     QString error;
     if (!store::writeTextLinesAtomic(tempBanPath(), lines, &error)) {
-        m_engine.addError(engine::errorKind::command, QStringLiteral("Не удалось записать файл ") + tempBanFileName(), error);
+        m_engine.addError(engine::errorKind::command, QStringLiteral("Не удалось записать файл ") + tempBanFileName(),
+                          error);
         m_entriesRead = false;
         return false;
     }

@@ -64,11 +64,25 @@ int userNumber(const QString &text)
 // The yes/no columns the user-data writer accepts.
 bool isYesNoColumn(const store::Column &column)
 {
-    static const QStringList names = {"Ban",           "asvip",           "canBan",         "canKick",
-                                      "canNews",       "canPrivateAccess", "canHideMode",    "canEditUserInfo",
-                                      "canChangeComands", "canEditBotInfo", "canChangeStatusICQ", "canCreateRoom",
-                                      "canEditRoom",   "canDeleteRoom",   "canEditRules",   "canSymbolsOnNick",
-                                      "canNoADS",      "Mute",            "canAddJokes"};
+    static const QStringList names = {"Ban",
+                                      "asvip",
+                                      "canBan",
+                                      "canKick",
+                                      "canNews",
+                                      "canPrivateAccess",
+                                      "canHideMode",
+                                      "canEditUserInfo",
+                                      "canChangeComands",
+                                      "canEditBotInfo",
+                                      "canChangeStatusICQ",
+                                      "canCreateRoom",
+                                      "canEditRoom",
+                                      "canDeleteRoom",
+                                      "canEditRules",
+                                      "canSymbolsOnNick",
+                                      "canNoADS",
+                                      "Mute",
+                                      "canAddJokes"};
     return names.contains(QLatin1String(column.name));
 }
 
@@ -76,11 +90,7 @@ bool isYesNoColumn(const store::Column &column)
 
 ModerationService::ModerationService(engine::Engine &engine, commands::CommandService *commands,
                                      rooms::RoomService *rooms, pools::PoolManager *pools)
-    : m_engine(engine)
-    , m_commands(commands)
-    , m_rooms(rooms)
-    , m_pools(pools)
-    , m_lists(engine)
+    : m_engine(engine), m_commands(commands), m_rooms(rooms), m_pools(pools), m_lists(engine)
 {
     m_lists.install();
     engine::Hooks &h = engine.hooks();
@@ -117,14 +127,19 @@ void ModerationService::installCommands()
         reg.refusalText = noRightsModeratorText();
         r.add(c, reg);
     };
-    moderatorWorded(Command::EditStatusIcq, [this](engine::Engine &, const CommandRequest &q) { editStatus(q.uin, q.parameter); });
-    moderatorWorded(Command::EditXStatusIcq, [this](engine::Engine &, const CommandRequest &q) { editXStatus(q.uin, q.parameter); });
+    moderatorWorded(Command::EditStatusIcq,
+                    [this](engine::Engine &, const CommandRequest &q) { editStatus(q.uin, q.parameter); });
+    moderatorWorded(Command::EditXStatusIcq,
+                    [this](engine::Engine &, const CommandRequest &q) { editXStatus(q.uin, q.parameter); });
     moderatorWorded(Command::EditXStatusIcqText,
                     [this](engine::Engine &, const CommandRequest &q) { editXStatusText(q.uin, q.parameter); });
-    plain(Command::AdmHelp, [this](engine::Engine &, const CommandRequest &q) { send(q.uin, QStringLiteral("Справка отсутствует")); });
+    plain(Command::AdmHelp,
+          [this](engine::Engine &, const CommandRequest &q) { send(q.uin, QStringLiteral("Справка отсутствует")); });
     moderatorWorded(Command::Ban, [this](engine::Engine &, const CommandRequest &q) { banUser(q.uin, q.parameter); });
-    moderatorWorded(Command::Unban, [this](engine::Engine &, const CommandRequest &q) { unbanUser(q.uin, q.parameter); });
-    moderatorWorded(Command::Mute, [this](engine::Engine &, const CommandRequest &q) { toggleMute(q.uin, q.parameter); });
+    moderatorWorded(Command::Unban,
+                    [this](engine::Engine &, const CommandRequest &q) { unbanUser(q.uin, q.parameter); });
+    moderatorWorded(Command::Mute,
+                    [this](engine::Engine &, const CommandRequest &q) { toggleMute(q.uin, q.parameter); });
     {
         // The kick checks its right itself: the card action and the shop reach it without the dispatcher.
         commands::CommandRegistration kick;
@@ -140,11 +155,15 @@ void ModerationService::installCommands()
         kick.checkRight = false;
         r.add(Command::Kick, kick);
     }
-    plain(Command::RenameOtherNick, [this](engine::Engine &, const CommandRequest &q) { renameOtherNick(q.uin, q.parameter); });
-    moderatorWorded(Command::SetRate, [this](engine::Engine &, const CommandRequest &q) { setRate(q.uin, q.parameter); });
+    plain(Command::RenameOtherNick,
+          [this](engine::Engine &, const CommandRequest &q) { renameOtherNick(q.uin, q.parameter); });
+    moderatorWorded(Command::SetRate,
+                    [this](engine::Engine &, const CommandRequest &q) { setRate(q.uin, q.parameter); });
     plain(Command::BrowseSettings, [this](engine::Engine &, const CommandRequest &q) { browseSettings(q.uin); });
-    plain(Command::AddPoints, [this](engine::Engine &, const CommandRequest &q) { addPointsCommand(q.uin, q.parameter); });
-    plain(Command::InviteInRoom, [this](engine::Engine &, const CommandRequest &q) { inviteInRoom(q.uin, q.parameter); });
+    plain(Command::AddPoints,
+          [this](engine::Engine &, const CommandRequest &q) { addPointsCommand(q.uin, q.parameter); });
+    plain(Command::InviteInRoom,
+          [this](engine::Engine &, const CommandRequest &q) { inviteInRoom(q.uin, q.parameter); });
     plain(Command::EditRules, [this](engine::Engine &, const CommandRequest &q) { editRules(q.uin, q.parameter); });
     {
         // Its switch and its "only with a row" come before the right.
@@ -176,8 +195,7 @@ void ModerationService::installCommands()
 
 // --- ICQ status ---------------------------------------------------------------------------------
 
-template<class Fn>
-void ModerationService::forServingAccounts(quint32 uin, Fn fn)
+template <class Fn> void ModerationService::forServingAccounts(quint32 uin, Fn fn)
 {
     // A default client (the test transport) serves everyone while the pools stay off the line.
     if (icq::IcqClient *only = m_engine.defaultClient()) {
@@ -302,7 +320,8 @@ void ModerationService::toggleMute(quint32 moderator, const QString &parameter)
 void ModerationService::penaltyBan(quint32 uin, int days, const QString &reason, const QString &issuer)
 {
     if (days <= 0) {
-        m_engine.users().update(uin, {{Users::Ban, true}, {Users::BanReason, reason.isEmpty() ? QStringLiteral("-") : reason}});
+        m_engine.users().update(
+            uin, {{Users::Ban, true}, {Users::BanReason, reason.isEmpty() ? QStringLiteral("-") : reason}});
         return;
     }
     // A running entry takes the new end, reason and issuer; a new one is added.
@@ -333,7 +352,8 @@ void ModerationService::kickUser(int userId, qint64 sender)
     const quint32 uin = users.uinOfId(userId);
     if (!uin)
         return;
-    const QString senderName = senderUin ? users.formatUserName(senderUin) : m_engine.profileText(store::Settings::AdminNick);
+    const QString senderName =
+        senderUin ? users.formatUserName(senderUin) : m_engine.profileText(store::Settings::AdminNick);
     const QString kickedName = users.formatUserName(uin);
     users.update(uin, {{Users::Room, 0}});
     send(uin, QStringLiteral("Вас кикнул модератор ") + senderName);
@@ -368,8 +388,8 @@ void ModerationService::renameOtherNick(quint32 uin, const QString &parameter)
         return;
     }
     const QString targetName = users.formatUserName(target);
-    const QString notice =
-        users.formatUserName(uin) + QStringLiteral(" изменил имя пользователю ") + targetName + QStringLiteral(" на ") + p.rest;
+    const QString notice = users.formatUserName(uin) + QStringLiteral(" изменил имя пользователю ") + targetName +
+                           QStringLiteral(" на ") + p.rest;
     m_engine.addEventLog(notice);
     send(uin, QStringLiteral("Имя пользователя ") + targetName + QStringLiteral(" изменено на \"") + p.rest + u'"');
     users.update(target, {{Users::Nick, p.rest}});
@@ -404,8 +424,8 @@ void ModerationService::setRate(quint32 uin, const QString &parameter)
         send(uin, userNotFoundText());
         return;
     }
-    m_engine.addEventLog(QString::number(uin) + QStringLiteral(" изменил рейтинг пользователю ") + QString::number(id)
-                         + QStringLiteral(" на ") + QString::number(*rate));
+    m_engine.addEventLog(QString::number(uin) + QStringLiteral(" изменил рейтинг пользователю ") + QString::number(id) +
+                         QStringLiteral(" на ") + QString::number(*rate));
     users.update(target, {{Users::Rate, *rate}});
     send(uin, QStringLiteral("Рейтинг изменен"));
 }
@@ -414,7 +434,8 @@ void ModerationService::setRate(quint32 uin, const QString &parameter)
 
 void ModerationService::browseSettings(quint32 uin)
 {
-    send(uin, QStringLiteral("Выберите раздел:\n[1] Основные настройки\n[2] Настройки ICQ\n[3] Сервисы\n[4] Прочее\n[0] Выход"));
+    send(uin, QStringLiteral(
+                  "Выберите раздел:\n[1] Основные настройки\n[2] Настройки ICQ\n[3] Сервисы\n[4] Прочее\n[0] Выход"));
     // No step handler reads it: the next messages are ordinary ones.
     m_engine.users().setStep(uin, QStringLiteral("browsesetcategories"));
 }
@@ -443,10 +464,10 @@ QString ModerationService::addPoints(quint32 targetUin, qint64 amount, quint32 s
     if (!users.rows().addWithin(users::UserDirectory::byUin(targetUin), Users::points, amount, 0, kMaxPoints))
         throw std::runtime_error("the points would leave their range");
     const QString verb = users.sexOf(sender) == QStringLiteral("Женский") ? QStringLiteral(" отправила Вам ")
-                                                                           : QStringLiteral(" отправил Вам ");
+                                                                          : QStringLiteral(" отправил Вам ");
     send(targetUin, users.nickAndIdOf(sender) + verb + QString::number(amount) + QStringLiteral(" поинтов."));
-    return QStringLiteral("Поинты пользователю ") + users.nickOf(targetUin) + QStringLiteral(" [")
-           + QString::number(users.idOf(targetUin)) + QStringLiteral("] переведены.");
+    return QStringLiteral("Поинты пользователю ") + users.nickOf(targetUin) + QStringLiteral(" [") +
+           QString::number(users.idOf(targetUin)) + QStringLiteral("] переведены.");
 }
 
 void ModerationService::addPointsCommand(quint32 uin, const QString &parameter)
@@ -468,7 +489,8 @@ void ModerationService::addPointsCommand(quint32 uin, const QString &parameter)
                                    : 0;
         send(uin, addPoints(target, *amount, uin));
     } catch (const std::exception &) {
-        m_engine.addError(engine::errorKind::command, QStringLiteral("Не удалось добавить поинты"), QString::number(uin));
+        m_engine.addError(engine::errorKind::command, QStringLiteral("Не удалось добавить поинты"),
+                          QString::number(uin));
     }
 }
 
@@ -493,9 +515,8 @@ void ModerationService::inviteInRoom(quint32 uin, const QString &parameter)
             throw std::runtime_error("no rooms");
         m_rooms->moveUserToRoom(uin, id, room);
     } catch (const std::exception &) {
-        m_engine.addError(engine::errorKind::command,
-                          QStringLiteral("Не удалось переместить пользователя (") + QString::number(uin)
-                              + QStringLiteral(") в комнату"));
+        m_engine.addError(engine::errorKind::command, QStringLiteral("Не удалось переместить пользователя (") +
+                                                          QString::number(uin) + QStringLiteral(") в комнату"));
     }
 }
 
@@ -541,8 +562,9 @@ void ModerationService::watchUser(quint32 uin, const QString &parameter)
             if (sep > 0)
                 word = word.left(sep);
         }
-        send(uin, QStringLiteral("Слежение за пользователем ") + users.nickOf(target) + QStringLiteral(" [")
-                      + QString::number(id) + QStringLiteral("] начато. Для отмены отправьте ") + word + QStringLiteral(" 0"));
+        send(uin, QStringLiteral("Слежение за пользователем ") + users.nickOf(target) + QStringLiteral(" [") +
+                      QString::number(id) + QStringLiteral("] начато. Для отмены отправьте ") + word +
+                      QStringLiteral(" 0"));
     } catch (const std::exception &) {
         send(uin, QStringLiteral("Ошибка."));
     }
@@ -554,7 +576,8 @@ void ModerationService::editGroupForUser(quint32 uin, const QString &parameter)
 {
     const IdAndRest p = splitAtBlank(parameter);
     if (!p.hasRest) {
-        send(uin, QStringLiteral("Неверно указаны параметры команды. Пример: !адмгруппа <id пользователя> <id группы>"));
+        send(uin,
+             QStringLiteral("Неверно указаны параметры команды. Пример: !адмгруппа <id пользователя> <id группы>"));
         return;
     }
     try {
@@ -574,7 +597,8 @@ void ModerationService::editGroupForUser(quint32 uin, const QString &parameter)
             send(uin, QStringLiteral("Укажите верно ID группы"));
             return;
         }
-        const store::Row g = m_engine.rows(store::TableId::Groups).read({store::Groups::ID, int(*group)}, {store::Groups::GName});
+        const store::Row g =
+            m_engine.rows(store::TableId::Groups).read({store::Groups::ID, int(*group)}, {store::Groups::GName});
         if (!g) {
             send(uin, QStringLiteral("Группы с таким ID не существует"));
             return;
@@ -597,7 +621,8 @@ void ModerationService::setUserColumn(const store::Column &column, quint32 sende
     if (!p.hasRest)
         return;
     users::UserDirectory &users = m_engine.users();
-    const QString failure = QStringLiteral("Не удалось отредактировать пользователя (") + QLatin1String(column.name) + u')';
+    const QString failure =
+        QStringLiteral("Не удалось отредактировать пользователя (") + QLatin1String(column.name) + u')';
     const std::optional<qint64> id = wholeNumber(p.idText);
     if (!id || *id < std::numeric_limits<int>::min() || *id > std::numeric_limits<int>::max()) {
         m_engine.addError(engine::errorKind::command, failure, QString::number(sender));
@@ -636,18 +661,17 @@ void ModerationService::setUserColumn(const store::Column &column, quint32 sende
         return;
     }
     send(sender, QStringLiteral("Изменения сохранены."));
-    m_engine.addEventLog(users.formatUserName(sender) + u'(' + QString::number(sender)
-                         + QStringLiteral(") изменил данные пользователя ") + QString::number(*id));
+    m_engine.addEventLog(users.formatUserName(sender) + u'(' + QString::number(sender) +
+                         QStringLiteral(") изменил данные пользователя ") + QString::number(*id));
 }
 
 // --- The moderator steps of the user card -----------------------------------------------------------
 
 void ModerationService::installSteps()
 {
-    engine::StepMachine::addHandler(m_engine, engine::StepOwner::ModeratorSteps, QStringLiteral("moderation"),
-                                    [this](quint32 uin, const QString &step, const QString &text) {
-                                        return moderatorSteps(uin, step, text);
-                                    });
+    engine::StepMachine::addHandler(
+        m_engine, engine::StepOwner::ModeratorSteps, QStringLiteral("moderation"),
+        [this](quint32 uin, const QString &step, const QString &text) { return moderatorSteps(uin, step, text); });
 }
 
 bool ModerationService::moderatorSteps(quint32 uin, const QString &step, const QString &text)
@@ -659,7 +683,8 @@ bool ModerationService::moderatorSteps(quint32 uin, const QString &step, const Q
     };
     users::UserDirectory &users = m_engine.users();
     if (const std::optional<quint32> target = targetOf(kBanReasonStep)) {
-        m_lists.addTempBan(*target, QStringLiteral("-"), text.isEmpty() ? QStringLiteral("-") : text, QStringLiteral("-"), false);
+        m_lists.addTempBan(*target, QStringLiteral("-"), text.isEmpty() ? QStringLiteral("-") : text,
+                           QStringLiteral("-"), false);
         send(uin, QStringLiteral("Причина указана. На сколько дней забанить пользователя?"));
         users.setStep(uin, kBanDaysStep + QString::number(*target));
         return true;
@@ -671,7 +696,8 @@ bool ModerationService::moderatorSteps(quint32 uin, const QString &step, const Q
         }
         const std::optional<qint64> days = wholeNumber(text);
         // A ban of no days, or one that would end before it started, is no ban: asked again.
-        const QString until = days && *days > 0 && *days <= 100 * 366 ? m_lists.endDateAfterDays(int(*days)) : QString();
+        const QString until =
+            days && *days > 0 && *days <= 100 * 366 ? m_lists.endDateAfterDays(int(*days)) : QString();
         if (until.isEmpty()) {
             send(uin, QStringLiteral("Вы не указали на какое кол-во дней забанить пользователя."));
             return true;
@@ -690,7 +716,8 @@ bool ModerationService::moderatorSteps(quint32 uin, const QString &step, const Q
         try {
             send(uin, addPoints(*target, *amount, uin));
         } catch (const std::exception &) {
-            m_engine.addError(engine::errorKind::command, QStringLiteral("Не удалось добавить поинты"), QString::number(uin));
+            m_engine.addError(engine::errorKind::command, QStringLiteral("Не удалось добавить поинты"),
+                              QString::number(uin));
         }
         users.setStep(uin, kNil);
         return true;

@@ -81,8 +81,7 @@ private:
     void watchUser(quint32 uin, const QString &parameter);
     void editGroupForUser(quint32 uin, const QString &parameter);
     // The accounts a status command changes: the sender's pool, else every pool.
-    template<class Fn>
-    void forServingAccounts(quint32 uin, Fn fn);
+    template <class Fn> void forServingAccounts(quint32 uin, Fn fn);
 
     engine::Engine &m_engine;
     commands::CommandService *m_commands;

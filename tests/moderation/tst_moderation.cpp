@@ -27,8 +27,12 @@ struct Fixture : RoomsFixture
     Fixture()
     {
         addUser(kModer, 1, "Модер", 1,
-                {{Users::canBan, true}, {Users::canKick, true}, {Users::canEditUserInfo, true},
-                 {Users::canWatchUsers, true}, {Users::canChangeStatusICQ, true}, {Users::canEditRules, true}});
+                {{Users::canBan, true},
+                 {Users::canKick, true},
+                 {Users::canEditUserInfo, true},
+                 {Users::canWatchUsers, true},
+                 {Users::canChangeStatusICQ, true},
+                 {Users::canEditRules, true}});
         addUser(kVasya, 2, "Вася", 1);
         addUser(kMasha, 3, "Маша", 1, {{Users::Sex, QStringLiteral("Женский")}});
         addUser(kPetya, 4, "Петя", 1);
@@ -36,7 +40,10 @@ struct Fixture : RoomsFixture
     }
     ModerationService &moderation() { return *features.moderation; }
     BanLists &lists() { return features.moderation->lists(); }
-    QVariant cell(quint32 uin, const mervok::store::Column &c) { return users().value({Users::UIN, qlonglong(uin)}, c); }
+    QVariant cell(quint32 uin, const mervok::store::Column &c)
+    {
+        return users().value({Users::UIN, qlonglong(uin)}, c);
+    }
     QStringList errors() { return features.diagnostics->errorList().lines(); }
     // One command of the moderator and what came back to him.
     QStringList ask(const QString &text, quint32 from = kModer)
@@ -158,7 +165,8 @@ void TestModeration::personalBlackList()
     QVERIFY(QFileInfo::exists(f.dir.filePath("Resources/BlackLists/700002.txt")));
     // The mail feature asks through the hook; the user card adds through its own.
     QVERIFY(f.engine->hooks().blocksPrivateMessage(kVasya, kMasha));
-    QCOMPARE(f.engine->hooks().addToPersonalBlackList(kVasya, kPetya), QString("Пользователь добавлен в черный список"));
+    QCOMPARE(f.engine->hooks().addToPersonalBlackList(kVasya, kPetya),
+             QString("Пользователь добавлен в черный список"));
     QVERIFY(f.engine->hooks().blocksPrivateMessage(kVasya, kPetya));
 }
 
@@ -183,7 +191,8 @@ void TestModeration::banReasonAndMuteToggle()
     f.say(kMasha, "я снова тут");
     QCOMPARE(Fixture::to(f.take(), kVasya).size(), 1);
     const QString log = f.engine->eventLog().lines().join('\n');
-    for (const char *expected : {"700001 забанил 2", "700001 разабанил 2", "700001 забанил (mute) 3", "700001 разбанил (mute) 3"})
+    for (const char *expected :
+         {"700001 забанил 2", "700001 разабанил 2", "700001 забанил (mute) 3", "700001 разбанил (mute) 3"})
         QVERIFY2(log.contains(QString::fromUtf8(expected)), expected);
     // The owner is never locked out by a ban.
     f.engine->setProfileValue(Settings::AdminUIN, qlonglong(kPetya));
@@ -240,12 +249,18 @@ void TestModeration::userDataWriter_data()
     QTest::addColumn<QVariant>("expected");
     QTest::addColumn<QStringList>("reply");
     const QStringList saved{"Изменения сохранены."};
-    QTest::newRow("right on") << "!правобан 2 да" << "canBan" << QVariant(true) << saved;
-    QTest::newRow("capital Да leaves it") << "!правобан 2 Да" << "canBan" << QVariant(false) << saved;
-    QTest::newRow("kick right off") << "!правокик 1 нет" << "canKick" << QVariant(false) << saved;
-    QTest::newRow("no blank: nothing") << "!правобан 2" << "canBan" << QVariant(false) << QStringList();
-    QTest::newRow("unknown user") << "!правоновости 77 да" << "canNews" << QVariant(false) << QStringList{"Пользователь не найден."};
-    QTest::newRow("number not whole") << "!правоновости x да" << "canNews" << QVariant(false) << QStringList();
+    QTest::newRow("right on") << "!правобан 2 да"
+                              << "canBan" << QVariant(true) << saved;
+    QTest::newRow("capital Да leaves it") << "!правобан 2 Да"
+                                          << "canBan" << QVariant(false) << saved;
+    QTest::newRow("kick right off") << "!правокик 1 нет"
+                                    << "canKick" << QVariant(false) << saved;
+    QTest::newRow("no blank: nothing") << "!правобан 2"
+                                       << "canBan" << QVariant(false) << QStringList();
+    QTest::newRow("unknown user") << "!правоновости 77 да"
+                                  << "canNews" << QVariant(false) << QStringList{"Пользователь не найден."};
+    QTest::newRow("number not whole") << "!правоновости x да"
+                                      << "canNews" << QVariant(false) << QStringList();
 }
 
 void TestModeration::userDataWriter()
@@ -259,7 +274,8 @@ void TestModeration::userDataWriter()
     if (target == kModer)
         f.users().update({Users::UIN, qlonglong(kModer)}, {{Users::canKick, true}});
     QCOMPARE(f.ask(command), reply);
-    QCOMPARE(f.users().value({Users::UIN, qlonglong(target)}, mervok::store::Field::named(column)).toBool(), expected.toBool());
+    QCOMPARE(f.users().value({Users::UIN, qlonglong(target)}, mervok::store::Field::named(column)).toBool(),
+             expected.toBool());
     if (command.contains(" x "))
         QVERIFY(f.errors().join('\n').contains("Не удалось отредактировать пользователя (canNews)"));
     // The writer's other kinds, as the profile commands will use it.
@@ -319,7 +335,8 @@ void TestModeration::watchIsReplacedAndCleared()
 {
     Fixture f;
     f.users().update({Users::UIN, qlonglong(kPetya)}, {{Users::canWatchUsers, true}});
-    QCOMPARE(f.ask("!следить 3"), QStringList{"Слежение за пользователем Маша [3] начато. Для отмены отправьте !следить 0"});
+    QCOMPARE(f.ask("!следить 3"),
+             QStringList{"Слежение за пользователем Маша [3] начато. Для отмены отправьте !следить 0"});
     QCOMPARE(f.ask("!следить 3", kPetya).size(), 1);
     f.say(kMasha, "тайна");
     const auto sent = f.take();
@@ -341,8 +358,10 @@ void TestModeration::groupAndInvite()
     const QVariantList ids = f.engine->rows(mervok::store::TableId::Groups).list(Groups::ID);
     QVERIFY(!ids.isEmpty());
     const int group = ids.first().toInt();
-    const QString name = f.engine->rows(mervok::store::TableId::Groups).value({Groups::ID, group}, Groups::GName).toString();
-    QCOMPARE(f.ask("!группа 2"), QStringList{"Неверно указаны параметры команды. Пример: !адмгруппа <id пользователя> <id группы>"});
+    const QString name =
+        f.engine->rows(mervok::store::TableId::Groups).value({Groups::ID, group}, Groups::GName).toString();
+    QCOMPARE(f.ask("!группа 2"),
+             QStringList{"Неверно указаны параметры команды. Пример: !адмгруппа <id пользователя> <id группы>"});
     QCOMPARE(f.ask("!группа x 1"), QStringList{"Укажите верно ID пользователя"});
     QCOMPARE(f.ask("!группа 99 1"), QStringList{"Пользователь с таким ID не найден"});
     QCOMPARE(f.ask("!группа 2 x"), QStringList{"Укажите верно ID группы"});
@@ -357,7 +376,8 @@ void TestModeration::groupAndInvite()
     f.say(kModer, "!пригласить 2");
     const auto sent = f.take();
     QCOMPARE(Fixture::to(sent, kModer), QStringList{"Пользователь Вася перемещен в комнату."});
-    QCOMPARE(Fixture::to(sent, kVasya), QStringList{"Вы были перемещены в комнату «Тихая» модератором Модер.\nДобро пожаловать"});
+    QCOMPARE(Fixture::to(sent, kVasya),
+             QStringList{"Вы были перемещены в комнату «Тихая» модератором Модер.\nДобро пожаловать"});
     QCOMPARE(f.roomOf(kVasya), 2);
     QCOMPARE(f.stepOf(kVasya), QString("nil"));
     QCOMPARE(f.ask("!пригласить 99"), QStringList{"Пользователь не найден."});
@@ -382,7 +402,8 @@ void TestModeration::statusRulesAndHelp()
     QCOMPARE(f.ask("!админпомощь"), QStringList{"Справка отсутствует"});
     QCOMPARE(f.ask("!изменитьправила"), QStringList{"Правила поведения в чате должны быть заполнены."});
     QCOMPARE(f.ask("!изменитьправила Не ругаться."), QStringList{"Правила поведения в чате изменены."});
-    QCOMPARE(mervok::store::readTextFile(f.dir.filePath("Resources/Rules.txt")), std::optional<QString>("Не ругаться."));
+    QCOMPARE(mervok::store::readTextFile(f.dir.filePath("Resources/Rules.txt")),
+             std::optional<QString>("Не ругаться."));
     QCOMPARE(f.ask("!рейтинг"), QStringList{"Укажите ID пользователя, а затем новый рейтинг"});
     QCOMPARE(f.ask("!рейтинг 2"), QStringList{"Не указан рейтинг"});
     QCOMPARE(f.ask("!рейтинг 2 15"), QStringList{"Рейтинг изменен"});

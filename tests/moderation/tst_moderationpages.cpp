@@ -46,8 +46,7 @@ struct Bot
     }
 };
 
-template<class T>
-T *child(QWidget *w, const QString &name)
+template <class T> T *child(QWidget *w, const QString &name)
 {
     T *c = w->findChild<T *>(name);
     if (!c)

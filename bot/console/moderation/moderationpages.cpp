@@ -5,7 +5,8 @@
 #include "../formpage.h"
 #include "../pagecontext.h"
 #include "../pageregistry.h"
-#include "banlistpages.h"
+#include "tempbanlistpage.h"
+#include "whitelistpage.h"
 #include "bot/moderation/moderationservice.h"
 
 namespace mervok::console {
@@ -50,8 +51,8 @@ void registerModerationPages(PageRegistry &pages)
                        return new WhiteListPage(c, m->lists());
                    return new FormPage(c);
                }});
-    pages.add({QStringLiteral("settings.tempbanlist"), QStringLiteral("Настройки"), QStringLiteral("Временный бан-лист"),
-               [](PageContext &c) -> QWidget * {
+    pages.add({QStringLiteral("settings.tempbanlist"), QStringLiteral("Настройки"),
+               QStringLiteral("Временный бан-лист"), [](PageContext &c) -> QWidget * {
                    if (moderation::ModerationService *m = c.services.moderation)
                        return new TempBanListPage(c, m->lists());
                    return new FormPage(c);

@@ -1,12 +1,10 @@
 #pragma once
-// The white list (one UIN per line, a plain text field) and the temporary ban list (the file's
-// entries with "Обновить" and "Удалить").
+// The temporary ban list page: the file's entries with "Обновить" and "Удалить".
 //
 // Depends on: the ban lists of the moderation feature, the page context.
 
 #include "../formpage.h"
 
-class QPlainTextEdit;
 class QTreeWidget;
 
 namespace mervok::moderation {
@@ -14,17 +12,6 @@ class BanLists;
 }
 
 namespace mervok::console {
-
-class WhiteListPage : public FormPage
-{
-    Q_OBJECT
-public:
-    WhiteListPage(PageContext &context, moderation::BanLists &lists, QWidget *parent = nullptr);
-
-private:
-    moderation::BanLists &m_lists;
-    QPlainTextEdit *m_text = nullptr;
-};
 
 class TempBanListPage : public FormPage
 {
