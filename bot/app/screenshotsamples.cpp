@@ -9,10 +9,12 @@
 #include "bot/store/table.h"
 #include "bot/groups/groupservice.h"
 #include "bot/polls/pollservice.h"
+#include "bot/moderation/moderationservice.h"
 
 namespace mervok::app {
 
-void ScreenshotSamples::fill(engine::Engine &engine, groups::GroupService *service)
+void ScreenshotSamples::fill(engine::Engine &engine, groups::GroupService *service,
+                             moderation::ModerationService *moderation)
 {
     // The sample rows go in as the window's table pages add rows.
     auto openTable = [&engine](const QString &name) {
@@ -116,6 +118,13 @@ void ScreenshotSamples::fill(engine::Engine &engine, groups::GroupService *servi
         byDays.threshold = 365;
         byDays.enabled = false;
         service->rules().rules() = {toRegulars, byDays};
+    }
+    if (moderation) {
+        moderation::BanLists &lists = moderation->lists();
+        lists.addTempBan(100005, lists.endDateAfterDays(3), QStringLiteral("Флуд в общей комнате"), QStringLiteral("100001"), false);
+        lists.addTempBan(100007, QStringLiteral("-"), QStringLiteral("-"), QStringLiteral("[AntiFlood System]"), false);
+        lists.setWhiteList({QStringLiteral("100001"), QStringLiteral("100002"), QStringLiteral("100003")});
+        engine.setProfileValue(store::Settings::BlackList, QStringLiteral("100009\r\n100010"));
     }
 }
 

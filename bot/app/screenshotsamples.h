@@ -11,13 +11,17 @@ class GroupService;
 namespace mervok::polls {
 class PollService;
 }
+namespace mervok::moderation {
+class ModerationService;
+}
 
 namespace mervok::app {
 
 class ScreenshotSamples
 {
 public:
-    static void fill(engine::Engine &engine, groups::GroupService *groups);
+    static void fill(engine::Engine &engine, groups::GroupService *groups,
+                     moderation::ModerationService *moderation = nullptr);
     // Two polls, one with votes and one switched off.
     static void fillPolls(polls::PollService &polls);
 };

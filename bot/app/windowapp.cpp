@@ -124,7 +124,7 @@ int runWindow(int argc, char **argv)
 
     // Sample rows only go into a database this very run created, never into an operator's data.
     if (screenshots && engine.database().createdNew()) {
-        ScreenshotSamples::fill(engine, features.groups);
+        ScreenshotSamples::fill(engine, features.groups, features.moderation);
         if (features.polls)
             ScreenshotSamples::fillPolls(*features.polls);
     }

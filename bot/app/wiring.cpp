@@ -12,6 +12,7 @@
 #include "bot/mail/mailservice.h"
 #include "bot/notes/notesservice.h"
 #include "bot/polls/pollservice.h"
+#include "bot/moderation/moderationservice.h"
 #include "bot/plugins/pluginhost.h"
 #include "bot/registration/registrationservice.h"
 #include "bot/rooms/roomservice.h"
@@ -36,6 +37,7 @@ console::ConsoleServices Features::console() const
     s.polls = polls;
     s.mail = mail;
     s.notes = notes;
+    s.moderation = moderation;
     return s;
 }
 
@@ -69,6 +71,8 @@ Features wireFeatures(engine::Engine &engine, const WiringOptions &options)
     f.mail = engine.addService(std::make_unique<mail::MailService>(engine, f.commands));
     f.notes = engine.addService(std::make_unique<notes::NotesService>(engine, f.commands));
     f.polls = engine.addService(std::make_unique<polls::PollService>(engine, f.commands));
+    f.moderation = engine.addService(
+        std::make_unique<moderation::ModerationService>(engine, f.commands, f.rooms, f.pools));
 
     // The restart of "securelogin_restart" is carried out by the shutdown that follows.
     QObject::connect(f.diagnostics, &diagnostics::DiagnosticsService::restartRequested, f.restart,

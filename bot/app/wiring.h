@@ -44,6 +44,9 @@ class RegistrationService;
 namespace mervok::rooms {
 class RoomService;
 }
+namespace mervok::moderation {
+class ModerationService;
+}
 
 namespace mervok::app {
 
@@ -65,6 +68,7 @@ struct Features
     mail::MailService *mail = nullptr;
     notes::NotesService *notes = nullptr;
     polls::PollService *polls = nullptr;
+    moderation::ModerationService *moderation = nullptr;
 
     // What the window's pages are given of them.
     console::ConsoleServices console() const;

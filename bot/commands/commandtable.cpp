@@ -22,6 +22,8 @@ constexpr CommandAccess Chat = CommandAccess::InChat;
 // Addpoints, inviteinroom and admeditgroupforuser need a moderator without naming a right; editing
 // other users' data is the closest right the rights columns have.
 constexpr const char *kModerator = "canEditUserInfo";
+// Moving a user into one's room takes him out of his own, as a kick does.
+constexpr const char *kMover = "canKick";
 
 // In column order; the position is the command number.
 const Row kRows[CommandTable::kColumnCount] = {
@@ -65,7 +67,7 @@ const Row kRows[CommandTable::kColumnCount] = {
     {"roomabout", nullptr, Chat, "", "", true},
     {"addpoints", nullptr, Chat, kModerator, "", true},
     {"jokerate", nullptr, Chat, "", "", false},
-    {"inviteinroom", nullptr, Chat, kModerator, "", true},
+    {"inviteinroom", nullptr, Chat, kMover, "", true},
     {"admsetlvl", nullptr, Chat, "", "", false},
     {"admsetrate", nullptr, Chat, "", "", false},
     {"editroomname", nullptr, Chat, "canEditRoom", "", true},

@@ -33,6 +33,7 @@
 #include "polls/pollspage.h"
 #include "mail/mailnotespages.h"
 #include "prompter.h"
+#include "moderation/moderationpages.h"
 #include "registration/registrationpages.h"
 #include "services/servicepages.h"
 #include "update/updateparts.h"
@@ -110,6 +111,7 @@ void registerConsolePages(PageRegistry &pages, MenuRegistry &menu)
                }});
     registerSettingsFilePages(pages);
     registerRegistrationPages(pages);
+    registerModerationPages(pages);
     registerCommandPages(pages);
     registerServicePages(pages);
     registerPollsPage(pages);

@@ -47,6 +47,9 @@ class RoomService;
 namespace mervok::plugins {
 class PluginHost;
 }
+namespace mervok::moderation {
+class ModerationService;
+}
 namespace mervok::registration {
 class RegistrationService;
 }
@@ -86,6 +89,7 @@ struct ConsoleServices
     polls::PollService *polls = nullptr;
     mail::MailService *mail = nullptr;
     notes::NotesService *notes = nullptr;
+    moderation::ModerationService *moderation = nullptr;
 };
 
 class PageContext

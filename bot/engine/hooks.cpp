@@ -40,6 +40,14 @@ Hooks::Hooks()
     MERVOK_NAME_QUESTION(addPersonalBlackList);
     MERVOK_NAME_QUESTION(sendPrivateMessage);
     MERVOK_NAME_QUESTION(unreadMailNotice);
+    MERVOK_NAME_QUESTION(kickUser);
+    MERVOK_NAME_QUESTION(systemKick);
+    MERVOK_NAME_QUESTION(banUser);
+    MERVOK_NAME_QUESTION(openTemporaryBan);
+    MERVOK_NAME_QUESTION(liftTemporaryBan);
+    MERVOK_NAME_QUESTION(addToBlackList);
+    MERVOK_NAME_QUESTION(addToWhiteList);
+    MERVOK_NAME_QUESTION(addToPersonalBlackList);
 #undef MERVOK_NAME_QUESTION
 }
 

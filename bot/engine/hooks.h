@@ -201,6 +201,23 @@ struct Hooks
     Answer<QString(quint32 recipient, quint32 sender, const QString &text)> sendPrivateMessage;
     // The line about unread mail in the text on entering the chat; empty or unset: none.
     Answer<QString(quint32 uin)> unreadMailNotice;
+    // Moderation, asked by the user card's actions, the penalties (anti-flood) and the mail; the
+    // moderation feature answers them. Unset: the asking feature does without (see its own notes).
+    // The card's kick: the moderator needs canKick, else he is told so.
+    Answer<void(quint32 moderator, int userId)> kickUser;
+    // The system's kick (no right, no texts): out of his room and the online list.
+    Answer<void(quint32 uin)> systemKick;
+    // A penalty ban: 0 days is the permanent ban with its reason, else a temporary ban entry.
+    Answer<void(quint32 uin, int days, const QString &reason, const QString &issuer)> banUser;
+    // The card's ban dialog: its entry opened ("-" for end and reason), or the running one lifted
+    // (the reply for the moderator).
+    Answer<void(quint32 moderator, quint32 target)> openTemporaryBan;
+    Answer<QString(quint32 moderator, quint32 target)> liftTemporaryBan;
+    // A line on the bot's black list (the profile's BlackList) or on the white list.
+    Answer<void(quint32 uin)> addToBlackList;
+    Answer<void(quint32 uin)> addToWhiteList;
+    // A UIN put on the owner's personal black list: the reply for the owner.
+    Answer<QString(quint32 owner, quint32 target)> addToPersonalBlackList;
 };
 
 } // namespace mervok::engine

@@ -164,7 +164,8 @@ void TestRegistrationChat::antiBotAttemptLimit()
     for (int i = 3; i < 8; ++i)
         QCOMPARE(r.value(i), QString("7001\tОтвет неверный."));
     QCOMPARE(r.value(8), QString("7001\tЛимит попыток исчерпан."));
-    QVERIFY(r.value(9).startsWith("7001\tВы не зарегистрированы"));
+    // Black-listed by the penalty: the next message is dropped with the black list's notice.
+    QCOMPARE(r.value(9), QString("7001\tВы находитесь в черном списке."));
     QVERIFY(!column(dir.path(), 7001, "UIN").isValid());
     // The black list took him too (on by default).
     QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "bl");

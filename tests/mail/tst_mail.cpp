@@ -5,6 +5,8 @@
 
 #include "bot/mail/mailbox.h"
 #include "bot/mail/mailservice.h"
+#include "bot/moderation/banlists.h"
+#include "bot/moderation/moderationservice.h"
 #include "bot/notes/notesservice.h"
 #include "bot/polls/pollservice.h"
 #include "bot/store/textfile.h"
@@ -116,18 +118,21 @@ void TestMail::replyStepBlocksSender()
     RoomsFixture f;
     f.addUser(700001, 1, "Вася", 1);
     f.addUser(700002, 2, "Маша", 1);
-    QList<QPair<quint32, quint32>> added;
-    f.engine->hooks().addPersonalBlackList.set("test", [&added](quint32 owner, quint32 uin) {
-        added.append({owner, uin});
-        return QStringLiteral("Пользователь добавлен в черный список");
-    });
     mervok::mail::MailService &mail = *f.features.mail;
     QCOMPARE(mail.sendPrivateMessage(700002, 700001, "привет"), "Сообщение отправлено.");
     QCOMPARE(f.stepOf(700002), "msgreply700001");
     f.take();
     f.say(700002, "2");
     QCOMPARE(RoomsFixture::to(f.take(), 700002), QStringList({"Пользователь добавлен в черный список."}));
-    QCOMPARE(added, (QList<QPair<quint32, quint32>>{{700002, 700001}}));
+    // On Маша's own black list now: Вася's next message does not reach her, and her dialog stays.
+    f.engine->users().setStep(700002, "mail");
+    QCOMPARE(mail.sendPrivateMessage(700002, 700001, "ну ответь"), "Сообщение отправлено.");
+    QCOMPARE(RoomsFixture::to(f.take(), 700002), QStringList());
+    QCOMPARE(f.stepOf(700002), "mail");
+    QCOMPARE(mail.countMail(700002, "ALL"), 1); // only the first message
+    QVERIFY(f.features.moderation->lists().blocks(700002, 700001));
+    QFile::remove(f.engine->dataPath("Resources/BlackLists/700002.txt"));
+    f.engine->users().setStep(700002, "nil");
     QCOMPARE(f.stepOf(700002), "nil");
 
     // Without the reply menu the step is left alone.

@@ -4,8 +4,11 @@
 
 #include "../formpage.h"
 #include "bot/commands/commandtable.h"
+#include "bot/engine/engine.h"
+#include "../pagecontext.h"
 #include "../pageregistry.h"
 #include "fieldcommandeditor.h"
+#include "../moderation/moderationpages.h"
 
 namespace mervok::console {
 
@@ -69,6 +72,11 @@ const QList<CommandPage> &commandPages()
 QString describe(const QString &column)
 {
     const commands::CommandInfo *info = commands::CommandTable::byColumn(column);
+    const bool described = info && !info->description.isEmpty() && info->description != info->column;
+    if (!described) {
+        if (const QString caption = moderationCommandCaption(column); !caption.isEmpty())
+            return caption;
+    }
     return info && !info->description.isEmpty() ? info->description : column;
 }
 
@@ -91,6 +99,12 @@ void registerCommandPages(PageRegistry &registry)
                               form->group(QStringLiteral("Включение команд"));
                               for (const auto &p : page.profileColumns)
                                   form->profileField(QString::fromLatin1(p.first), QString::fromUtf8(p.second));
+                          }
+                          if (QLatin1String(page.id) == QLatin1String("commands.chatsettings") && context.engine) {
+                              // Not stored: every run starts with watching allowed.
+                              form->group(QStringLiteral("Слежение"));
+                              form->runtimeCheck(context.engine->consoleOptions().watchUser,
+                                                 QStringLiteral("Следить за польз.:"), QStringLiteral("chWatchUser"));
                           }
                           if (QLatin1String(page.id) == QLatin1String("commands.profileedit"))
                               form->block(new FieldCommandEditor(context));
