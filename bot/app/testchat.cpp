@@ -14,6 +14,7 @@
 #include "bot/engine/testtransport.h"
 #include "bot/engine/testusers.h"
 #include "bot/app/wiring.h"
+#include "bot/news/newsservices.h"
 #include "bot/rooms/roomservice.h"
 
 namespace mervok::app {
@@ -262,6 +263,9 @@ int TestChat::run(const QString &dataDir, bool fakeClock, std::istream &in, std:
                 QString featureRefusal;
                 if (words.size() == 3 && refused.startsWith(QStringLiteral("unknown")) && features.rooms
                     && setRoomOption(*features.rooms, words.at(1), words.at(2), &featureRefusal))
+                    refused = featureRefusal;
+                else if (words.size() == 3 && refused.startsWith(QStringLiteral("unknown"))
+                         && news::setNewsOption(features.news, words.at(1), words.at(2), &featureRefusal))
                     refused = featureRefusal;
                 if (!refused.isEmpty())
                     err << (refused + u'\n').toStdString();

@@ -31,6 +31,7 @@
 #include "pages/userspage.h"
 #include "plugins/pluginpages.h"
 #include "prompter.h"
+#include "news/newspages.h"
 #include "registration/registrationpages.h"
 #include "services/servicepages.h"
 #include "update/updateparts.h"
@@ -109,6 +110,7 @@ void registerConsolePages(PageRegistry &pages, MenuRegistry &menu)
     registerRegistrationPages(pages);
     registerCommandPages(pages);
     registerServicePages(pages);
+    registerNewsPages(pages);
     pages.add({QStringLiteral("statistics.commanduse"), QStringLiteral("Статистика"),
                QStringLiteral("Использование команд"),
                [](PageContext &c) -> QWidget * { return new CommandUsePage(c); }});

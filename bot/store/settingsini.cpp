@@ -35,7 +35,7 @@ const QList<Key> &table()
         ini::Settings::AntiFloodAddToBL, ini::Settings::AntiFloodInterval, ini::Settings::AntiFloodBanTime,
         ini::Settings::AntiFloodMsg, ini::Rooms::SepType, ini::Rooms::UserInRoom, ini::Rooms::SeparatorUserInRoom,
         ini::Announce::Text, ini::Announce::Interval, ini::Announce::Enabled, ini::Announce::SendToAll,
-        ini::Announce::SendToGroup, ini::Quiz::Active, ini::Quiz::TimeOut, ini::Quiz::UseCase,
+        ini::Announce::SendToGroup, ini::Announce::Group, ini::Quiz::Active, ini::Quiz::TimeOut, ini::Quiz::UseCase,
         ini::Quiz::ShowCountWords, ini::Quiz::ShowHints, ini::Quiz::NoneCountWords, ini::Quiz::NotifyUsers,
         ini::Quiz::AddPoints, ini::Quiz::Points, ini::Quiz::Type, ini::Quiz::RepeatBeforeEnd,
         ini::Quiz::StopBeforeEnd, ini::Quiz::Random, ini::Quiz::MathP, ini::Quiz::MathM, ini::Quiz::MathR,
