@@ -48,6 +48,7 @@ private slots:
     void jokes();
     void news();
     void newsBroadcastCommand();
+    void switchedOffDialogsLetTheMessageGoOn();
     void advertVariable();
     void advertAppended();
     void announcement_data();
@@ -196,6 +197,23 @@ void TestNewsChat::newsBroadcastCommand()
     // Masha entered: the offline news goes to Petya alone.
     QCOMPARE(out.filter("Приходите"), QStringList{line(kPetya, "Приходите")});
     QCOMPARE(out.filter("завершена").size(), 2);
+}
+
+// With the service off, the answer in a dialog is not the dialog's: it goes on as a chat line.
+void TestNewsChat::switchedOffDialogsLetTheMessageGoOn()
+{
+    NewsFolder folder({{"Про Штирлица", "Штирлиц", 1}});
+    folder.write("Resources/NewsList.dat", "Первая=01.01.2026¦Текст один¦0¦Админ¦1\r\n");
+    folder.write("Resources/JokeCategories.dat", "Штирлиц|68\r\n");
+    const QStringList out = run(folder, {line(kVasya, "!вход"), line(kMasha, "!вход"), line(kMasha, "!новости"),
+                                         "#set newsService 0", line(kMasha, "1"), line(kMasha, "!каталоганекдотов"),
+                                         "#set jokesService 0", line(kMasha, "1"), "#set jokesService 1",
+                                         line(kMasha, "1")});
+    QCOMPARE(out.filter("Текст один"), QStringList{});
+    QCOMPARE(out.filter(QRegularExpression(": 1$")).size(), 2);
+    QVERIFY(out.filter(QRegularExpression(": 1$")).first().startsWith(QString::number(kVasya)));
+    // On again, the jokes dialog takes the same answer.
+    QVERIFY(out.last().startsWith(line(kMasha, "1. Про Штирлица")));
 }
 
 // The fake clock starts at 01.01.2024 12:00:00.
