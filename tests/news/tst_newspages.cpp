@@ -73,6 +73,7 @@ private slots:
     void helpEditor();
     void jokeImportShowsProgress();
     void newsBroadcastShowsProgress();
+    void jokeEditor();
 };
 
 void TestNewsPages::helpEditor()
@@ -152,6 +153,25 @@ void TestNewsPages::newsBroadcastShowsProgress()
     QCOMPARE(f.take().size(), 3);
     // The box is the broadcast text kept in News.dat.
     QCOMPARE(f.features.news.news->options().broadcastText, QString("Собрание в пятницу"));
+}
+
+void TestNewsPages::jokeEditor()
+{
+    Fixture f;
+    mervok::store::Rows &jokes = f.engine->rows(mervok::store::TableId::Jokes);
+    QVERIFY(jokes.append({{Jokes::ID, 5}, {Jokes::JokeText, "Старый"}, {Jokes::Rate, 2}, {Jokes::Author, "Admin"},
+                          {Jokes::Category, "Без категории"}}).isValid());
+    mervok::console::JokeEditor editor(f.context, 5);
+    QVERIFY(editor.isValid());
+    child<QSpinBox>(editor, "seJokeRateStep")->setValue(3);
+    child<QPushButton>(editor, "btnJokeRateUp")->click();
+    child<QPushButton>(editor, "btnJokeRateUp")->click();
+    child<QPushButton>(editor, "btnJokeRateDown")->click();
+    child<QPlainTextEdit>(editor, "memJokeText")->setPlainText("Новый");
+    QVERIFY(editor.save());
+    QCOMPARE(jokes.value({Jokes::ID, 5}, Jokes::Rate).toInt(), 5);
+    QCOMPARE(jokes.value({Jokes::ID, 5}, Jokes::JokeText).toString(), QString("Новый"));
+    QVERIFY(!mervok::console::JokeEditor(f.context, 6).isValid());
 }
 
 QTEST_MAIN(TestNewsPages)

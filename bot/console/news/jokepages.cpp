@@ -20,13 +20,99 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
+#include <limits>
+
 #include "../pagecontext.h"
 #include "../prompter.h"
 #include "../tablemodel.h"
+#include "bot/engine/engine.h"
 #include "bot/news/jokeservice.h"
 #include "bot/store/database.h"
+#include "bot/store/rows.h"
 
 namespace mervok::console {
+
+// --- The joke editor --------------------------------------------------------------------------
+
+JokeEditor::JokeEditor(PageContext &context, int jokeId, QWidget *parent)
+    : QDialog(parent)
+    , m_context(context)
+    , m_id(jokeId)
+{
+    using store::Jokes;
+    setWindowTitle(QStringLiteral("Анекдот"));
+    store::Row joke;
+    if (context.engine)
+        joke = context.engine->rows(store::TableId::Jokes).read({Jokes::ID, jokeId});
+    m_valid = joke.exists();
+    m_text = new QPlainTextEdit(m_valid ? joke.text(Jokes::JokeText) : QString(), this);
+    m_text->setObjectName(QStringLiteral("memJokeText"));
+    m_date = new QDateEdit(m_valid ? joke.value(Jokes::AddDate).toDate() : QDate(), this);
+    m_date->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
+    m_date->setCalendarPopup(true);
+    m_rate = new QSpinBox(this);
+    m_rate->setObjectName(QStringLiteral("seJokeRate"));
+    m_rate->setRange(std::numeric_limits<int>::min(), std::numeric_limits<int>::max());
+    m_rate->setValue(m_valid ? int(joke.integer(Jokes::Rate)) : 0);
+    m_step = new QSpinBox(this);
+    m_step->setObjectName(QStringLiteral("seJokeRateStep"));
+    m_step->setRange(1, 10);
+    auto *up = new QPushButton(QStringLiteral("+"), this);
+    up->setObjectName(QStringLiteral("btnJokeRateUp"));
+    auto *down = new QPushButton(QStringLiteral("−"), this);
+    down->setObjectName(QStringLiteral("btnJokeRateDown"));
+    connect(up, &QPushButton::clicked, this, [this] { m_rate->setValue(m_rate->value() + m_step->value()); });
+    connect(down, &QPushButton::clicked, this, [this] { m_rate->setValue(m_rate->value() - m_step->value()); });
+    m_author = new QLineEdit(m_valid ? joke.text(Jokes::Author) : QString(), this);
+    m_category = new QComboBox(this);
+    m_category->setEditable(true);
+    if (auto *jokes = context.services.news.jokes) {
+        for (const news::JokeCategory &c : jokes->categories())
+            m_category->addItem(c.name);
+    }
+    m_category->setCurrentText(m_valid ? joke.text(Jokes::Category) : QString());
+
+    auto *form = new QFormLayout;
+    form->addRow(QStringLiteral("ID:"), new QLabel(QString::number(jokeId), this));
+    form->addRow(QStringLiteral("Создан:"), m_date);
+    auto *rateRow = new QHBoxLayout;
+    rateRow->addWidget(m_rate, 1);
+    rateRow->addWidget(down);
+    rateRow->addWidget(up);
+    rateRow->addWidget(new QLabel(QStringLiteral("шаг:"), this));
+    rateRow->addWidget(m_step);
+    form->addRow(QStringLiteral("Рейтинг:"), rateRow);
+    form->addRow(QStringLiteral("Автор:"), m_author);
+    form->addRow(QStringLiteral("Категория:"), m_category);
+    auto *saveButton = new QPushButton(QStringLiteral("Сохранить"), this);
+    saveButton->setObjectName(QStringLiteral("btnSaveJoke"));
+    auto *close = new QPushButton(QStringLiteral("Закрыть"), this);
+    connect(saveButton, &QPushButton::clicked, this, [this] {
+        if (save())
+            accept();
+    });
+    connect(close, &QPushButton::clicked, this, &QDialog::reject);
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(saveButton);
+    buttons->addWidget(close);
+    auto *col = new QVBoxLayout(this);
+    col->addWidget(m_text, 1);
+    col->addLayout(form);
+    col->addLayout(buttons);
+    resize(520, 420);
+}
+
+bool JokeEditor::save()
+{
+    using store::Jokes;
+    if (!m_valid || !m_context.engine)
+        return false;
+    return m_context.engine->rows(store::TableId::Jokes)
+        .update({Jokes::ID, m_id}, {{Jokes::JokeText, m_text->toPlainText()}, {Jokes::AddDate, m_date->date()},
+                                    {Jokes::Rate, m_rate->value()}, {Jokes::Author, m_author->text()},
+                                    {Jokes::Category, m_category->currentText()}});
+}
 
 // --- Список анекдотов -------------------------------------------------------------------------
 
@@ -102,6 +188,14 @@ JokesPage::JokesPage(PageContext &context, news::JokeService &jokes, QWidget *pa
     templLayout->addWidget(new QLabel(
         QStringLiteral("%id%, %content%, %author%, %rate%, %date%, %category%"), templ));
 
+    connect(m_grid, &QTableView::doubleClicked, this, [this] { editSelected(); });
+    auto *edit = new QPushButton(QStringLiteral("Редактировать анекдот"), this);
+    edit->setObjectName(QStringLiteral("btnEditJoke"));
+    connect(edit, &QPushButton::clicked, this, &JokesPage::editSelected);
+    auto *editRow = new QHBoxLayout;
+    editRow->addStretch();
+    editRow->addWidget(edit);
+
     auto *top = new QHBoxLayout;
     auto *leftColumn = new QVBoxLayout;
     leftColumn->addWidget(options);
@@ -112,6 +206,18 @@ JokesPage::JokesPage(PageContext &context, news::JokeService &jokes, QWidget *pa
     col->setContentsMargins(6, 6, 6, 6);
     col->addLayout(top);
     col->addWidget(m_grid, 1);
+    col->addLayout(editRow);
+}
+
+void JokesPage::editSelected()
+{
+    const QModelIndex i = m_grid->currentIndex();
+    if (!i.isValid())
+        return;
+    const int id = m_model->index(i.row(), m_model->columnOf(QStringLiteral("ID"))).data().toInt();
+    JokeEditor editor(m_context, id, this);
+    if (editor.isValid() && editor.exec() == QDialog::Accepted)
+        m_model->refresh();
 }
 
 void JokesPage::showEvent(QShowEvent *event)

@@ -2,6 +2,7 @@
 // The jokes pages: "Список анекдотов" (the Jokes table with the rating filter, the rating options
 // and the template), "Категории" and "Импорт".
 
+#include <QDialog>
 #include <QWidget>
 
 class QCheckBox;
@@ -14,6 +15,7 @@ class QRadioButton;
 class QSpinBox;
 class QTableView;
 class QDateEdit;
+class QPlainTextEdit;
 
 namespace mervok::news {
 class JokeService;
@@ -23,6 +25,28 @@ namespace mervok::console {
 
 class PageContext;
 class TableModel;
+
+// The operator's joke editor, bound to one joke by its ID.
+class JokeEditor : public QDialog
+{
+    Q_OBJECT
+public:
+    JokeEditor(PageContext &context, int jokeId, QWidget *parent = nullptr);
+    bool isValid() const { return m_valid; }
+    // Writes the joke's row; false when it could not be written.
+    bool save();
+
+private:
+    PageContext &m_context;
+    int m_id;
+    bool m_valid = false;
+    QPlainTextEdit *m_text;
+    QDateEdit *m_date;
+    QSpinBox *m_rate;
+    QSpinBox *m_step;
+    QLineEdit *m_author;
+    QComboBox *m_category;
+};
 
 class JokesPage : public QWidget
 {
@@ -35,6 +59,7 @@ protected:
 
 private:
     void applyFilter(bool on);
+    void editSelected();
 
     PageContext &m_context;
     news::JokeService &m_jokes;
