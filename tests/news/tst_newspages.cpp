@@ -115,6 +115,11 @@ void TestNewsPages::helpEditor()
     QCOMPARE(list->count(), 0);
     QVERIFY(!QFile::exists(f.folder.path("Resources/Help/порядок.txt")));
     QCOMPARE(f.folder.read("Resources/Help/List.dat"), QString());
+
+    // One line per command: its words and what it does; a chosen command's words go in at the cursor.
+    child<QPushButton>(page, "btnHelpAutofill")->click();
+    QVERIFY2(text->toPlainText().startsWith("!помощь - "), qPrintable(text->toPlainText()));
+    QVERIFY(text->toPlainText().contains("\n!анекдот - Случайный анекдот\n"));
 }
 
 void TestNewsPages::jokeImportShowsProgress()

@@ -1,8 +1,11 @@
 #include "helppage.h"
 
 #include <QCheckBox>
+#include <QComboBox>
+#include <QFileDialog>
 #include <QDesktopServices>
 #include <QFileInfo>
+#include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -16,6 +19,7 @@
 
 #include "../pagecontext.h"
 #include "../prompter.h"
+#include "bot/commands/commandtable.h"
 #include "bot/engine/engine.h"
 #include "bot/news/helpservice.h"
 #include "bot/store/columns.h"
@@ -42,16 +46,16 @@ HelpPage::HelpPage(PageContext &context, news::HelpService &help, QWidget *paren
     m_list = new QListWidget(left);
     m_list->setObjectName(QStringLiteral("lvHelpCategories"));
     leftLayout->addWidget(m_list);
-    auto *listButtons = new QHBoxLayout;
+    auto *listButtons = new QGridLayout;
     m_edit = new QPushButton(QStringLiteral("Редактировать"), left);
     m_edit->setObjectName(QStringLiteral("btnEditHelp"));
     auto *remove = new QPushButton(QStringLiteral("Удалить"), left);
     remove->setObjectName(QStringLiteral("btnDeleteHelp"));
     auto *guest = new QPushButton(QStringLiteral("Справка для гостей"), left);
     guest->setObjectName(QStringLiteral("btnGuestHelp"));
-    listButtons->addWidget(m_edit);
-    listButtons->addWidget(remove);
-    listButtons->addWidget(guest);
+    listButtons->addWidget(m_edit, 0, 0);
+    listButtons->addWidget(remove, 0, 1);
+    listButtons->addWidget(guest, 1, 0, 1, 2);
     leftLayout->addLayout(listButtons);
 
     auto *right = new QGroupBox(QStringLiteral("Текст справки"), splitter);
@@ -68,7 +72,62 @@ HelpPage::HelpPage(PageContext &context, news::HelpService &help, QWidget *paren
     rightLayout->addWidget(m_name);
     m_text = new QPlainTextEdit(right);
     m_text->setObjectName(QStringLiteral("memHelpText"));
+    auto *tools = new QHBoxLayout;
+    tools->addWidget(new QLabel(QStringLiteral("Команды:"), right));
+    auto *commandWords = new QComboBox(right);
+    commandWords->setObjectName(QStringLiteral("cbHelpCommands"));
+    tools->addWidget(commandWords, 1);
+    auto *autofill = new QPushButton(QStringLiteral("Автозаполнение"), right);
+    autofill->setObjectName(QStringLiteral("btnHelpAutofill"));
+    auto *load = new QPushButton(QStringLiteral("Загрузить"), right);
+    auto *saveAs = new QPushButton(QStringLiteral("Сохранить в файл"), right);
+    auto *clear = new QPushButton(QStringLiteral("Очистить"), right);
+    tools->addWidget(autofill);
+    rightLayout->addLayout(tools);
     rightLayout->addWidget(m_text, 1);
+    auto *fileTools = new QHBoxLayout;
+    for (QPushButton *b : {load, saveAs, clear})
+        fileTools->addWidget(b);
+    fileTools->addStretch();
+    rightLayout->addLayout(fileTools);
+    // The words of each command as the active profile has them, with the command's description.
+    QList<std::pair<QString, QString>> entries;
+    if (m_context.engine) {
+        for (const commands::CommandInfo &info : commands::CommandTable::all()) {
+            if (info.access == commands::CommandAccess::NotCommand || !info.hasAction)
+                continue;
+            const QString words = m_context.engine->commandWord(info.column);
+            if (!words.isEmpty())
+                entries.append({words, info.description});
+        }
+    }
+    commandWords->addItem(QString());
+    for (const auto &[words, description] : entries)
+        commandWords->addItem(words);
+    connect(commandWords, &QComboBox::activated, this, [this, commandWords](int index) {
+        if (index > 0)
+            m_text->insertPlainText(commandWords->itemText(index));
+        commandWords->setCurrentIndex(0);
+    });
+    connect(autofill, &QPushButton::clicked, this, [this, entries] {
+        QStringList lines;
+        for (const auto &[words, description] : entries)
+            lines.append(words + QStringLiteral(" - ") + description);
+        m_text->setPlainText(lines.join(u'\n'));
+    });
+    connect(load, &QPushButton::clicked, this, [this] {
+        const QString path = QFileDialog::getOpenFileName(this, QStringLiteral("Текст справки"), QString(),
+                                                          QStringLiteral("Текстовые файлы (*.txt);;Все файлы (*)"));
+        if (!path.isEmpty())
+            m_text->setPlainText(store::readTextFile(path).value_or(QString()));
+    });
+    connect(saveAs, &QPushButton::clicked, this, [this] {
+        const QString path = QFileDialog::getSaveFileName(this, QStringLiteral("Текст справки"), QString(),
+                                                          QStringLiteral("Текстовые файлы (*.txt)"));
+        if (!path.isEmpty() && !store::writeTextFileAtomic(path, m_text->toPlainText()))
+            m_context.prompter->warn(this, QString(), QStringLiteral("Не удалось записать файл ") + path);
+    });
+    connect(clear, &QPushButton::clicked, m_text, &QPlainTextEdit::clear);
     rightLayout->addWidget(new QLabel(QStringLiteral("Кому доступен просмотр категории:"), right));
     m_groups = new QListWidget(right);
     m_groups->setObjectName(QStringLiteral("lvHelpGroups"));
@@ -84,7 +143,10 @@ HelpPage::HelpPage(PageContext &context, news::HelpService &help, QWidget *paren
     groupButtons->addStretch();
     groupButtons->addWidget(m_add);
     rightLayout->addLayout(groupButtons);
+    splitter->setStretchFactor(0, 1);
     splitter->setStretchFactor(1, 2);
+    left->setMinimumWidth(220);
+    m_list->setMinimumWidth(160);
     layout->addWidget(splitter, 1);
 
     if (m_context.engine) {
