@@ -79,6 +79,23 @@ AdvertService::AdvertService(engine::Engine &engine)
     hooks.applyAdvertVariable.set(owner, [this](const QString &text, quint32 uin) { return replaceVariables(text, uin); });
 }
 
+QDateTime AdvertService::timeOf(const QString &text) const
+{
+    auto it = m_times.constFind(text);
+    if (it == m_times.cend()) {
+        if (m_times.size() > 1000) // times of adverts long edited away
+            m_times.clear();
+        it = m_times.insert(text, Advert::parseTime(text));
+    }
+    return *it;
+}
+
+bool AdvertService::inPeriod(const Advert &advert, const QDateTime &now) const
+{
+    const QDateTime from = timeOf(advert.start), to = timeOf(advert.end);
+    return from.isValid() && to.isValid() && from <= now && now <= to;
+}
+
 bool AdvertService::serviceOn() const
 {
     return m_engine.consoleOptions().useAds;
@@ -103,7 +120,7 @@ QString AdvertService::pickAdvert(int startRow)
     const QDateTime now = m_engine.clock().now();
     for (int i = startRow; i < m_adverts.size(); ++i) {
         const Advert &a = m_adverts.at(i);
-        if (a.available && a.inPeriod(now))
+        if (a.available && inPeriod(a, now))
             return separator + u'\n' + a.text;
     }
     return {};
@@ -113,16 +130,23 @@ QString AdvertService::replaceVariables(const QString &text, quint32 uin)
 {
     if (!serviceOn() || m_adverts.isEmpty())
         return text;
+    const auto found = std::find_if(m_adverts.cbegin(), m_adverts.cend(), [&text](const Advert &a) {
+        return a.available && !a.variable.isEmpty() && text.contains(a.variable);
+    });
+    // Most texts hold no variable: they go out without a look at the user's row.
+    if (found == m_adverts.cend())
+        return text;
     const store::Row user = m_engine.users().row(uin, {Users::canNoADS});
     if (!user || user.boolean(Users::canNoADS))
         return text;
     const QDateTime now = m_engine.clock().now();
-    for (const Advert &a : std::as_const(m_adverts)) {
+    for (auto it = found; it != m_adverts.cend(); ++it) {
+        const Advert &a = *it;
         if (!a.available || a.variable.isEmpty() || !text.contains(a.variable))
             continue;
         QString out = text;
         // One pass from left to right: the inserted text is not searched again.
-        out.replace(a.variable, a.inPeriod(now) ? a.text : QString());
+        out.replace(a.variable, inPeriod(a, now) ? a.text : QString());
         return out;
     }
     return text;

@@ -9,6 +9,7 @@
 #include <functional>
 
 #include <QDateTime>
+#include <QHash>
 #include <QList>
 #include <QObject>
 #include <QString>
@@ -64,8 +65,14 @@ public:
     static QList<Advert> parseList(const QString &text);
 
 private:
+    // The period test with each written time read once: reading a date is the costly part of a
+    // pick, which runs for every incoming message.
+    bool inPeriod(const Advert &advert, const QDateTime &now) const;
+    QDateTime timeOf(const QString &text) const;
+
     engine::Engine &m_engine;
     QList<Advert> m_adverts;
+    mutable QHash<QString, QDateTime> m_times;
 };
 
 } // namespace mervok::news
