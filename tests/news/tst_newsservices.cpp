@@ -48,6 +48,7 @@ private slots:
     void advertPickFromEveryStartRow();
     void announcementTimer();
     void helpListShowsOnlyReadableCategories();
+    void jokesOfferedByCategoryAndFilter();
     void importSplit_data();
     void importSplit();
 };
@@ -165,6 +166,31 @@ void TestNewsServices::helpListShowsOnlyReadableCategories()
     // The names a category may not carry go, so a name never leaves the help folder.
     QCOMPARE(mervok::news::HelpService::cleanName("../Пароли/*"), QString("..Пароли"));
     QCOMPARE(mervok::news::HelpService::cleanName(".."), QString());
+}
+
+void TestNewsServices::jokesOfferedByCategoryAndFilter()
+{
+    Fixture f;
+    mervok::store::Rows &rows = f.engine->rows(mervok::store::TableId::Jokes);
+    for (const auto &[id, rate] : {std::pair{1, 1}, {2, 7}, {3, 4}})
+        QVERIFY(rows.append({{Jokes::ID, id}, {Jokes::JokeText, "Анекдот " + QString::number(id)}, {Jokes::Rate, rate},
+                             {Jokes::Category, "Без категории"}, {Jokes::Author, "Admin"}}).isValid());
+    mervok::news::JokeService &jokes = *f.news().jokes;
+    jokes.setJokeTemplate("%id%");
+    QVERIFY(f.engine->users().update(kMasha, {{Users::jokeCategory, "Нет такой"}}));
+    jokes.sendRandomJoke(kMasha);
+    QCOMPARE(f.take().value(0).second, QString("Анекдотов нет в базе данных."));
+    QVERIFY(f.engine->users().update(kMasha, {{Users::jokeCategory, "All"}}));
+    jokes.filter() = {true, ">=", 5};
+    for (int i = 0; i < 20; ++i)
+        jokes.sendRandomJoke(kMasha);
+    const auto sent = f.take();
+    QCOMPARE(sent.size(), 20);
+    QVERIFY(std::all_of(sent.begin(), sent.end(), [](const auto &m) { return m.second == "2\n"; }));
+    QCOMPARE(f.engine->users().row(kMasha, {Users::lastJoke}).integer(Users::lastJoke), 2);
+    jokes.filter().number = 100;
+    jokes.sendRandomJoke(kMasha);
+    QCOMPARE(f.take().value(0).second, QString("Анекдотов нет в базе данных."));
 }
 
 void TestNewsServices::importSplit_data()
