@@ -15,6 +15,7 @@
 #include "bot/engine/testusers.h"
 #include "bot/app/wiring.h"
 #include "bot/mail/mailservice.h"
+#include "bot/news/newsservices.h"
 #include "bot/notes/notesservice.h"
 #include "bot/polls/pollservice.h"
 #include "bot/rooms/roomservice.h"
@@ -315,6 +316,9 @@ int TestChat::run(const QString &dataDir, bool fakeClock, std::istream &in, std:
                     refused = featureRefusal;
                 else if (words.size() == 3 && refused.startsWith(QStringLiteral("unknown"))
                          && setServiceOption(features, words.at(1), words.at(2), &featureRefusal))
+                    refused = featureRefusal;
+                else if (words.size() == 3 && refused.startsWith(QStringLiteral("unknown"))
+                         && news::setNewsOption(features.news, words.at(1), words.at(2), &featureRefusal))
                     refused = featureRefusal;
                 if (!refused.isEmpty())
                     err << (refused + u'\n').toStdString();

@@ -38,6 +38,7 @@ console::ConsoleServices Features::console() const
     s.mail = mail;
     s.notes = notes;
     s.moderation = moderation;
+    s.news = news;
     return s;
 }
 
@@ -73,6 +74,8 @@ Features wireFeatures(engine::Engine &engine, const WiringOptions &options)
     f.polls = engine.addService(std::make_unique<polls::PollService>(engine, f.commands));
     f.moderation = engine.addService(
         std::make_unique<moderation::ModerationService>(engine, f.commands, f.rooms, f.pools));
+
+    f.news = news::addNewsServices(engine, f.commands);
 
     // The restart of "securelogin_restart" is carried out by the shutdown that follows.
     QObject::connect(f.diagnostics, &diagnostics::DiagnosticsService::restartRequested, f.restart,

@@ -5,6 +5,7 @@
 // needs it is given here.
 
 #include "bot/console/pagecontext.h"
+#include "bot/news/newsservices.h"
 #include "bot/pools/poolmanager.h"
 #include "bot/services/services.h"
 
@@ -69,6 +70,7 @@ struct Features
     notes::NotesService *notes = nullptr;
     polls::PollService *polls = nullptr;
     moderation::ModerationService *moderation = nullptr;
+    news::NewsServices news;
 
     // What the window's pages are given of them.
     console::ConsoleServices console() const;

@@ -34,6 +34,7 @@
 #include "mail/mailnotespages.h"
 #include "prompter.h"
 #include "moderation/moderationpages.h"
+#include "news/newspages.h"
 #include "registration/registrationpages.h"
 #include "services/servicepages.h"
 #include "update/updateparts.h"
@@ -116,6 +117,7 @@ void registerConsolePages(PageRegistry &pages, MenuRegistry &menu)
     registerServicePages(pages);
     registerPollsPage(pages);
     registerMailAndNotesPages(pages);
+    registerNewsPages(pages);
     pages.add({QStringLiteral("statistics.commanduse"), QStringLiteral("Статистика"),
                QStringLiteral("Использование команд"),
                [](PageContext &c) -> QWidget * { return new CommandUsePage(c); }});

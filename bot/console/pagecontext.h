@@ -10,6 +10,7 @@
 #include <QString>
 
 #include "binding.h"
+#include "bot/news/newsservices.h"
 
 class QWidget;
 
@@ -90,6 +91,7 @@ struct ConsoleServices
     mail::MailService *mail = nullptr;
     notes::NotesService *notes = nullptr;
     moderation::ModerationService *moderation = nullptr;
+    news::NewsServices news;
 };
 
 class PageContext

@@ -192,6 +192,14 @@ bool Pipeline::checkSender(Message &m)
             m_engine.consoleOptions().commandCaseSensitive ? Qt::CaseSensitive : Qt::CaseInsensitive;
         if (m.text.left(registration.size()).compare(registration, cs) == 0)
             return false;
+        // The help command answers senders without a row too (the guest help): its word goes on.
+        const QStringList helpWords =
+            m_engine.commandWord(store::Commands::help).split(u',', Qt::SkipEmptyParts);
+        for (const QString &word : helpWords) {
+            const QString w = word.trimmed();
+            if (!w.isEmpty() && m.text.left(w.size()).compare(w, cs) == 0)
+                return false;
+        }
         m_engine.sendConfiguredText(m_engine.profileText(store::Settings::sNeedReg), m.uin);
         return true;
     }

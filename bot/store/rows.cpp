@@ -383,8 +383,11 @@ Row Rows::makeRow(const QSqlQuery &q, const QStringList &names, int firstValue, 
     Row row;
     row.m_id = RowId(id);
     row.m_names = names;
-    if (names.size() == m_columns.size()) {
-        row.m_index = m_index; // every column: share the table's index
+    const bool tableOrder = names.size() == m_columns.size()
+                            && std::equal(names.cbegin(), names.cend(), m_columns.cbegin(),
+                                          [](const QString &n, const ColumnInfo &c) { return n == c.name; });
+    if (tableOrder) {
+        row.m_index = m_index; // every column in the table's order: share the table's index
     } else {
         row.m_index = indexFor(names);
     }

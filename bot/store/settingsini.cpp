@@ -41,7 +41,7 @@ const QList<Key> &table()
         ini::Rooms::chAVHideMode, ini::Rooms::sRadioButton5, ini::Rooms::sComboBox2, ini::Rooms::eCreateRoomPrice,
         ini::Rooms::chVisibleRoomActions,
         ini::Announce::Text, ini::Announce::Interval, ini::Announce::Enabled, ini::Announce::SendToAll,
-        ini::Announce::SendToGroup, ini::Quiz::Active, ini::Quiz::TimeOut, ini::Quiz::UseCase,
+        ini::Announce::SendToGroup, ini::Announce::Group, ini::Quiz::Active, ini::Quiz::TimeOut, ini::Quiz::UseCase,
         ini::Quiz::ShowCountWords, ini::Quiz::ShowHints, ini::Quiz::NoneCountWords, ini::Quiz::NotifyUsers,
         ini::Quiz::AddPoints, ini::Quiz::Points, ini::Quiz::Type, ini::Quiz::RepeatBeforeEnd,
         ini::Quiz::StopBeforeEnd, ini::Quiz::Random, ini::Quiz::MathP, ini::Quiz::MathM, ini::Quiz::MathR,

@@ -103,6 +103,8 @@ inline constexpr Key Interval{"Announce", "Interval", "5"};
 inline constexpr Key Enabled{"Announce", "Enabled", "0"};
 inline constexpr Key SendToAll{"Announce", "SendToAll", "1"};
 inline constexpr Key SendToGroup{"Announce", "SendToGroup", "0"};
+// The chosen group, kept so that the group choice survives a restart and works without a window.
+inline constexpr Key Group{"Announce", "Group", ""};
 } // namespace Announce
 
 namespace Quiz {

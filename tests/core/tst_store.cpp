@@ -520,6 +520,15 @@ void TestStore::rowsByKey()
     QCOMPARE(vasya.integer(Users::ID), 1);
     QVERIFY(!users.read({Users::UIN, 999}));
     QVERIFY(!users.value({Users::UIN, 999}, Users::Nick).isValid());
+    // Every column of a table named in an order of the caller's own: each value under its name.
+    Rows &jokes = m_db->rows(TableId::Jokes);
+    QVERIFY(jokes.append({{Jokes::ID, 7}, {Jokes::JokeText, "Текст"}, {Jokes::Category, "Кат"}, {Jokes::Author, "Автор"},
+                          {Jokes::Rate, 5}}).isValid());
+    const Row joke = jokes.read({Jokes::ID, 7}, {Jokes::Rate, Jokes::Author, Jokes::ID, Jokes::Category,
+                                                 Jokes::AddDate, Jokes::JokeText});
+    QCOMPARE(joke.text(Jokes::Author), QString("Автор"));
+    QCOMPARE(joke.integer(Jokes::Rate), 5);
+    QCOMPARE(joke.text(Jokes::JokeText), QString("Текст"));
 
     QVERIFY(users.update({Users::UIN, 1001}, {{Users::points, 40}, {Users::City, "Тула"}, {Users::Ban, true}}));
     const Row written = users.read({Users::ID, 1});
