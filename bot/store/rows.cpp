@@ -22,6 +22,17 @@ bool isText(ColumnType type)
 
 } // namespace
 
+void setValue(Values &values, const Field &column, const QVariant &value)
+{
+    for (auto &[field, old] : values) {
+        if (field.name() == column.name()) {
+            old = value;
+            return;
+        }
+    }
+    values.append({column, value});
+}
+
 QVariant storableValue(const QVariant &value, ColumnType type)
 {
     if (!value.isValid() || value.isNull())

@@ -168,6 +168,8 @@ struct Selection
 };
 
 using Values = QList<std::pair<Field, QVariant>>;
+// Sets one column's value in a list of values: in place of the same column, or added at the end.
+void setValue(Values &values, const Field &column, const QVariant &value);
 
 // How a value is stored in a column of the type: dates as ISO text, Yes/No as 0 or 1.
 QVariant storableValue(const QVariant &value, ColumnType type);

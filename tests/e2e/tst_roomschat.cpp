@@ -51,14 +51,8 @@ struct ChatFolder
                                        {Rooms::asvip, false},         {Rooms::enabled, true},   {Rooms::roompassword, "0"},
                                        {Rooms::messages, "-"},        {Rooms::icon, 0},         {Rooms::StartMsg, "-"},
                                        {Rooms::roomType, 0},          {Rooms::feedbackUIN, 0}, {Rooms::feedbackSaveHistory, false}};
-            for (const auto &[column, value] : room) {
-                const QString name = column.name();
-                auto it = std::find_if(v.begin(), v.end(), [&name](const auto &p) { return p.first.name() == name; });
-                if (it != v.end())
-                    it->second = value;
-                else
-                    v.append({column, value});
-            }
+            for (const auto &[column, value] : room)
+                mervok::store::setValue(v, column, value);
             engine.rows(mervok::store::TableId::Rooms).append(v);
         }
         for (const auto &[column, value] : profile) {

@@ -56,14 +56,8 @@ struct RoomsFixture
     // The defaults with the caller's values in place of the same columns.
     static mervok::store::Values merged(mervok::store::Values v, const mervok::store::Values &more)
     {
-        for (const auto &[column, value] : more) {
-            const QString name = column.name();
-            auto it = std::find_if(v.begin(), v.end(), [&name](const auto &p) { return p.first.name() == name; });
-            if (it != v.end())
-                it->second = value;
-            else
-                v.append({column, value});
-        }
+        for (const auto &[column, value] : more)
+            mervok::store::setValue(v, column, value);
         return v;
     }
 

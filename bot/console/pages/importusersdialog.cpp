@@ -185,13 +185,8 @@ UserTextImport::Result UserTextImport::run(store::Rows &users, const QStringList
         }
         const qlonglong id = generateIds ? nextId + 1 : 1;
         full.append({store::Field::named(idName), id});
-        for (const auto &[field, value] : row) {
-            const auto same = std::find_if(full.begin(), full.end(), [&](const auto &p) { return p.first.name() == field.name(); });
-            if (same != full.end())
-                same->second = value;
-            else
-                full.append({field, value});
-        }
+        for (const auto &[field, value] : row)
+            store::setValue(full, field, value);
         if (!users.append(full).isValid()) {
             // The table itself refused: what came before stays, the rest is not tried.
             result.failure = QStringLiteral("Импорт прерван на строке %1: таблица не приняла запись").arg(i + 1);
