@@ -220,7 +220,7 @@ void Database::makeViews()
     for (const TableDef &def : Schema::tables()) {
         quint64 *writes = &m_writeCounts[size_t(def.id)];
         m_tables[def.name] = std::make_unique<Table>(m_db, def.name, writes);
-        m_rows.push_back(std::make_unique<Rows>(m_db, def.id, writes));
+        m_rows.push_back(std::make_unique<Rows>(m_db, def.id, writes, m_guard.get()));
     }
 }
 
@@ -276,7 +276,7 @@ bool ServerConnection::readPassword(QString *password, QString *error) const
     return true;
 }
 
-bool Database::open(const ServerConnection &server, QString *error)
+bool Database::open(const ServerConnection &server, QString *error, bool createTables)
 {
     close();
     m_path = server.displayName();
@@ -308,17 +308,45 @@ bool Database::open(const ServerConnection &server, QString *error)
         if (Schema::table(name))
             ++known;
     }
+    if (known == 0 && !createTables)
+        return fail(QStringLiteral("В базе данных %1 нет таблиц бота").arg(server.displayName()));
     if (known == 0) {
         if (!DefaultDatabase::create(m_db, m_now ? m_now() : QDateTime::currentDateTime(), &why))
             return fail(QStringLiteral("Не удалось создать базу данных %1: %2").arg(server.displayName(), why));
         m_createdNew = true;
     }
+    m_guard = std::make_shared<ConnectionGuard>(server.displayName(),
+                                                [this](QString *why) { return reconnectServer(why); });
+    m_guard->setEvents(m_connectionEvents);
     makeViews();
+    return true;
+}
+
+void Database::setConnectionEvents(ConnectionGuard::Events events)
+{
+    m_connectionEvents = std::move(events);
+    if (m_guard)
+        m_guard->setEvents(m_connectionEvents);
+}
+
+bool Database::reconnectServer(QString *why)
+{
+    // Prepared statements live in the old connection; the views prepare them again when used.
+    for (auto &rows : m_rows)
+        rows->forgetStatements();
+    for (auto &[name, table] : m_tables)
+        table->forgetStatements();
+    m_db.close();
+    if (!m_db.open()) {
+        *why = m_db.lastError().text();
+        return false;
+    }
     return true;
 }
 
 void Database::close()
 {
+    m_guard.reset();
     m_tables.clear();
     m_rows.clear();
     m_schemaProblems.clear();

@@ -4,6 +4,7 @@
 #include <QDateTime>
 #include <QSqlError>
 
+#include "bot/store/connectionguard.h"
 #include "bot/store/dialect.h"
 #include "bot/store/names.h"
 #include "bot/store/schema.h"
@@ -195,9 +196,9 @@ bool readTableColumns(const QSqlDatabase &db, const Dialect &dialect, const QStr
     return true;
 }
 
-Rows::Rows(const QSqlDatabase &db, TableId table, quint64 *writes)
+Rows::Rows(const QSqlDatabase &db, TableId table, quint64 *writes, ConnectionGuard *guard)
     : m_db(db), m_id(table), m_name(Schema::table(table).name), m_quotedName(Schema::quoted(m_name)), m_writes(writes)
-    , m_dialect(std::make_shared<Dialect>(db)), kNaturalOrder(m_dialect->orderColumn())
+    , m_guard(guard), m_dialect(std::make_shared<Dialect>(db)), kNaturalOrder(m_dialect->orderColumn())
 {}
 
 bool Rows::open(QString *error)
@@ -286,14 +287,32 @@ int Rows::position(const Field &column, bool reportMissing) const
     return -1;
 }
 
+void Rows::failed(const QSqlQuery &q) const
+{
+    m_lastError = q.lastError().text();
+    if (m_guard)
+        m_guard->statementFailed(m_db, q.lastError());
+}
+
+bool Rows::refusedWhileDisconnected() const
+{
+    if (!m_guard || !m_guard->lost())
+        return false;
+    m_lastError = QStringLiteral("нет соединения с базой данных");
+    m_guard->refuse();
+    return true;
+}
+
 QSqlQuery *Rows::prepared(const QString &sql) const
 {
+    if (refusedWhileDisconnected())
+        return nullptr;
     auto it = m_statements.find(sql);
     if (it == m_statements.end()) {
         QSqlQuery q(m_db);
         q.setForwardOnly(true);
         if (!q.prepare(sql)) {
-            m_lastError = q.lastError().text();
+            failed(q);
             return nullptr;
         }
         it = m_statements.insert(sql, q);
@@ -303,12 +322,12 @@ QSqlQuery *Rows::prepared(const QString &sql) const
 
 bool Rows::exec(QSqlQuery *q, const QVariantList &bound) const
 {
-    if (!q)
+    if (!q || refusedWhileDisconnected())
         return false;
     for (const QVariant &v : bound)
         q->addBindValue(v);
     if (!q->exec()) {
-        m_lastError = q->lastError().text();
+        failed(*q);
         return false;
     }
     return true;
@@ -316,7 +335,7 @@ bool Rows::exec(QSqlQuery *q, const QVariantList &bound) const
 
 QVariant Rows::storable(const QVariant &value, int position) const
 {
-    return storableValue(value, m_columns.at(position).type);
+    return m_dialect->storable(storableValue(value, m_columns.at(position).type));
 }
 
 QString Rows::whereSql(const Condition &where, QVariantList &bound) const
@@ -619,8 +638,10 @@ RowId Rows::append(const Values &values)
                                        QStringList(names.size(), QStringLiteral("?")).join(QStringLiteral(", ")));
     QSqlQuery q(m_db);
     sql += m_dialect->insertSuffix();
+    if (refusedWhileDisconnected())
+        return {};
     if (!q.prepare(sql)) {
-        m_lastError = q.lastError().text();
+        failed(q);
         return {};
     }
     if (!exec(&q, bound))
@@ -745,8 +766,10 @@ void Rows::forEach(const Selection &selection, const std::function<bool(const Ro
     // Its own statement: fn may call back into this table.
     QSqlQuery q(m_db);
     q.setForwardOnly(true);
+    if (refusedWhileDisconnected())
+        return;
     if (!q.prepare(sql)) {
-        m_lastError = q.lastError().text();
+        failed(q);
         return;
     }
     if (!exec(&q, bound))
@@ -803,8 +826,13 @@ QList<RowId> Rows::ids(const Condition &where) const
     const QString w = whereSql(where, bound);
     QSqlQuery q(m_db);
     q.setForwardOnly(true);
-    if (!q.prepare(QStringLiteral("SELECT %1 FROM %2%3 ORDER BY %1").arg(kNaturalOrder, m_quotedName, w)) ||
-        !exec(&q, bound))
+    if (refusedWhileDisconnected())
+        return out;
+    if (!q.prepare(QStringLiteral("SELECT %1 FROM %2%3 ORDER BY %1").arg(kNaturalOrder, m_quotedName, w))) {
+        failed(q);
+        return out;
+    }
+    if (!exec(&q, bound))
         return out;
     while (q.next())
         out.append(RowId(q.value(0).toLongLong()));
@@ -827,7 +855,7 @@ QList<Rows::EmptyField> Rows::emptyFields(const QList<Field> &sampleColumns, int
     QSqlQuery counts(m_db);
     counts.setForwardOnly(true);
     if (!counts.exec(QStringLiteral("SELECT %1 FROM %2").arg(sums.join(u','), m_quotedName)) || !counts.next()) {
-        m_lastError = counts.lastError().text();
+        failed(counts);
         return found;
     }
     for (int i = 0; i < m_columns.size(); ++i) {
