@@ -20,8 +20,7 @@ const QByteArray kPlainRegistration = "[Registration]\nShowRulesOnReg=0\nUseRef=
 
 TestCluster &cluster()
 {
-    static TestCluster c;
-    return c;
+    return mervok::tests::ownCluster();
 }
 
 QVariant serverValue(const QString &sql)
@@ -153,22 +152,5 @@ void TestTestChatOnServer::unreachableServerStopsTheStart()
     QVERIFY(!QFile::exists(dir.filePath("DB1.sqlite")));
 }
 
-int main(int argc, char **argv)
-{
-    QCoreApplication app(argc, argv);
-    auto c = mervok::tests::testCluster();
-    if (!c) {
-        std::puts("SKIP: MERVOK_TEST_PG is not set (./test.sh starts a PostgreSQL cluster for these)");
-        return mervok::tests::kNoTestClusterExitCode;
-    }
-    QString why;
-    if (!mervok::tests::makeOwnDatabase(*c, "testchat", &why)) {
-        std::fprintf(stderr, "the test cluster has no room for this program's database: %s\n", qPrintable(why));
-        return 1;
-    }
-    cluster() = *c;
-    TestTestChatOnServer test;
-    QTEST_SET_MAIN_SOURCE_PATH
-    return QTest::qExec(&test, argc, argv);
-}
+MERVOK_QTEST_MAIN_ON_TEST_CLUSTER(TestTestChatOnServer, "testchat")
 #include "tst_testchat_pg.moc"

@@ -115,4 +115,41 @@ inline bool pointAtCluster(const QString &dataDir, const TestCluster &c, const Q
     return file.write(otherSections + '\n' + settingsSection(c)) > 0;
 }
 
+// The cluster and database of the running program (set by the main below).
+inline TestCluster &ownCluster()
+{
+    static TestCluster c;
+    return c;
+}
+
+// Before the tests: the cluster from the environment and a database of the program's own; without
+// a cluster the program ends as not run.
+inline int prepareOwnCluster(const char *program)
+{
+    auto c = testCluster();
+    if (!c) {
+        std::puts("SKIP: MERVOK_TEST_PG is not set (./test.sh starts a PostgreSQL cluster for these)");
+        return kNoTestClusterExitCode;
+    }
+    QString why;
+    if (!makeOwnDatabase(*c, QString::fromLatin1(program), &why)) {
+        std::fprintf(stderr, "the test cluster has no database for this program: %s\n", qPrintable(why));
+        return 1;
+    }
+    ownCluster() = *c;
+    return 0;
+}
+
 } // namespace mervok::tests
+
+// QTEST_GUILESS_MAIN for a program that runs on the test cluster, in a database of its own.
+#define MERVOK_QTEST_MAIN_ON_TEST_CLUSTER(TestObject, program)                                                         \
+    int main(int argc, char *argv[])                                                                                   \
+    {                                                                                                                  \
+        QCoreApplication app(argc, argv);                                                                              \
+        if (const int code = mervok::tests::prepareOwnCluster(program))                                               \
+            return code;                                                                                               \
+        TestObject tc;                                                                                                 \
+        QTEST_SET_MAIN_SOURCE_PATH                                                                                     \
+        return QTest::qExec(&tc, argc, argv);                                                                          \
+    }
