@@ -19,7 +19,9 @@ start_test_cluster() {
     local line
     if line=$(tools/pg-test-cluster.sh start "$build"); then
         export "${line?}"
-        trap 'tools/pg-test-cluster.sh stop "'"$build"'"' EXIT
+        # Every cluster in the build folder: a test that stops and starts a server of its own
+        # leaves it running when it crashes.
+        trap 'for c in "'"$build"'"/pgcluster*/; do tools/pg-test-cluster.sh stop "'"$build"'" "$(basename "$c")"; done' EXIT
     else
         echo "PostgreSQL test cluster did not start; its tests are skipped" >&2
     fi
