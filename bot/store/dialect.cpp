@@ -147,6 +147,14 @@ QVariant Dialect::storable(const QVariant &value) const
     return cleaned;
 }
 
+QString Dialect::emptyTest(const QString &quotedColumn, ColumnType type) const
+{
+    const bool text = type == ColumnType::Text || type == ColumnType::Memo;
+    if (isPostgres() && !text)
+        return quotedColumn + QStringLiteral(" IS NULL");
+    return QStringLiteral("(%1 IS NULL OR %1 = '')").arg(quotedColumn);
+}
+
 QString Dialect::insertSuffix() const
 {
     return isPostgres() ? QStringLiteral(" RETURNING ") + hiddenOrderColumn() : QString();

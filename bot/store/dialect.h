@@ -59,6 +59,10 @@ public:
     // the replacement character there (the file keeps it).
     QVariant storable(const QVariant &value) const;
 
+    // The SQL test of an empty field (NULL, or the empty text) of a quoted column of the type. The
+    // file may hold an empty text in any column (older files do); the server only in text columns.
+    QString emptyTest(const QString &quotedColumn, ColumnType type) const;
+
     // Appended to an INSERT so that insertedId() can read the new row's identity.
     QString insertSuffix() const;
     // The identity of the row the last executed INSERT (with insertSuffix()) made.

@@ -14,15 +14,6 @@
 
 namespace mervok::store {
 
-namespace {
-
-bool isText(ColumnType type)
-{
-    return type == ColumnType::Text || type == ColumnType::Memo;
-}
-
-} // namespace
-
 QVariant storableValue(const QVariant &value, ColumnType type)
 {
     if (!value.isValid() || value.isNull())
@@ -36,6 +27,16 @@ QVariant storableValue(const QVariant &value, ColumnType type)
         return value.toBool() ? 1 : 0;
     default:
         break;
+    }
+    // An empty text in a number or date column is an empty field: the server cannot hold it as such,
+    // and the file would keep a text that reads as neither.
+    if ((type == ColumnType::Integer || type == ColumnType::DateTime) && value.metaType().id() == QMetaType::QString
+        && value.toString().trimmed().isEmpty())
+        return QVariant();
+    // A moment written as text is kept in the one form that compares correctly as text too.
+    if (type == ColumnType::DateTime && value.metaType().id() == QMetaType::QString) {
+        if (const std::optional<QVariant> when = filterValue(value, type))
+            return *when;
     }
     if (type == ColumnType::YesNo && value.metaType().id() == QMetaType::QString) {
         const QString s = value.toString().trimmed();
@@ -343,13 +344,22 @@ QString Rows::whereSql(const Condition &where, QVariantList &bound) const
     QStringList parts;
     for (const Condition::Part &p : where.m_parts) {
         if (p.kind == Condition::Part::Expression) {
-            parts.append(u'(' + p.filter.where + u')');
-            bound += p.filter.values;
+            FilterSql typed = p.filter;
+            const bool fits = typeFilterValues(typed, [this](const QString &column) -> std::optional<ColumnType> {
+                const int pos = position(Field::named(column), false);
+                return pos < 0 ? std::nullopt : std::optional<ColumnType>(m_columns.at(pos).type);
+            });
+            if (!fits) {
+                parts.append(QStringLiteral("1 = 0")); // text compared with a date or a number matches nothing
+                continue;
+            }
+            parts.append(u'(' + typed.where + u')');
+            bound += typed.values;
             continue;
         }
         const int pos = position(p.column);
         if (pos < 0) {
-            parts.append(QStringLiteral("0")); // an unknown column matches nothing
+            parts.append(QStringLiteral("1 = 0")); // an unknown column matches nothing
             continue;
         }
         const QString name = Schema::quoted(m_columns.at(pos).name);
@@ -367,8 +377,7 @@ QString Rows::whereSql(const Condition &where, QVariantList &bound) const
             bound.append(storable(p.value, pos));
             break;
         case Condition::Part::Empty:
-            parts.append(isText(m_columns.at(pos).type) ? QStringLiteral("(%1 IS NULL OR %1 = '')").arg(name)
-                                                        : name + QStringLiteral(" IS NULL"));
+            parts.append(m_dialect->emptyTest(name, m_columns.at(pos).type));
             break;
         case Condition::Part::Expression:
             break;
@@ -849,8 +858,7 @@ QList<Rows::EmptyField> Rows::emptyFields(const QList<Field> &sampleColumns, int
     QStringList sums;
     for (const ColumnInfo &c : std::as_const(m_columns)) {
         const QString q = Schema::quoted(c.name);
-        sums.append(isText(c.type) ? QStringLiteral("SUM(CASE WHEN %1 IS NULL OR %1 = '' THEN 1 ELSE 0 END)").arg(q)
-                                   : QStringLiteral("SUM(CASE WHEN %1 IS NULL THEN 1 ELSE 0 END)").arg(q));
+        sums.append(QStringLiteral("SUM(CASE WHEN %1 THEN 1 ELSE 0 END)").arg(m_dialect->emptyTest(q, c.type)));
     }
     QSqlQuery counts(m_db);
     counts.setForwardOnly(true);
@@ -879,8 +887,7 @@ QList<Rows::EmptyField> Rows::emptyFields(const QList<Field> &sampleColumns, int
     for (EmptyField &e : found) {
         const int pos = position(Field::named(e.column), false);
         const QString q = Schema::quoted(e.column);
-        const QString empty = isText(m_columns.at(pos).type) ? QStringLiteral("(%1 IS NULL OR %1 = '')").arg(q)
-                                                             : q + QStringLiteral(" IS NULL");
+        const QString empty = m_dialect->emptyTest(q, m_columns.at(pos).type);
         QSqlQuery sample(m_db);
         sample.setForwardOnly(true);
         if (!sample.exec(QStringLiteral("SELECT %1%2 FROM %3 WHERE %4 ORDER BY %1 LIMIT %5")
