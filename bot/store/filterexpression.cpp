@@ -170,7 +170,7 @@ std::optional<QVariant> filterValue(const QVariant &value, ColumnType type)
         for (const char *format : {"yyyy-MM-dd", "dd.MM.yyyy"}) {
             const QDate day = QDate::fromString(text, QString::fromLatin1(format));
             if (day.isValid())
-                return day.startOfDay().toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss"));
+                return day.toString(QStringLiteral("yyyy-MM-dd")); // as a date alone is stored
         }
         return std::nullopt;
     }

@@ -22,7 +22,7 @@ struct FilterSql
 
 // A filter's value as the compared column holds it, so that both engines compare alike: a date
 // or a moment in the usual spellings ("2024-03-01", "2024-03-01 10:00", "01.03.2024 10:00:00")
-// in the stored form, a number written in quotes as a number. nullopt when the value cannot be
+// in the stored form (a date alone as "yyyy-MM-dd", a moment as "yyyy-MM-ddTHH:mm:ss"), a number written in quotes as a number. nullopt when the value cannot be
 // one of the column's type (text compared with a date or number column).
 std::optional<QVariant> filterValue(const QVariant &value, ColumnType type);
 

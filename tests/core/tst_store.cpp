@@ -318,15 +318,17 @@ void TestStore::filter_data()
     QTest::newRow("typed text with a quote") << "City=" + FilterExpression::textValue("O'Hara") << 1;
     // Dates in the usual spellings compare as moments on both engines; text a date or a number
     // column cannot hold is refused rather than compared as text.
-    QTest::newRow("date after a day") << "RegDate>'2024-01-01'" << 2;
+    QTest::newRow("date after a day") << "RegDate>'2024-01-01'" << 3;
     QTest::newRow("date before a dotted day") << "RegDate<'01.01.2024'" << 1;
     QTest::newRow("moment with a blank") << "RegDate='2024-03-01 10:00:00'" << 1;
     QTest::newRow("moment from on") << "RegDate>='2024-03-01T10:00:00'" << 2;
-    QTest::newRow("dotted moment") << "RegDate<='01.03.2024 10:00'" << 2;
+    QTest::newRow("dotted moment") << "RegDate<='01.03.2024 10:00'" << 3;
     QTest::newRow("date compared with a word") << "RegDate='вчера'" << -1;
     QTest::newRow("number compared with a word") << "Room='один'" << -1;
     QTest::newRow("number in quotes") << "Room='1'" << 3;
     QTest::newRow("date and number") << "RegDate>'2024-01-01' AND Room=1" << 2;
+    QTest::newRow("a day alone") << "RegDate='2024-02-29'" << 1;
+    QTest::newRow("from a day alone on") << "RegDate>='29.02.2024'" << 3;
     QTest::newRow("typed text cannot add a comparison")
         << "City=" + FilterExpression::textValue("Москва' AND Room='1") << 0;
 }
@@ -343,7 +345,8 @@ void TestStore::filter()
          {"RegDate", QDateTime(QDate(2023, 12, 31), QTime(23, 59, 59))}},
         {{"ID", 3}, {"Nick", "c"}, {"Room", 1}, {"HideMode", 1}, {"City", "O'Hara"}, {"ParentICQ", 7},
          {"RegDate", "01.03.2024 10:00:01"}},
-        {{"ID", 4}, {"Nick", "d"}, {"Room", 2}, {"HideMode", 0}, {"City", "Тверь"}, {"ParentICQ", 0}},
+        {{"ID", 4}, {"Nick", "d"}, {"Room", 2}, {"HideMode", 0}, {"City", "Тверь"}, {"ParentICQ", 0},
+         {"RegDate", QDate(2024, 2, 29)}},
     };
     for (QVariantHash row : data) {
         row.insert("Group", "Пользователи");
