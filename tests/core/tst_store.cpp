@@ -128,6 +128,12 @@ private:
 
 void TestStore::init()
 {
+    // Skipped before a server database is made for them: each costs the server a tenth of a second.
+    static const QStringList fileOnly = {"freshDatabaseIsTheOwnersAlone", "profileChoiceAtStartup",
+                                         "badDatabaseIsRefusedUntouched", "readOnlyDatabaseIsRefused",
+                                         "missingColumnStopsTheStart", "missingTableStopsTheStart"};
+    if (kOnServer && fileOnly.contains(QString::fromLatin1(QTest::currentTestFunction())))
+        QSKIP("a property of the embedded file");
     m_dir = std::make_unique<QTemporaryDir>();
     m_db = std::make_unique<Database>();
     QString why;
