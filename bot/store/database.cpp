@@ -276,8 +276,9 @@ bool ServerConnection::readPassword(QString *password, QString *error) const
     return true;
 }
 
-bool Database::open(const ServerConnection &server, QString *error, bool createTables)
+bool Database::open(const ServerConnection &which, QString *error, bool createTables)
 {
+    const ServerConnection server = which; // which may be this database's own server(), which close() drops
     close();
     m_path = server.displayName();
     m_createdNew = false;
@@ -315,6 +316,7 @@ bool Database::open(const ServerConnection &server, QString *error, bool createT
             return fail(QStringLiteral("Не удалось создать базу данных %1: %2").arg(server.displayName(), why));
         m_createdNew = true;
     }
+    m_server = server;
     m_guard = std::make_shared<ConnectionGuard>(server.displayName(),
                                                 [this](QString *why) { return reconnectServer(why); });
     m_guard->setEvents(m_connectionEvents);
@@ -347,6 +349,7 @@ bool Database::reconnectServer(QString *why)
 void Database::close()
 {
     m_guard.reset();
+    m_server.reset();
     m_tables.clear();
     m_rows.clear();
     m_schemaProblems.clear();

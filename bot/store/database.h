@@ -66,6 +66,8 @@ public:
     bool isOpen() const { return m_db.isOpen() && !(m_guard && m_guard->lost()); }
     bool createdNew() const { return m_createdNew; }
     QString path() const { return m_path; }
+    // The server the tables are on; none for the embedded file.
+    const std::optional<ServerConnection> &server() const { return m_server; }
 
     // The connection itself, for tests and tools that look at the file as SQL. The bot's own code
     // outside the store never uses it (the build refuses Qt Sql includes there).
@@ -132,6 +134,7 @@ private:
     bool m_upgraded = false;
     std::function<QDateTime()> m_now;
     ConnectionGuard::Events m_connectionEvents;
+    std::optional<ServerConnection> m_server;
     std::shared_ptr<ConnectionGuard> m_guard;
     std::map<QString, std::unique_ptr<Table>> m_tables;
     std::vector<std::unique_ptr<Rows>> m_rows; // by TableId
