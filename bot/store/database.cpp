@@ -301,6 +301,11 @@ bool Database::open(const ServerConnection &which, QString *error, bool createTa
     m_db.setUserName(server.user);
     if (!password.isEmpty())
         m_db.setPassword(password);
+    // Bounded waits on a network that went silent: a connection attempt gives up after 10 s, and
+    // keep-alives and the send time-out notice a dead server within about a minute, so the bot
+    // records the outage and reconnects instead of hanging in one statement.
+    m_db.setConnectOptions(QStringLiteral("connect_timeout=10;keepalives=1;keepalives_idle=30;keepalives_interval=10;"
+                                          "keepalives_count=3;tcp_user_timeout=30000"));
     if (!m_db.open())
         return fail(QStringLiteral("Не удалось подключиться к базе данных %1: %2")
                         .arg(server.displayName(), m_db.lastError().text()));
