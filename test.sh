@@ -30,9 +30,13 @@ start_test_cluster() {
 # Stops the run's clusters when the script ends, tests failed or not.
 clusters=()
 stop_test_clusters() {
-    local build
+    # Every cluster in the build folder: a test that stops and starts a server of its own
+    # leaves it running when it crashes.
+    local build cluster
     for build in "${clusters[@]}"; do
-        tools/pg-test-cluster.sh stop "$build"
+        for cluster in "$build"/pgcluster*/; do
+            [ -d "$cluster" ] && tools/pg-test-cluster.sh stop "$build" "$(basename "$cluster")"
+        done
     done
 }
 trap stop_test_clusters EXIT

@@ -6,6 +6,7 @@
 #include <QCoreApplication>
 #include <QDir>
 
+#include "bot/app/copydatabasecommand.h"
 #include "bot/app/datafolderlock.h"
 #include "bot/app/demonetwork.h"
 #include "bot/app/headless.h"
@@ -37,7 +38,16 @@ void describeOptions(QCommandLineParser &parser)
     parser.addOption({QStringLiteral("screenshots"),
                       QStringLiteral("Render every page of the window to PNG files in DIR, then end."),
                       QStringLiteral("DIR")});
+    parser.addOption({QStringLiteral("copy-database"),
+                      QStringLiteral("Copy all seven tables from FROM into TO, which must hold no data yet, verify them "
+                                     "and end. FROM and TO: a path ending in .sqlite (that file; a new TO file is "
+                                     "created), or a data folder for the database its bot uses (the PostgreSQL server "
+                                     "its Settings.ini [Database] section names, otherwise its DB1.sqlite). "
+                                     "Example: --copy-database old/DB1.sqlite new"),
+                      QStringLiteral("FROM")});
     parser.addPositionalArgument(QStringLiteral("1"), QStringLiteral("Connect at start."));
+    parser.addPositionalArgument(QStringLiteral("TO"), QStringLiteral("With --copy-database: where to copy to."),
+                                 QStringLiteral("[TO]"));
 }
 
 } // namespace
@@ -68,6 +78,18 @@ int main(int argc, char **argv)
     if (dataDirGiven && parser.value(QStringLiteral("data-dir")).trimmed().isEmpty()) {
         std::cerr << "mervok: --data-dir needs a folder" << std::endl;
         return 2;
+    }
+    if (parser.isSet(QStringLiteral("copy-database"))) {
+        if (!parsed || parser.positionalArguments().size() != 1) {
+            std::cerr << "mervok: "
+                      << (parsed ? std::string("--copy-database needs FROM and TO (see --help)")
+                                 : parser.errorText().toStdString())
+                      << std::endl;
+            return 2;
+        }
+        QCoreApplication app(argc, argv);
+        return mervok::app::CopyDatabaseCommand::run(parser.value(QStringLiteral("copy-database")),
+                                                     parser.positionalArguments().constFirst(), std::cout, std::cerr);
     }
     const bool headless = parser.isSet(QStringLiteral("headless"));
     const bool testChat = parser.isSet(QStringLiteral("test-chat"));

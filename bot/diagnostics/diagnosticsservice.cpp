@@ -138,9 +138,11 @@ bool DiagnosticsService::reloadDatabase()
     store::Database &db = m_engine.database();
     const int profile = m_engine.profiles().activeRow();
     const QString path = db.path().isEmpty() ? m_engine.dataPath(store::Database::fileName()) : db.path();
+    // The same database again: the server the tables are on, never a file named after it.
+    const std::optional<store::ServerConnection> server = db.server();
     db.close();
     QString why;
-    if (!db.open(path, &why)) {
+    if (!(server ? db.open(*server, &why) : db.open(path, &why))) {
         m_list.addError(entryKind::error, why);
         return false;
     }

@@ -80,6 +80,17 @@ Engine::Engine(const QString &dataDir, std::unique_ptr<Clock> clock, QObject *pa
     connect(m_statistics.get(), &Statistics::countersChanged, this,
             [this] { m_records->update(Records::NewUsers, m_statistics->counters().newUsers); });
     m_database->setClock([this] { return m_clock->now(); });
+    // A lost server connection: one error entry per outage, each attempt in the event log, and
+    // the store tries again on the bot's clock.
+    store::ConnectionGuard::Events connection;
+    connection.lost = [this](const QString &text) {
+        addError(errorKind::command, text);
+        addEventLog(text);
+    };
+    connection.attempt = [this](const QString &text) { addEventLog(text); };
+    connection.restored = [this](const QString &text) { addEventLog(text); };
+    connection.schedule = [this](qint64 delayMs, std::function<void()> fn) { m_clock->schedule(delayMs, std::move(fn)); };
+    m_database->setConnectionEvents(std::move(connection));
     m_eventLog->setDataDir(m_dataDir);
     m_eventLog->setPacker([this] { packFolder(QStringLiteral("Logs")); });
 }
@@ -320,6 +331,8 @@ void Engine::runGuarded(icq::IcqClient *account, const QString &text, const QStr
     try {
         if (!ok || uin > 0xFFFFFFFFull)
             throw std::invalid_argument("sender UIN is not a 32-bit number");
+        // A message that meets a lost server connection ends as a whole, recorded below.
+        const store::ConnectionGuard::StrictScope strict(m_database->connectionGuard());
         m_pipeline->process(message);
     } catch (...) {
         addError(errorKind::processing, kProcessingFailure, account ? QString::number(account->uin()) : QString());

@@ -220,7 +220,7 @@ void Database::makeViews()
     for (const TableDef &def : Schema::tables()) {
         quint64 *writes = &m_writeCounts[size_t(def.id)];
         m_tables[def.name] = std::make_unique<Table>(m_db, def.name, writes);
-        m_rows.push_back(std::make_unique<Rows>(m_db, def.id, writes));
+        m_rows.push_back(std::make_unique<Rows>(m_db, def.id, writes, m_guard.get()));
     }
 }
 
@@ -276,8 +276,9 @@ bool ServerConnection::readPassword(QString *password, QString *error) const
     return true;
 }
 
-bool Database::open(const ServerConnection &server, QString *error)
+bool Database::open(const ServerConnection &which, QString *error, bool createTables)
 {
+    const ServerConnection server = which; // which may be this database's own server(), which close() drops
     close();
     m_path = server.displayName();
     m_createdNew = false;
@@ -300,6 +301,11 @@ bool Database::open(const ServerConnection &server, QString *error)
     m_db.setUserName(server.user);
     if (!password.isEmpty())
         m_db.setPassword(password);
+    // Bounded waits on a network that went silent: a connection attempt gives up after 10 s, and
+    // keep-alives and the send time-out notice a dead server within about a minute, so the bot
+    // records the outage and reconnects instead of hanging in one statement.
+    m_db.setConnectOptions(QStringLiteral("connect_timeout=10;keepalives=1;keepalives_idle=30;keepalives_interval=10;"
+                                          "keepalives_count=3;tcp_user_timeout=30000"));
     if (!m_db.open())
         return fail(QStringLiteral("Не удалось подключиться к базе данных %1: %2")
                         .arg(server.displayName(), m_db.lastError().text()));
@@ -308,17 +314,47 @@ bool Database::open(const ServerConnection &server, QString *error)
         if (Schema::table(name))
             ++known;
     }
+    if (known == 0 && !createTables)
+        return fail(QStringLiteral("В базе данных %1 нет таблиц бота").arg(server.displayName()));
     if (known == 0) {
         if (!DefaultDatabase::create(m_db, m_now ? m_now() : QDateTime::currentDateTime(), &why))
             return fail(QStringLiteral("Не удалось создать базу данных %1: %2").arg(server.displayName(), why));
         m_createdNew = true;
     }
+    m_server = server;
+    m_guard = std::make_shared<ConnectionGuard>(server.displayName(),
+                                                [this](QString *why) { return reconnectServer(why); });
+    m_guard->setEvents(m_connectionEvents);
     makeViews();
+    return true;
+}
+
+void Database::setConnectionEvents(ConnectionGuard::Events events)
+{
+    m_connectionEvents = std::move(events);
+    if (m_guard)
+        m_guard->setEvents(m_connectionEvents);
+}
+
+bool Database::reconnectServer(QString *why)
+{
+    // Prepared statements live in the old connection; the views prepare them again when used.
+    for (auto &rows : m_rows)
+        rows->forgetStatements();
+    for (auto &[name, table] : m_tables)
+        table->forgetStatements();
+    m_db.close();
+    if (!m_db.open()) {
+        *why = m_db.lastError().text();
+        return false;
+    }
     return true;
 }
 
 void Database::close()
 {
+    m_guard.reset();
+    m_server.reset();
     m_tables.clear();
     m_rows.clear();
     m_schemaProblems.clear();

@@ -14,6 +14,7 @@
 #include <QSqlDatabase>
 #include <QString>
 
+#include "bot/store/connectionguard.h"
 #include "bot/store/rows.h"
 #include "bot/store/table.h"
 
@@ -58,12 +59,15 @@ public:
     // for the operator and left exactly as it was.
     bool open(const QString &path, QString *error = nullptr);
     // Opens the bot's tables on a PostgreSQL server; a database holding none of them gets the
-    // seven tables and the working defaults a new file gets.
-    bool open(const ServerConnection &server, QString *error = nullptr);
+    // seven tables and the working defaults a new file gets (or, without createTables, is refused).
+    bool open(const ServerConnection &server, QString *error = nullptr, bool createTables = true);
     void close();
-    bool isOpen() const { return m_db.isOpen(); }
+    // False also while the connection to a server is lost.
+    bool isOpen() const { return m_db.isOpen() && !(m_guard && m_guard->lost()); }
     bool createdNew() const { return m_createdNew; }
     QString path() const { return m_path; }
+    // The server the tables are on; none for the embedded file.
+    const std::optional<ServerConnection> &server() const { return m_server; }
 
     // The connection itself, for tests and tools that look at the file as SQL. The bot's own code
     // outside the store never uses it (the build refuses Qt Sql includes there).
@@ -108,11 +112,18 @@ public:
     bool upgraded() const { return m_upgraded; }
     void setUpgraded(bool on) { m_upgraded = on; }
 
+    // What happens when a server's connection is lost and comes back (kept across open()); the
+    // embedded file never loses its connection.
+    void setConnectionEvents(ConnectionGuard::Events events);
+    // The server connection's guard; null on the embedded file.
+    ConnectionGuard *connectionGuard() const { return m_guard.get(); }
+
     // The bot's clock, for the dates a new database is created with; unset: the wall clock.
     void setClock(std::function<QDateTime()> now) { m_now = std::move(now); }
 
 private:
     void makeViews();
+    bool reconnectServer(QString *why);
     static QString checkExisting(const QString &path);
     static QString checkAccess(const QString &path);
 
@@ -122,6 +133,9 @@ private:
     bool m_createdNew = false;
     bool m_upgraded = false;
     std::function<QDateTime()> m_now;
+    ConnectionGuard::Events m_connectionEvents;
+    std::optional<ServerConnection> m_server;
+    std::shared_ptr<ConnectionGuard> m_guard;
     std::map<QString, std::unique_ptr<Table>> m_tables;
     std::vector<std::unique_ptr<Rows>> m_rows; // by TableId
     QStringList m_schemaProblems;

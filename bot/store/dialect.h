@@ -10,6 +10,7 @@
 #include <QSqlDatabase>
 #include <QString>
 #include <QStringList>
+#include <QVariant>
 
 #include "bot/store/columns.h"
 
@@ -53,6 +54,14 @@ public:
     // means there is no such table.
     bool readColumns(const QSqlDatabase &db, const QString &table, QList<CatalogueColumn> *columns,
                      QString *error) const;
+
+    // A value as this engine can hold it: the server's text has no NUL character, which becomes
+    // the replacement character there (the file keeps it).
+    QVariant storable(const QVariant &value) const;
+
+    // The SQL test of an empty field (NULL, or the empty text) of a quoted column of the type. The
+    // file may hold an empty text in any column (older files do); the server only in text columns.
+    QString emptyTest(const QString &quotedColumn, ColumnType type) const;
 
     // Appended to an INSERT so that insertedId() can read the new row's identity.
     QString insertSuffix() const;

@@ -1,5 +1,8 @@
 #include "bot/store/filterexpression.h"
 
+#include <QDate>
+#include <QDateTime>
+
 #include "bot/store/schema.h"
 
 namespace mervok::store {
@@ -140,6 +143,7 @@ private:
         }
         out.where += Schema::quoted(column) + u' ' + op + QStringLiteral(" ?");
         out.values.append(value);
+        out.columns.append(column);
         return true;
     }
 
@@ -149,6 +153,60 @@ private:
 };
 
 } // namespace
+
+std::optional<QVariant> filterValue(const QVariant &value, ColumnType type)
+{
+    if (value.typeId() != QMetaType::QString)
+        return value; // numbers, True and False
+    const QString text = value.toString().trimmed();
+    switch (type) {
+    case ColumnType::DateTime: {
+        for (const char *format : {"yyyy-MM-ddTHH:mm:ss", "yyyy-MM-dd HH:mm:ss", "yyyy-MM-ddTHH:mm", "yyyy-MM-dd HH:mm",
+                                   "dd.MM.yyyy HH:mm:ss", "dd.MM.yyyy HH:mm"}) {
+            const QDateTime when = QDateTime::fromString(text, QString::fromLatin1(format));
+            if (when.isValid())
+                return when.toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss"));
+        }
+        for (const char *format : {"yyyy-MM-dd", "dd.MM.yyyy"}) {
+            const QDate day = QDate::fromString(text, QString::fromLatin1(format));
+            if (day.isValid())
+                return day.toString(QStringLiteral("yyyy-MM-dd")); // as a date alone is stored
+        }
+        return std::nullopt;
+    }
+    case ColumnType::Integer:
+    case ColumnType::AutoNumber:
+    case ColumnType::YesNo: {
+        bool ok = false;
+        const qlonglong n = text.toLongLong(&ok);
+        if (ok)
+            return n;
+        return std::nullopt;
+    }
+    case ColumnType::Text:
+    case ColumnType::Memo: break;
+    }
+    return value;
+}
+
+bool typeFilterValues(FilterSql &filter, const std::function<std::optional<ColumnType>(const QString &)> &typeOf,
+                      QString *error)
+{
+    for (qsizetype i = 0; i < filter.values.size() && i < filter.columns.size(); ++i) {
+        const std::optional<ColumnType> type = typeOf(filter.columns.at(i));
+        if (!type)
+            continue;
+        const std::optional<QVariant> typed = filterValue(filter.values.at(i), *type);
+        if (!typed) {
+            if (error)
+                *error = QStringLiteral("Неверное выражение фильтра: значение \"%1\" не подходит к столбцу %2")
+                             .arg(filter.values.at(i).toString(), filter.columns.at(i));
+            return false;
+        }
+        filter.values[i] = *typed;
+    }
+    return true;
+}
 
 std::optional<FilterSql> FilterExpression::parse(const QString &expression, const ColumnResolver &resolveColumn,
                                                  QString *error)

@@ -6,7 +6,10 @@
 #include <optional>
 
 #include <QString>
+#include <QStringList>
 #include <QVariantList>
+
+#include "bot/store/columns.h"
 
 namespace mervok::store {
 
@@ -14,7 +17,19 @@ struct FilterSql
 {
     QString where;       // e.g. "Room" = ? AND "HideMode" = ?
     QVariantList values; // bound in order
+    QStringList columns; // the column each value is compared with
 };
+
+// A filter's value as the compared column holds it, so that both engines compare alike: a date
+// or a moment in the usual spellings ("2024-03-01", "2024-03-01 10:00", "01.03.2024 10:00:00")
+// in the stored form (a date alone as "yyyy-MM-dd", a moment as "yyyy-MM-ddTHH:mm:ss"), a number written in quotes as a number. nullopt when the value cannot be
+// one of the column's type (text compared with a date or number column).
+std::optional<QVariant> filterValue(const QVariant &value, ColumnType type);
+
+// Every value of a parsed filter through filterValue; false with the operator's text for the
+// first that does not fit its column.
+bool typeFilterValues(FilterSql &filter, const std::function<std::optional<ColumnType>(const QString &)> &typeOf,
+                      QString *error = nullptr);
 
 class FilterExpression
 {

@@ -4,6 +4,7 @@
 #include <QDateTime>
 #include <QSqlError>
 
+#include "bot/store/connectionguard.h"
 #include "bot/store/dialect.h"
 #include "bot/store/names.h"
 #include "bot/store/schema.h"
@@ -12,15 +13,6 @@
 // hidden column elsewhere, see dialect.h); nothing above this file sees either.
 
 namespace mervok::store {
-
-namespace {
-
-bool isText(ColumnType type)
-{
-    return type == ColumnType::Text || type == ColumnType::Memo;
-}
-
-} // namespace
 
 void setValue(Values &values, const Field &column, const QVariant &value)
 {
@@ -46,6 +38,16 @@ QVariant storableValue(const QVariant &value, ColumnType type)
         return value.toBool() ? 1 : 0;
     default:
         break;
+    }
+    // An empty text in a number or date column is an empty field: the server cannot hold it as such,
+    // and the file would keep a text that reads as neither.
+    if ((type == ColumnType::Integer || type == ColumnType::DateTime) && value.metaType().id() == QMetaType::QString
+        && value.toString().trimmed().isEmpty())
+        return QVariant();
+    // A moment written as text is kept in the one form that compares correctly as text too.
+    if (type == ColumnType::DateTime && value.metaType().id() == QMetaType::QString) {
+        if (const std::optional<QVariant> when = filterValue(value, type))
+            return *when;
     }
     if (type == ColumnType::YesNo && value.metaType().id() == QMetaType::QString) {
         const QString s = value.toString().trimmed();
@@ -206,9 +208,9 @@ bool readTableColumns(const QSqlDatabase &db, const Dialect &dialect, const QStr
     return true;
 }
 
-Rows::Rows(const QSqlDatabase &db, TableId table, quint64 *writes)
+Rows::Rows(const QSqlDatabase &db, TableId table, quint64 *writes, ConnectionGuard *guard)
     : m_db(db), m_id(table), m_name(Schema::table(table).name), m_quotedName(Schema::quoted(m_name)), m_writes(writes)
-    , m_dialect(std::make_shared<Dialect>(db)), kNaturalOrder(m_dialect->orderColumn())
+    , m_guard(guard), m_dialect(std::make_shared<Dialect>(db)), kNaturalOrder(m_dialect->orderColumn())
 {}
 
 bool Rows::open(QString *error)
@@ -297,14 +299,32 @@ int Rows::position(const Field &column, bool reportMissing) const
     return -1;
 }
 
+void Rows::failed(const QSqlQuery &q) const
+{
+    m_lastError = q.lastError().text();
+    if (m_guard)
+        m_guard->statementFailed(m_db, q.lastError());
+}
+
+bool Rows::refusedWhileDisconnected() const
+{
+    if (!m_guard || !m_guard->lost())
+        return false;
+    m_lastError = QStringLiteral("нет соединения с базой данных");
+    m_guard->refuse();
+    return true;
+}
+
 QSqlQuery *Rows::prepared(const QString &sql) const
 {
+    if (refusedWhileDisconnected())
+        return nullptr;
     auto it = m_statements.find(sql);
     if (it == m_statements.end()) {
         QSqlQuery q(m_db);
         q.setForwardOnly(true);
         if (!q.prepare(sql)) {
-            m_lastError = q.lastError().text();
+            failed(q);
             return nullptr;
         }
         it = m_statements.insert(sql, q);
@@ -314,12 +334,12 @@ QSqlQuery *Rows::prepared(const QString &sql) const
 
 bool Rows::exec(QSqlQuery *q, const QVariantList &bound) const
 {
-    if (!q)
+    if (!q || refusedWhileDisconnected())
         return false;
     for (const QVariant &v : bound)
         q->addBindValue(v);
     if (!q->exec()) {
-        m_lastError = q->lastError().text();
+        failed(*q);
         return false;
     }
     return true;
@@ -327,7 +347,7 @@ bool Rows::exec(QSqlQuery *q, const QVariantList &bound) const
 
 QVariant Rows::storable(const QVariant &value, int position) const
 {
-    return storableValue(value, m_columns.at(position).type);
+    return m_dialect->storable(storableValue(value, m_columns.at(position).type));
 }
 
 QString Rows::whereSql(const Condition &where, QVariantList &bound) const
@@ -335,13 +355,22 @@ QString Rows::whereSql(const Condition &where, QVariantList &bound) const
     QStringList parts;
     for (const Condition::Part &p : where.m_parts) {
         if (p.kind == Condition::Part::Expression) {
-            parts.append(u'(' + p.filter.where + u')');
-            bound += p.filter.values;
+            FilterSql typed = p.filter;
+            const bool fits = typeFilterValues(typed, [this](const QString &column) -> std::optional<ColumnType> {
+                const int pos = position(Field::named(column), false);
+                return pos < 0 ? std::nullopt : std::optional<ColumnType>(m_columns.at(pos).type);
+            });
+            if (!fits) {
+                parts.append(QStringLiteral("1 = 0")); // text compared with a date or a number matches nothing
+                continue;
+            }
+            parts.append(u'(' + typed.where + u')');
+            bound += typed.values;
             continue;
         }
         const int pos = position(p.column);
         if (pos < 0) {
-            parts.append(QStringLiteral("0")); // an unknown column matches nothing
+            parts.append(QStringLiteral("1 = 0")); // an unknown column matches nothing
             continue;
         }
         const QString name = Schema::quoted(m_columns.at(pos).name);
@@ -359,8 +388,7 @@ QString Rows::whereSql(const Condition &where, QVariantList &bound) const
             bound.append(storable(p.value, pos));
             break;
         case Condition::Part::Empty:
-            parts.append(isText(m_columns.at(pos).type) ? QStringLiteral("(%1 IS NULL OR %1 = '')").arg(name)
-                                                        : name + QStringLiteral(" IS NULL"));
+            parts.append(m_dialect->emptyTest(name, m_columns.at(pos).type));
             break;
         case Condition::Part::Expression:
             break;
@@ -633,8 +661,10 @@ RowId Rows::append(const Values &values)
                                        QStringList(names.size(), QStringLiteral("?")).join(QStringLiteral(", ")));
     QSqlQuery q(m_db);
     sql += m_dialect->insertSuffix();
+    if (refusedWhileDisconnected())
+        return {};
     if (!q.prepare(sql)) {
-        m_lastError = q.lastError().text();
+        failed(q);
         return {};
     }
     if (!exec(&q, bound))
@@ -759,8 +789,10 @@ void Rows::forEach(const Selection &selection, const std::function<bool(const Ro
     // Its own statement: fn may call back into this table.
     QSqlQuery q(m_db);
     q.setForwardOnly(true);
+    if (refusedWhileDisconnected())
+        return;
     if (!q.prepare(sql)) {
-        m_lastError = q.lastError().text();
+        failed(q);
         return;
     }
     if (!exec(&q, bound))
@@ -817,8 +849,13 @@ QList<RowId> Rows::ids(const Condition &where) const
     const QString w = whereSql(where, bound);
     QSqlQuery q(m_db);
     q.setForwardOnly(true);
-    if (!q.prepare(QStringLiteral("SELECT %1 FROM %2%3 ORDER BY %1").arg(kNaturalOrder, m_quotedName, w)) ||
-        !exec(&q, bound))
+    if (refusedWhileDisconnected())
+        return out;
+    if (!q.prepare(QStringLiteral("SELECT %1 FROM %2%3 ORDER BY %1").arg(kNaturalOrder, m_quotedName, w))) {
+        failed(q);
+        return out;
+    }
+    if (!exec(&q, bound))
         return out;
     while (q.next())
         out.append(RowId(q.value(0).toLongLong()));
@@ -835,13 +872,12 @@ QList<Rows::EmptyField> Rows::emptyFields(const QList<Field> &sampleColumns, int
     QStringList sums;
     for (const ColumnInfo &c : std::as_const(m_columns)) {
         const QString q = Schema::quoted(c.name);
-        sums.append(isText(c.type) ? QStringLiteral("SUM(CASE WHEN %1 IS NULL OR %1 = '' THEN 1 ELSE 0 END)").arg(q)
-                                   : QStringLiteral("SUM(CASE WHEN %1 IS NULL THEN 1 ELSE 0 END)").arg(q));
+        sums.append(QStringLiteral("SUM(CASE WHEN %1 THEN 1 ELSE 0 END)").arg(m_dialect->emptyTest(q, c.type)));
     }
     QSqlQuery counts(m_db);
     counts.setForwardOnly(true);
     if (!counts.exec(QStringLiteral("SELECT %1 FROM %2").arg(sums.join(u','), m_quotedName)) || !counts.next()) {
-        m_lastError = counts.lastError().text();
+        failed(counts);
         return found;
     }
     for (int i = 0; i < m_columns.size(); ++i) {
@@ -865,8 +901,7 @@ QList<Rows::EmptyField> Rows::emptyFields(const QList<Field> &sampleColumns, int
     for (EmptyField &e : found) {
         const int pos = position(Field::named(e.column), false);
         const QString q = Schema::quoted(e.column);
-        const QString empty = isText(m_columns.at(pos).type) ? QStringLiteral("(%1 IS NULL OR %1 = '')").arg(q)
-                                                             : q + QStringLiteral(" IS NULL");
+        const QString empty = m_dialect->emptyTest(q, m_columns.at(pos).type);
         QSqlQuery sample(m_db);
         sample.setForwardOnly(true);
         if (!sample.exec(QStringLiteral("SELECT %1%2 FROM %3 WHERE %4 ORDER BY %1 LIMIT %5")

@@ -24,6 +24,7 @@
 
 namespace mervok::store {
 
+class ConnectionGuard;
 class Dialect;
 
 struct ColumnInfo
@@ -177,8 +178,9 @@ QVariant storableValue(const QVariant &value, ColumnType type);
 class Rows
 {
 public:
-    // writes counts every change made through this table's views (see writeCount()).
-    Rows(const QSqlDatabase &db, TableId table, quint64 *writes = nullptr);
+    // writes counts every change made through this table's views (see writeCount()); guard watches
+    // a server's connection (none for the embedded file).
+    Rows(const QSqlDatabase &db, TableId table, quint64 *writes = nullptr, ConnectionGuard *guard = nullptr);
 
     TableId id() const { return m_id; }
     QString name() const { return m_name; }
@@ -196,6 +198,8 @@ public:
     QStringList missingColumns() const;
     // Re-reads the column list after a column was added.
     bool reloadColumns(QString *error = nullptr);
+    // Drops the prepared statements, which belong to a connection that was closed.
+    void forgetStatements() { m_statements.clear(); }
 
     // Reads: the row with the key (columns: those listed, or every column), or one value of it.
     Row read(const Key &key, std::initializer_list<Field> columns = {}) const;
@@ -267,6 +271,8 @@ private:
     QString selectList(std::initializer_list<Field> columns, QStringList &names) const;
     Row makeRow(const QSqlQuery &q, const QStringList &names, int firstValue, qint64 id) const;
     QSqlQuery *prepared(const QString &sql) const;
+    void failed(const QSqlQuery &q) const;
+    bool refusedWhileDisconnected() const;
     bool exec(QSqlQuery *q, const QVariantList &bound) const;
     QVariant storable(const QVariant &value, int position) const;
     QString setList(const Values &values, QVariantList &bound) const;
@@ -283,6 +289,7 @@ private:
     mutable QHash<QString, std::shared_ptr<const QHash<QString, int>>> m_rowIndexes;
     mutable QString m_lastError;
     quint64 *m_writes = nullptr;
+    ConnectionGuard *m_guard = nullptr;
     std::shared_ptr<const Dialect> m_dialect;
     QString kNaturalOrder; // the engine's ordering column
 };

@@ -493,13 +493,17 @@ bool Table::setFilter(const QString &expression, QString *error)
     QString why;
     const auto parsed = FilterExpression::parse(
         expression, [this](const QString &name) { return columnName(name); }, &why);
-    if (!parsed) {
+    FilterSql typed = parsed ? *parsed : FilterSql();
+    if (!parsed || !typeFilterValues(typed, [this](const QString &name) -> std::optional<ColumnType> {
+            const auto it = m_columnIndex.constFind(name.toLower());
+            return it == m_columnIndex.cend() ? std::nullopt : std::optional<ColumnType>(m_columns.at(*it).type);
+        }, &why)) {
         m_lastError = why;
         if (error)
             *error = why;
         return false;
     }
-    m_filter = *parsed;
+    m_filter = typed;
     m_rowIds.reset();
     first();
     return true;

@@ -89,6 +89,12 @@ public:
     // Drops cached positions and the current row's values after someone else changed the rows
     // (raw SQL on the same file); forgetRow drops only the values.
     void refresh();
+    // Drops the prepared statements, which belong to a connection that was closed.
+    void forgetStatements()
+    {
+        m_statements.clear();
+        refresh();
+    }
     void forgetRow();
 
 private:

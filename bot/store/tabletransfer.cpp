@@ -5,6 +5,7 @@
 #include <QSqlRecord>
 
 #include "bot/store/database.h"
+#include "bot/store/dialect.h"
 #include "bot/store/persistedtable.h"
 #include "bot/store/rows.h"
 #include "bot/store/schema.h"
@@ -41,7 +42,8 @@ QVariant fileValue(const QVariant &stored, ColumnType type)
     case ColumnType::AutoNumber: return stored.toLongLong();
     case ColumnType::YesNo: return stored.toLongLong() != 0;
     case ColumnType::DateTime: {
-        QDateTime t = QDateTime::fromString(stored.toString(), Qt::ISODate);
+        QDateTime t = stored.typeId() == QMetaType::QDateTime ? stored.toDateTime()
+                                                              : QDateTime::fromString(stored.toString(), Qt::ISODate);
         if (!t.isValid())
             t = QDateTime(QDate::fromString(stored.toString(), Qt::ISODate), QTime(0, 0));
         return t.isValid() ? QVariant(QDateTime(t.date(), t.time(), Qt::UTC)) : QVariant();
@@ -73,7 +75,8 @@ bool TableTransfer::read(TableId id, PersistedTable *out, QString *error)
         names.append(Schema::quoted(c.name));
     QSqlQuery q(sql);
     q.setForwardOnly(true);
-    if (!q.exec(QStringLiteral("SELECT %1 FROM %2 ORDER BY rowid").arg(names.join(u','), Schema::quoted(def.name))))
+    if (!q.exec(QStringLiteral("SELECT %1 FROM %2 ORDER BY %3")
+                    .arg(names.join(u','), Schema::quoted(def.name), Dialect(sql).orderColumn())))
         return fail(error, q.lastError().text());
     while (q.next()) {
         QVariantList row;
@@ -134,6 +137,7 @@ bool TableTransfer::importTable(TableId id, const PersistedTable &file, QString 
         reopen();
         return fail(error, QStringLiteral("Таблица %1 не изменена: %2").arg(def.name, why));
     };
+    const Dialect dialect(sql);
     QSqlQuery q(sql);
     if (!q.exec(QStringLiteral("DELETE FROM %1").arg(Schema::quoted(def.name))))
         return rollBack(q.lastError().text());
@@ -145,11 +149,15 @@ bool TableTransfer::importTable(TableId id, const PersistedTable &file, QString 
         for (const QVariantList &row : file.rows) {
             ++number;
             for (int i = 0; i < names.size(); ++i)
-                q.bindValue(i, storableValue(row.value(i), types.at(i)));
+                q.bindValue(i, dialect.storable(storableValue(row.value(i), types.at(i))));
             if (!q.exec())
                 return rollBack(QStringLiteral("строка %1: %2").arg(number).arg(q.lastError().text()));
         }
     }
+    // New rows go on numbering after the imported ones.
+    QString why;
+    if (!dialect.followExplicitIds(sql, def, &why))
+        return rollBack(why);
     if (!sql.commit())
         return rollBack(sql.lastError().text());
     reopen();

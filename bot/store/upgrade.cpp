@@ -7,6 +7,7 @@
 #include <QSqlRecord>
 
 #include "bot/store/database.h"
+#include "bot/store/dialect.h"
 #include "bot/store/schema.h"
 
 namespace mervok::store {
@@ -48,15 +49,11 @@ DatabaseUpgrade::DatabaseUpgrade(Database &db, UpgradeObserver observer)
     , m_observer(std::move(observer))
 {}
 
-QString DatabaseUpgrade::addedColumnType(ColumnType type)
+QString DatabaseUpgrade::addedColumnType(const Dialect &dialect, ColumnType type)
 {
-    // The types a new database is created with, so that an upgraded file lists like a new one.
-    switch (type) {
-    case ColumnType::Text: return QStringLiteral("VARCHAR(255)");
-    case ColumnType::YesNo: return QStringLiteral("BOOLEAN");
-    case ColumnType::AutoNumber: return {}; // a counter cannot be added to a table that has rows
-    default: return Schema::sqlType(type);
-    }
+    // The types a new database is created with on this engine, so that an upgraded database lists
+    // like a new one. A counter cannot be added to a table that has rows.
+    return type == ColumnType::AutoNumber ? QString() : dialect.declaredType(type);
 }
 
 QVariant DatabaseUpgrade::emptyValue(ColumnType type, const QDateTime &now)
@@ -148,7 +145,7 @@ bool DatabaseUpgrade::addMissingColumn(const QString &table, const QString &colu
     if (m_observer.eventLog)
         m_observer.eventLog(QStringLiteral("Добавление поля \"%1\"").arg(column));
 
-    const QString sqlType = addedColumnType(type);
+    const QString sqlType = addedColumnType(Dialect(m_db.connection()), type);
     QString why;
     if (sqlType.isEmpty()) {
         why = QStringLiteral("столбец-счетчик нельзя добавить к готовой таблице");

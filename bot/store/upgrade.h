@@ -16,6 +16,7 @@
 namespace mervok::store {
 
 class Database;
+class Dialect;
 
 // What an upgrade shows and records while it runs; every member may be left empty.
 struct UpgradeObserver
@@ -48,7 +49,7 @@ public:
     // The value an empty field of a column of this type is filled with after an upgrade.
     static QVariant emptyValue(ColumnType type, const QDateTime &now);
     // The declared SQL type a column of the type is appended with.
-    static QString addedColumnType(ColumnType type);
+    static QString addedColumnType(const Dialect &dialect, ColumnType type);
 
 private:
     bool addMissingColumn(const QString &catalogName, const QString &column, ColumnType type);

@@ -5,10 +5,23 @@
 #include "bot/store/database.h"
 #include "bot/store/table.h"
 #include "support/enginefixturebase.h"
+#ifdef MERVOK_ENGINE_ON_SERVER
+#include "support/pgtestserver.h"
+#endif
 
 struct EngineFixture : EngineFixtureBase
 {
-    EngineFixture() { start(); }
+    EngineFixture()
+    {
+#ifdef MERVOK_ENGINE_ON_SERVER
+        // Built as a _pg program: the tables on the test run's PostgreSQL server, new for each fixture.
+        QString why;
+        if (!mervok::tests::emptyDatabase(mervok::tests::ownCluster(), &why)
+            || !mervok::tests::pointAtCluster(dir.path(), mervok::tests::ownCluster()))
+            qFatal("the test cluster's database could not be prepared: %s", qPrintable(why));
+#endif
+        start();
+    }
 
     void start()
     {

@@ -529,7 +529,11 @@ void TestPipeline::badInput()
     QCOMPARE(seen, processed);
     QVERIFY(f.errors.isEmpty());
     QVERIFY(f.users().locate("UIN", 500));
-    QCOMPARE(f.users().text("lastmsg"), processed.size() < 256 ? processed : processed.left(255));
+    QString stored = processed.size() < 256 ? processed : processed.left(255);
+#ifdef MERVOK_ENGINE_ON_SERVER
+    stored.replace(QChar(u'\0'), QChar::ReplacementCharacter); // the server's text holds no NUL
+#endif
+    QCOMPARE(f.users().text("lastmsg"), stored);
     // The same text from a stranger is answered with the registration notice only.
     f.engine->processMessage(nullptr, text, "501");
     QCOMPARE(f.take().size(), 1);
@@ -602,5 +606,9 @@ void TestPipeline::historyAndLogsArePrivate()
     QCOMPARE(mode(own), ownerOnlyFile | QFileDevice::ReadGroup | QFileDevice::ReadOther);
 }
 
+#ifdef MERVOK_ENGINE_ON_SERVER
+MERVOK_QTEST_MAIN_ON_TEST_CLUSTER(TestPipeline, "pipeline")
+#else
 QTEST_GUILESS_MAIN(TestPipeline)
+#endif
 #include "tst_pipeline.moc"

@@ -21,6 +21,7 @@
 #include "bot/store/schema.h"
 #include "bot/store/table.h"
 #include "bot/store/textfile.h"
+#include "bot/store/upgrade.h"
 
 using namespace mervok::store;
 
@@ -113,6 +114,9 @@ private slots:
     void missingTableStopsTheStart_data();
     void missingTableStopsTheStart();
     void copyFileToServerAndBack();
+    void emptyValuesInNumberAndDateColumns();
+    void upgradeAddsWhatAnOlderDatabaseLacks();
+    void failedStatementInsideAProfileTransaction();
     void serverPasswordFile_data();
     void serverPasswordFile();
 
@@ -124,6 +128,12 @@ private:
 
 void TestStore::init()
 {
+    // Skipped before a server database is made for them: each costs the server a tenth of a second.
+    static const QStringList fileOnly = {"freshDatabaseIsTheOwnersAlone", "profileChoiceAtStartup",
+                                         "badDatabaseIsRefusedUntouched", "readOnlyDatabaseIsRefused",
+                                         "missingColumnStopsTheStart", "missingTableStopsTheStart"};
+    if (kOnServer && fileOnly.contains(QString::fromLatin1(QTest::currentTestFunction())))
+        QSKIP("a property of the embedded file");
     m_dir = std::make_unique<QTemporaryDir>();
     m_db = std::make_unique<Database>();
     QString why;
@@ -312,6 +322,19 @@ void TestStore::filter_data()
     QTest::newRow("empty") << "" << -1;
     QTest::newRow("dangling and") << "Room=1 AND" << -1;
     QTest::newRow("typed text with a quote") << "City=" + FilterExpression::textValue("O'Hara") << 1;
+    // Dates in the usual spellings compare as moments on both engines; text a date or a number
+    // column cannot hold is refused rather than compared as text.
+    QTest::newRow("date after a day") << "RegDate>'2024-01-01'" << 3;
+    QTest::newRow("date before a dotted day") << "RegDate<'01.01.2024'" << 1;
+    QTest::newRow("moment with a blank") << "RegDate='2024-03-01 10:00:00'" << 1;
+    QTest::newRow("moment from on") << "RegDate>='2024-03-01T10:00:00'" << 2;
+    QTest::newRow("dotted moment") << "RegDate<='01.03.2024 10:00'" << 3;
+    QTest::newRow("date compared with a word") << "RegDate='вчера'" << -1;
+    QTest::newRow("number compared with a word") << "Room='один'" << -1;
+    QTest::newRow("number in quotes") << "Room='1'" << 3;
+    QTest::newRow("date and number") << "RegDate>'2024-01-01' AND Room=1" << 2;
+    QTest::newRow("a day alone") << "RegDate='2024-02-29'" << 1;
+    QTest::newRow("from a day alone on") << "RegDate>='29.02.2024'" << 3;
     QTest::newRow("typed text cannot add a comparison")
         << "City=" + FilterExpression::textValue("Москва' AND Room='1") << 0;
 }
@@ -322,10 +345,14 @@ void TestStore::filter()
     QFETCH(int, rows);
     Table *users = m_db->table("Users");
     const QList<QVariantHash> data = {
-        {{"ID", 1}, {"Nick", "a"}, {"Room", 1}, {"HideMode", 0}, {"City", "Москва"}, {"ParentICQ", 7}},
-        {{"ID", 2}, {"Nick", "b"}, {"Room", 1}, {"HideMode", 0}, {"City", "Москва"}, {"ParentICQ", 0}},
-        {{"ID", 3}, {"Nick", "c"}, {"Room", 1}, {"HideMode", 1}, {"City", "O'Hara"}, {"ParentICQ", 7}},
-        {{"ID", 4}, {"Nick", "d"}, {"Room", 2}, {"HideMode", 0}, {"City", "Тверь"}, {"ParentICQ", 0}},
+        {{"ID", 1}, {"Nick", "a"}, {"Room", 1}, {"HideMode", 0}, {"City", "Москва"}, {"ParentICQ", 7},
+         {"RegDate", "2024-03-01 10:00:00"}},
+        {{"ID", 2}, {"Nick", "b"}, {"Room", 1}, {"HideMode", 0}, {"City", "Москва"}, {"ParentICQ", 0},
+         {"RegDate", QDateTime(QDate(2023, 12, 31), QTime(23, 59, 59))}},
+        {{"ID", 3}, {"Nick", "c"}, {"Room", 1}, {"HideMode", 1}, {"City", "O'Hara"}, {"ParentICQ", 7},
+         {"RegDate", "01.03.2024 10:00:01"}},
+        {{"ID", 4}, {"Nick", "d"}, {"Room", 2}, {"HideMode", 0}, {"City", "Тверь"}, {"ParentICQ", 0},
+         {"RegDate", QDate(2024, 2, 29)}},
     };
     for (QVariantHash row : data) {
         row.insert("Group", "Пользователи");
@@ -869,6 +896,125 @@ void TestStore::copyFileToServerAndBack()
     QVERIFY(!copyDatabase(back, file, {}, &why));
     QVERIFY2(why.contains("уже содержит данные"), qPrintable(why));
     QCOMPARE(file.rows(TableId::Users).count(), 1200);
+}
+
+// An empty text written to a number or a date column is an empty field on both engines (the
+// server could not hold the text at all); the self-check's pass and the emptiness test find it.
+void TestStore::emptyValuesInNumberAndDateColumns()
+{
+    Rows &users = m_db->rows(TableId::Users);
+    const QDateTime when(QDate(2024, 5, 6), QTime(7, 8, 9));
+    for (int id = 1; id <= 3; ++id)
+        QVERIFY(users.append({{Users::ID, id}, {Users::UIN, 500 + id}, {Users::Nick, QString("n%1").arg(id)},
+                              {Users::Room, 4}, {Users::RegDate, when}})
+                    .isValid());
+    QVERIFY2(users.update({Users::ID, 2}, {{Users::Room, ""}, {Users::RegDate, ""}}), qPrintable(users.lastError()));
+    QVERIFY2(users.update({Users::ID, 3}, {{Users::Room, "  "}, {Users::RegDate, "2024-05-06 07:08:09"}}),
+             qPrintable(users.lastError()));
+    const Row two = users.read({Users::ID, 2}, {Users::Room, Users::RegDate});
+    QVERIFY(two.value(Users::Room).isNull());
+    QVERIFY(two.value(Users::RegDate).isNull());
+    QCOMPARE(users.read({Users::ID, 3}, {Users::RegDate}).value(Users::RegDate).toDateTime(), when);
+    int expectedRooms = 2;
+    if (!kOnServer) {
+        // An older file may hold the empty text in a number column itself; it counts as empty too.
+        QSqlQuery q(m_db->connection());
+        QVERIFY(q.exec("UPDATE \"Users\" SET \"Room\" = '' WHERE \"ID\" = 1"));
+        expectedRooms = 3;
+    }
+    QCOMPARE(users.count(Condition::isEmpty(Users::Room)), expectedRooms);
+    QCOMPARE(users.count(Condition::isEmpty(Users::RegDate)), 1);
+    QCOMPARE(users.count(Condition::equals(Users::RegDate, when)), 2);
+
+    QHash<QString, Rows::EmptyField> empty;
+    for (const Rows::EmptyField &e : users.emptyFields({Users::Nick}, 10))
+        empty.insert(e.column, e);
+    QCOMPARE(empty.value("Room").count, expectedRooms);
+    QCOMPARE(empty.value("RegDate").count, 1);
+    QCOMPARE(empty.value("RegDate").sampleNumbers, QList<int>{2});
+    QCOMPARE(empty.value("RegDate").sampleRows.value(0).text(Users::Nick), QString("n2"));
+    QVERIFY(!empty.contains("UIN"));
+    QVERIFY(!empty.contains("Nick"));
+}
+
+// A database of an older version lacks columns of every type: the upgrade adds them with the types
+// a new database has on this engine, keeps the rows, and the filling after it gives each its
+// type's value.
+void TestStore::upgradeAddsWhatAnOlderDatabaseLacks()
+{
+    const TableDef &def = Schema::table(TableId::Users);
+    QList<ColumnDef> dropped;
+    for (ColumnType type : {ColumnType::Text, ColumnType::Memo, ColumnType::Integer, ColumnType::YesNo,
+                            ColumnType::DateTime}) {
+        for (auto it = def.columns.crbegin(); it != def.columns.crend(); ++it) {
+            if (it->type == type && !def.indexedColumns.contains(it->name)) {
+                dropped.append(*it);
+                break;
+            }
+        }
+    }
+    QVERIFY(dropped.size() >= 4); // Users has no Memo column
+    Rows &users = m_db->rows(TableId::Users);
+    for (int id = 1; id <= 3; ++id)
+        QVERIFY(users.append({{Users::ID, id}, {Users::UIN, 900 + id}, {Users::Nick, QString("u%1").arg(id)}}).isValid());
+    {
+        QSqlQuery q(m_db->connection());
+        for (const ColumnDef &c : dropped)
+            QVERIFY2(q.exec(QString("ALTER TABLE \"Users\" DROP COLUMN \"%1\"").arg(c.name)),
+                     qPrintable(q.lastError().text()));
+    }
+    QVERIFY(m_db->reopenTable(TableId::Users));
+    QCOMPARE(users.missingColumns().size(), dropped.size());
+
+    DatabaseUpgrade upgrade(*m_db);
+    QVERIFY2(upgrade.upgradeDatabase(), qPrintable(upgrade.lastError()));
+    QCOMPARE(upgrade.added().size(), dropped.size());
+    QCOMPARE(m_db->openTables({}), 7);
+    QVERIFY2(m_db->schemaProblems().isEmpty(), qPrintable(m_db->schemaProblems().join('\n')));
+    QHash<QString, ColumnType> types;
+    for (const ColumnInfo &c : users.columns())
+        types.insert(c.name, c.type);
+    for (const ColumnDef &c : dropped)
+        QCOMPARE(int(types.value(c.name, ColumnType::AutoNumber)), int(c.type));
+    QCOMPARE(users.count(), 3);
+    QCOMPARE(users.read({Users::UIN, 902}, {Users::Nick}).text(Users::Nick), QString("u2"));
+    for (const ColumnDef &c : dropped)
+        QCOMPARE(users.count(Condition::isEmpty(Field::named(c.name))), 3);
+
+    const QDateTime now(QDate(2025, 1, 2), QTime(3, 4, 5));
+    QVERIFY(fillEmptyValues(*m_db, TableId::Users, now) >= 3 * int(dropped.size()));
+    for (const ColumnDef &c : dropped) {
+        const QVariant v = users.value({Users::UIN, 903}, Field::named(c.name));
+        switch (c.type) {
+        case ColumnType::DateTime: QCOMPARE(v.toDateTime(), now); break;
+        case ColumnType::YesNo: QCOMPARE(v.toInt(), 1); break;
+        case ColumnType::Integer: QCOMPARE(v.toInt(), 0); break;
+        default: QCOMPARE(v.toString(), QString("Не указано")); break;
+        }
+    }
+    DatabaseUpgrade again(*m_db);
+    QVERIFY(again.upgradeDatabase());
+    QVERIFY(again.added().isEmpty());
+}
+
+// A statement that fails inside a profile's transaction (the server then refuses everything until
+// the rollback) leaves the three tables as they were, and the next profile is added normally.
+void TestStore::failedStatementInsideAProfileTransaction()
+{
+    Profiles profiles(*m_db);
+    QCOMPARE(profiles.count(), 1);
+    QSqlQuery q(m_db->connection());
+    QVERIFY2(q.exec("ALTER TABLE \"Shop\" RENAME TO \"ShopAway\""), qPrintable(q.lastError().text()));
+    QString why;
+    QVERIFY(!profiles.add(&why));
+    QVERIFY(!why.isEmpty());
+    QVERIFY2(q.exec("ALTER TABLE \"ShopAway\" RENAME TO \"Shop\""), qPrintable(q.lastError().text()));
+    for (const char *table : {"Settings", "Commands", "Shop"})
+        QCOMPARE(m_db->rows(QString(table))->count(), 1);
+    QVERIFY2(profiles.add(&why), qPrintable(why));
+    for (const char *table : {"Settings", "Commands", "Shop"})
+        QCOMPARE(m_db->rows(QString(table))->count(), 2);
+    QCOMPARE(profiles.count(), 2);
 }
 
 void TestStore::serverPasswordFile_data()

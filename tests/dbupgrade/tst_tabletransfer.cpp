@@ -12,10 +12,36 @@
 #include "bot/store/persistedtable.h"
 #include "bot/store/schema.h"
 #include "bot/store/tabletransfer.h"
+#ifdef MERVOK_TRANSFER_ON_SERVER
+#include "support/pgtestserver.h"
+#endif
 
 using namespace mervok::store;
 
 namespace {
+
+// A new bot database: a file in the folder, or (built as tst_tabletransfer_pg) one of the
+// program's two databases on the test run's PostgreSQL server, emptied first.
+bool openNew(Database &db, const QString &file, int which = 0)
+{
+#ifdef MERVOK_TRANSFER_ON_SERVER
+    Q_UNUSED(file);
+    mervok::tests::TestCluster c = mervok::tests::ownCluster();
+    if (which)
+        c.database += QStringLiteral("_b");
+    if (!mervok::tests::emptyDatabase(c))
+        return false;
+    ServerConnection server;
+    server.host = c.host;
+    server.port = c.port;
+    server.database = c.database;
+    server.user = c.user;
+    return db.open(server);
+#else
+    Q_UNUSED(which);
+    return db.open(file);
+#endif
+}
 
 // Rows with a value of its type in every field, a few empty ones, and texts that XML must escape.
 void addRows(Database &db, TableId id, int count)
@@ -63,6 +89,18 @@ class TestTableTransfer : public QObject
     Q_OBJECT
 
 private slots:
+#ifdef MERVOK_TRANSFER_ON_SERVER
+    void initTestCase()
+    {
+        const mervok::tests::TestCluster &c = mervok::tests::ownCluster();
+        QString why;
+        QVERIFY2(mervok::tests::onCluster(c, "postgres",
+                                          {"DROP DATABASE IF EXISTS " + c.database + "_b",
+                                           "CREATE DATABASE " + c.database + "_b"},
+                                          &why),
+                 qPrintable(why));
+    }
+#endif
     void exportReadsBackEqual_data();
     void exportReadsBackEqual();
     void refusedFileChangesNothing_data();
@@ -83,7 +121,7 @@ void TestTableTransfer::exportReadsBackEqual()
     QTemporaryDir dir;
     Database from;
     QVERIFY(QDir(dir.path()).mkpath("a"));
-    QVERIFY(from.open(dir.filePath("a/" + Database::fileName())));
+    QVERIFY(openNew(from, dir.filePath("a/" + Database::fileName())));
     addRows(from, id, 40);
     QCOMPARE(from.openTables({}), 7);
     const PersistedTable original = contents(from, id);
@@ -96,7 +134,7 @@ void TestTableTransfer::exportReadsBackEqual()
 
     QDir(dir.path()).mkpath("b");
     Database to;
-    QVERIFY(to.open(dir.filePath("b/" + Database::fileName())));
+    QVERIFY(openNew(to, dir.filePath("b/" + Database::fileName()), 1));
     QCOMPARE(to.openTables({}), 7);
     QVERIFY2(TableTransfer(to).importTable(id, file, &why), qPrintable(why));
     QCOMPARE(contents(to, id), original);
@@ -170,7 +208,7 @@ void TestTableTransfer::refusedFileChangesNothing()
     const TableId id = TableId(table);
     QTemporaryDir dir;
     Database db;
-    QVERIFY(db.open(dir.filePath(Database::fileName())));
+    QVERIFY(openNew(db, dir.filePath(Database::fileName())));
     addRows(db, id, 12);
     QCOMPARE(db.openTables({}), 7);
     const PersistedTable before = contents(db, id);
@@ -190,5 +228,9 @@ void TestTableTransfer::refusedFileChangesNothing()
     QVERIFY(db.tableNames().contains(Schema::table(id).name));
 }
 
+#ifdef MERVOK_TRANSFER_ON_SERVER
+MERVOK_QTEST_MAIN_ON_TEST_CLUSTER(TestTableTransfer, "tabletransfer")
+#else
 QTEST_GUILESS_MAIN(TestTableTransfer)
+#endif
 #include "tst_tabletransfer.moc"

@@ -434,5 +434,9 @@ void TestSelfCheck::secureLoginRepairs()
     QCOMPARE(launched.size(), 1);
 }
 
+#ifdef MERVOK_ENGINE_ON_SERVER
+MERVOK_QTEST_MAIN_ON_TEST_CLUSTER(TestSelfCheck, "selfcheck")
+#else
 QTEST_GUILESS_MAIN(TestSelfCheck)
+#endif
 #include "tst_selfcheck.moc"

@@ -7,7 +7,31 @@
 #include <QSqlDatabase>
 #include <QSqlQuery>
 
+#ifdef MERVOK_CHAT_ON_SERVER
+#include "support/pgtestserver.h"
+#endif
+
 namespace {
+
+// The bot's database as a test reads it afterwards: the data folder's file, or the test cluster's
+// database the folder's settings name.
+QSqlDatabase openBotDatabase(const QString &dir, const QString &connection)
+{
+#ifdef MERVOK_CHAT_ON_SERVER
+    Q_UNUSED(dir);
+    QSqlDatabase db = QSqlDatabase::addDatabase("QPSQL", connection);
+    const mervok::tests::TestCluster &c = mervok::tests::ownCluster();
+    db.setHostName(c.host);
+    db.setPort(c.port);
+    db.setDatabaseName(c.database);
+    db.setUserName(c.user);
+#else
+    QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", connection);
+    db.setDatabaseName(dir + "/DB1.sqlite");
+#endif
+    db.open();
+    return db;
+}
 
 const QString kComplete = "Регистрация завершена. Чтобы войти в чат, отправьте !вход";
 const QString kRules = "Если Вы согласны с правилами отправьте \"да\" или \"нет\" если не согласны.";
@@ -47,6 +71,11 @@ void TestRegistrationChat::stages(const QString &dir, bool rules, bool ref, bool
                   .arg(int(antiBot))
                   .arg(int(steps))
                   .toUtf8());
+#ifdef MERVOK_CHAT_ON_SERVER
+    ini.write("\n" + mervok::tests::settingsSection(mervok::tests::ownCluster()));
+    QString why;
+    QVERIFY2(mervok::tests::emptyDatabase(mervok::tests::ownCluster(), &why), qPrintable(why));
+#endif
 }
 
 QStringList TestRegistrationChat::run(const QString &dir, const QStringList &lines)
@@ -83,11 +112,10 @@ QVariant TestRegistrationChat::column(const QString &dir, quint32 uin, const QSt
 {
     QVariant value;
     {
-        QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "check");
-        db.setDatabaseName(dir + "/DB1.sqlite");
-        if (db.open()) {
+        QSqlDatabase db = openBotDatabase(dir, "check");
+        if (db.isOpen()) {
             QSqlQuery q(db);
-            q.prepare("SELECT \"" + name + "\" FROM Users WHERE UIN = ?");
+            q.prepare("SELECT \"" + name + "\" FROM \"Users\" WHERE \"UIN\" = ?");
             q.addBindValue(qlonglong(uin));
             if (q.exec() && q.next())
                 value = q.value(0);
@@ -168,10 +196,9 @@ void TestRegistrationChat::antiBotAttemptLimit()
     QCOMPARE(r.value(9), QString("7001\tВы находитесь в черном списке."));
     QVERIFY(!column(dir.path(), 7001, "UIN").isValid());
     // The black list took him too (on by default).
-    QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "bl");
-    db.setDatabaseName(dir.filePath("DB1.sqlite"));
-    QVERIFY(db.open());
-    QSqlQuery q("SELECT BlackList FROM Settings", db);
+    QSqlDatabase db = openBotDatabase(dir.path(), "bl");
+    QVERIFY(db.isOpen());
+    QSqlQuery q("SELECT \"BlackList\" FROM \"Settings\"", db);
     QVERIFY(q.next());
     QVERIFY(q.value(0).toString().split("\r\n").contains("7001"));
     q.finish();
@@ -227,5 +254,9 @@ void TestRegistrationChat::duplicateNickname()
     QVERIFY(!column(dir.path(), 7005, "UIN").isValid());
 }
 
+#ifdef MERVOK_CHAT_ON_SERVER
+MERVOK_QTEST_MAIN_ON_TEST_CLUSTER(TestRegistrationChat, "registrationchat")
+#else
 QTEST_GUILESS_MAIN(TestRegistrationChat)
+#endif
 #include "tst_registrationchat.moc"

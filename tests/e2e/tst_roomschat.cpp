@@ -10,6 +10,9 @@
 #include "bot/engine/fakeclock.h"
 #include "bot/store/columns.h"
 #include "bot/store/rows.h"
+#ifdef MERVOK_CHAT_ON_SERVER
+#include "support/pgtestserver.h"
+#endif
 
 using mervok::store::Rooms;
 using mervok::store::Settings;
@@ -26,6 +29,13 @@ struct ChatFolder
 
     explicit ChatFolder(const QList<mervok::store::Values> &rooms = {}, const mervok::store::Values &profile = {})
     {
+#ifdef MERVOK_CHAT_ON_SERVER
+        // The same chat with the tables on the test run's PostgreSQL server.
+        QString cleared;
+        if (!mervok::tests::emptyDatabase(mervok::tests::ownCluster(), &cleared)
+            || !mervok::tests::pointAtCluster(dir.path(), mervok::tests::ownCluster()))
+            qFatal("the test cluster's database could not be prepared: %s", qPrintable(cleared));
+#endif
         mervok::engine::Engine engine(dir.path(), std::make_unique<mervok::engine::FakeClock>());
         QString why;
         if (!engine.start(&why))
@@ -236,5 +246,9 @@ void TestRoomsChat::roomCommands()
     QVERIFY(out.contains(line(kMasha, "Вы вошли в комнату «Вторая»")));
 }
 
+#ifdef MERVOK_CHAT_ON_SERVER
+MERVOK_QTEST_MAIN_ON_TEST_CLUSTER(TestRoomsChat, "roomschat")
+#else
 QTEST_GUILESS_MAIN(TestRoomsChat)
+#endif
 #include "tst_roomschat.moc"

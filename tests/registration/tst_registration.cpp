@@ -326,7 +326,11 @@ void TestRegistration::stepAnswers()
     say(1001, answer);
     const QStringList texts = textsTo(1001);
     const store::Row r = m_fx->engine->users().row(1001);
-    QCOMPARE(r.value(store::Field::named(field)), stored);
+    const QVariant actual = r.value(store::Field::named(field));
+    if (actual.typeId() == QMetaType::QDateTime) // the server gives a date column's value as a moment
+        QCOMPARE(actual.toDate(), stored.toDate());
+    else
+        QCOMPARE(actual, stored);
     if (reply.isEmpty()) {
         QCOMPARE(texts, QStringList{"Регистрация завершена. Чтобы войти в чат, отправьте !вход"});
         QCOMPARE(r.text(store::Users::step), QString("nil"));
@@ -559,5 +563,9 @@ void TestRegistration::stepListFileKeepsEditsAndGaps()
     QCOMPARE(gaps.first().maximum, 0);
 }
 
+#ifdef MERVOK_ENGINE_ON_SERVER
+MERVOK_QTEST_MAIN_ON_TEST_CLUSTER(TestRegistration, "registration")
+#else
 QTEST_GUILESS_MAIN(TestRegistration)
+#endif
 #include "tst_registration.moc"

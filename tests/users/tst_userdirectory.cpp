@@ -252,5 +252,9 @@ void TestUserDirectory::highestIdBookkeeping()
     QCOMPARE(m_fx->engine->users().lastAssignedId(), 122);
 }
 
+#ifdef MERVOK_ENGINE_ON_SERVER
+MERVOK_QTEST_MAIN_ON_TEST_CLUSTER(TestUserDirectory, "userdirectory")
+#else
 QTEST_GUILESS_MAIN(TestUserDirectory)
+#endif
 #include "tst_userdirectory.moc"
