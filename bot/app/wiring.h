@@ -36,6 +36,10 @@ namespace mervok::rooms {
 class RoomService;
 }
 
+namespace mervok::usercommands {
+class UserCommandService;
+}
+
 namespace mervok::app {
 
 struct Features
@@ -53,6 +57,7 @@ struct Features
     services::ChatServices services;
     plugins::PluginHost *plugins = nullptr;
     registration::RegistrationService *registration = nullptr;
+    usercommands::UserCommandService *userCommands = nullptr;
 
     // What the window's pages are given of them.
     console::ConsoleServices console() const;

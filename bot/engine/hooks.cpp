@@ -37,6 +37,13 @@ Hooks::Hooks()
     MERVOK_NAME_QUESTION(enterChatAfterRegistration);
     MERVOK_NAME_QUESTION(birthdayServiceOn);
     MERVOK_NAME_QUESTION(queueChatLine);
+    MERVOK_NAME_QUESTION(expandShopItems);
+    MERVOK_NAME_QUESTION(addToPersonalBlackList);
+    MERVOK_NAME_QUESTION(liftTemporaryBan);
+    MERVOK_NAME_QUESTION(openTemporaryBan);
+    MERVOK_NAME_QUESTION(kickUser);
+    MERVOK_NAME_QUESTION(addToWhiteList);
+    MERVOK_NAME_QUESTION(pollCount);
 #undef MERVOK_NAME_QUESTION
 }
 

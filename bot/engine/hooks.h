@@ -172,6 +172,21 @@ struct Hooks
     // User cards. Unset: SendUserText fills the own-card placeholders (UserCard::expandOwn).
     Answer<QString(quint32 uin, const QString &text)> expandUserCard;
 
+    // The "<shop:" + shop name + ">" texts of a user card for the target user. Unset: left as
+    // they are.
+    Answer<QString(quint32 target, const QString &text)> expandShopItems;
+    // The card actions another feature carries out, each returning the reply for the sender
+    // (kickUser answers by itself). Unset: the action does nothing and nothing is sent.
+    Answer<QString(quint32 owner, quint32 target)> addToPersonalBlackList;
+    Answer<QString(quint32 moderator, quint32 target)> liftTemporaryBan;
+    // A temporary ban entry for target with "-" as end and reason, waiting for its reason.
+    Answer<void(quint32 moderator, quint32 target)> openTemporaryBan;
+    Answer<void(quint32 moderator, int userId)> kickUser;
+    // How many polls there are, for the bot information. Unset: 0.
+    Answer<int()> pollCount;
+    // A UIN added as a line to the white list. Unset: nothing happens.
+    Answer<void(quint32 uin)> addToWhiteList;
+
     // Plug-ins. Unset: none loaded.
     Answer<bool()> pluginsLoaded;
 
