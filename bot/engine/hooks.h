@@ -169,7 +169,7 @@ struct Hooks
     Answer<bool()> filterModuleExists;
     Answer<QString(const QString &text)> runFilterModule;
 
-    // User cards. Unset: SendUserText fills the own-card placeholders (UserCard::expandOwn).
+    // User cards: SendUserText's placeholders filled for the user. Unset: sent as it is.
     Answer<QString(quint32 uin, const QString &text)> expandUserCard;
 
     // The "<shop:" + shop name + ">" texts of a user card for the target user. Unset: left as

@@ -105,10 +105,9 @@ QString UserCard::expand(engine::Engine &engine, quint32 viewer, quint32 target,
         const QString symbol = engine.rows(store::TableId::Groups)
                                    .value({store::Groups::GName, cell(Users::Group)}, store::Groups::GSymbol)
                                    .toString();
-        const bool found = engine.rows(store::TableId::Groups).exists(store::Condition::equals(store::Groups::GName, cell(Users::Group)));
         const QString defaultGroup =
             orFallback(engine.profileText(store::Settings::DefaultGroup), QStringLiteral("Пользователи"));
-        put("%group%", found ? symbol : defaultGroup);
+        put("%group%", orFallback(symbol, defaultGroup));
     }
     // The test window shows the mark-up itself.
     if (!engine::TestUsers::isTestUser(viewer))
@@ -123,7 +122,7 @@ QString UserCard::expand(engine::Engine &engine, quint32 viewer, quint32 target,
     if (!status.isEmpty())
         put("%mstatus%", status);
     put("%city%", orFallback(cell(Users::City), QStringLiteral("Не указан")));
-    const bool birthdays = engine.hooks().birthdayServiceOn && engine.hooks().birthdayServiceOn();
+    const bool birthdays = !engine.hooks().birthdayServiceOn || engine.hooks().birthdayServiceOn();
     const QDate birth = row ? dateOf(row.value(Users::BDate)) : QDate();
     put("%bdate%", birthdays && birth.isValid() ? birth.toString(QStringLiteral("dd.MM.yyyy")) : QString());
     if (birthdays && birth.isValid())

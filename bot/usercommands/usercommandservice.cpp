@@ -232,7 +232,8 @@ QString UserCommandService::advertLine() const
 
 bool UserCommandService::birthdays() const
 {
-    return m_engine.hooks().birthdayServiceOn && m_engine.hooks().birthdayServiceOn();
+    // Unset, the birthdays service is on: that is its default.
+    return !m_engine.hooks().birthdayServiceOn || m_engine.hooks().birthdayServiceOn();
 }
 
 QString UserCommandService::expandUserCard(quint32 viewer, quint32 target, const QString &text)
