@@ -31,6 +31,7 @@ console::ConsoleServices Features::console() const
     s.siteParse = services.siteParse;
     s.plugins = plugins;
     s.registration = registration;
+    s.userCommands = userCommands;
     return s;
 }
 

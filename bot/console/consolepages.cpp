@@ -34,6 +34,7 @@
 #include "registration/registrationpages.h"
 #include "services/servicepages.h"
 #include "update/updateparts.h"
+#include "usercommands/usercommandpages.h"
 #include "views/liveviews.h"
 
 namespace mervok::console {
@@ -109,6 +110,7 @@ void registerConsolePages(PageRegistry &pages, MenuRegistry &menu)
     registerRegistrationPages(pages);
     registerCommandPages(pages);
     registerServicePages(pages);
+    registerUserCommandPages(pages);
     pages.add({QStringLiteral("statistics.commanduse"), QStringLiteral("Статистика"),
                QStringLiteral("Использование команд"),
                [](PageContext &c) -> QWidget * { return new CommandUsePage(c); }});

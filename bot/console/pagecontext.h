@@ -50,6 +50,9 @@ class PluginHost;
 namespace mervok::registration {
 class RegistrationService;
 }
+namespace mervok::usercommands {
+class UserCommandService;
+}
 
 namespace mervok::console {
 
@@ -74,6 +77,7 @@ struct ConsoleServices
     services::SiteParseService *siteParse = nullptr;
     plugins::PluginHost *plugins = nullptr;
     registration::RegistrationService *registration = nullptr;
+    usercommands::UserCommandService *userCommands = nullptr;
 };
 
 class PageContext

@@ -126,6 +126,8 @@ void UserCommandService::start(engine::Engine &engine)
                 rows.append({{c.stamp, QString::number(c.uin), c.text}, true});
             return format.write(path, rows);
         });
+    // The start-up has read the other list files already.
+    engine.listFiles().loadFile(kComplaintsFile);
 }
 
 void UserCommandService::shutdown(engine::Engine &engine)
@@ -477,8 +479,7 @@ QString UserCommandService::transferPoints(quint32 target, qint64 amount, quint3
         return QStringLiteral("Перевод невозможен: у получателя слишком много поинтов.");
     }
     const QString verb = users.sexOf(sender) == kFemale ? QStringLiteral(" отправила Вам ") : QStringLiteral(" отправил Вам ");
-    if (target != sender)
-        send(target, users.nickAndIdOf(sender) + verb + QString::number(amount) + QStringLiteral(" поинтов."));
+    send(target, users.nickAndIdOf(sender) + verb + QString::number(amount) + QStringLiteral(" поинтов."));
     return QStringLiteral("Поинты пользователю ") + row.text(Users::Nick) + QStringLiteral(" [") + row.text(Users::ID)
            + QStringLiteral("] переведены.");
 }

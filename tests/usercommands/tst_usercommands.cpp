@@ -216,7 +216,10 @@ void TestUserCommands::sendPoints()
     UserCommandsFixture f;
     f.addUser(kVasya, 1, "Вася");
     f.addUser(kMasha, 2, "Маша", {{Users::points, 40}});
-    QCOMPARE(f.answer(kVasya, command), QStringList{reply});
+    const QStringList replies = f.answer(kVasya, command);
+    QCOMPARE(replies.value(replies.size() - 1), reply);
+    // Only a transfer to oneself tells the sender twice: he is its target too.
+    QCOMPARE(replies.size(), command == "!перевод 1 60" ? 2 : 1);
     QCOMPARE(f.points(kVasya), vasya);
     QCOMPARE(f.points(kMasha), masha);
 }
@@ -521,6 +524,10 @@ void TestUserCommands::complaintsAndInvitations()
     QCOMPARE(rows->size(), 1);
     QCOMPARE(rows->first().cells.mid(1), (QStringList{QString::number(kVasya), "Маша флудит"}));
     QCOMPARE(rows->first().cells.first(), f.clock->dateText() + ' ' + f.clock->timeText());
+    f.service().setComplaints({});
+    QVERIFY(f.engine->listFiles().loadFile("Compliants.dat"));
+    QCOMPARE(f.service().complaints().size(), 1);
+    QCOMPARE(f.service().complaints().first().uin, kVasya);
 
     QCOMPARE(f.answer(kVasya, "!позвать"), QStringList{"Вы не указали UIN, на который будет выслано приглашение"});
     f.sent.clear();
