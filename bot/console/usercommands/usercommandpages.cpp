@@ -1,6 +1,7 @@
 #include "usercommandpages.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -13,6 +14,8 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+#include "bot/engine/engine.h"
+#include "bot/store/rows.h"
 #include "bot/usercommands/usercommandservice.h"
 #include "../formpage.h"
 #include "../pagecontext.h"
@@ -89,7 +92,6 @@ UserCommandOptionsPage::UserCommandOptionsPage(PageContext &context, usercommand
                                                QWidget *parent)
     : QWidget(parent)
 {
-    Q_UNUSED(context)
     usercommands::UserCommandOptions &o = service.options();
     QWidget *inner = nullptr;
     QVBoxLayout *column = scrolled(this, &inner);
@@ -125,8 +127,17 @@ UserCommandOptionsPage::UserCommandOptionsPage(PageContext &context, usercommand
     lf->addRow(check(QStringLiteral("chTopActive"), QStringLiteral("TOP активных:"), o.topActive, lists));
     lf->addRow(QStringLiteral("MAX активных:"), spin(QStringLiteral("eMaxActive"), 1, 1000, o.topActiveMax, lists));
     lf->addRow(check(QStringLiteral("chShowAdmins"), QStringLiteral("Администраторы:"), o.admins, lists));
-    lf->addRow(QStringLiteral("Группа администраторов (при запросе списка администраторов чата):"),
-               edit(QStringLiteral("eAdminGroup"), o.adminGroup, lists));
+    // The groups of the Groups table; none chosen at first.
+    auto *group = new QComboBox(lists);
+    group->setObjectName(QStringLiteral("cbAdminGroup"));
+    group->addItem(QString());
+    if (context.engine) {
+        for (const QVariant &name : context.engine->rows(store::TableId::Groups).list(store::Groups::GName))
+            group->addItem(name.toString());
+    }
+    group->setCurrentIndex(std::max(0, group->findText(o.adminGroup)));
+    connect(group, &QComboBox::currentTextChanged, this, [&o](const QString &text) { o.adminGroup = text; });
+    lf->addRow(QStringLiteral("Группа администраторов (при запросе списка администраторов чата):"), group);
     lf->addRow(check(QStringLiteral("chOnlineUsers"), QStringLiteral("Все кто в чате:"), o.onlineUsers, lists));
     column->addWidget(lists);
     column->addStretch();
@@ -180,6 +191,8 @@ ComplaintsPage::ComplaintsPage(PageContext &context, usercommands::UserCommandSe
     m_table->setObjectName(QStringLiteral("lvCompliants"));
     m_table->setHorizontalHeaderLabels({QStringLiteral("Дата"), QStringLiteral("UIN"), QStringLiteral("Жалоба")});
     m_table->horizontalHeader()->setStretchLastSection(true);
+    m_table->horizontalHeader()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
+    m_table->horizontalHeader()->setSectionResizeMode(1, QHeaderView::ResizeToContents);
     m_table->verticalHeader()->hide();
     m_table->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_table->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -220,8 +233,6 @@ void ComplaintsPage::reload()
         m_table->setItem(i, 1, new QTableWidgetItem(QString::number(list.at(i).uin)));
         m_table->setItem(i, 2, new QTableWidgetItem(list.at(i).text));
     }
-    m_table->resizeColumnToContents(0);
-    m_table->resizeColumnToContents(1);
 }
 
 } // namespace mervok::console
