@@ -4,6 +4,7 @@
 #include <QRandomGenerator>
 #include <QtTest>
 
+#include "bot/rooms/roomservice.h"
 #include "bot/store/listfiles.h"
 #include "bot/store/listviewfile.h"
 #include "usercommandsfixture.h"
@@ -24,6 +25,8 @@ private slots:
     void ownCard();
     void otherCard_data();
     void otherCard();
+    void roomCard_data();
+    void roomCard();
     void cardMenuAndActions();
     void cardActionsNeedRights();
     void sendPoints_data();
@@ -117,6 +120,36 @@ void TestUserCommands::otherCard()
     f.addUser(kVasya, 1, "Вася", {{Users::canPrivateAccess, privateAccess}});
     f.addUser(kMasha, 2, "Маша", {{Users::Sex, "Женский"}, {Users::points, 40}});
     QCOMPARE(f.service().expandUserCard(viewer, kMasha, text), shown);
+}
+
+void TestUserCommands::roomCard_data()
+{
+    using mervok::store::Rooms;
+    QTest::addColumn<Values>("room");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("shown");
+    const Values full = {{Rooms::ID, 5}, {Rooms::roomName, "Кухня"}, {Rooms::roomDiscreption, "про еду"},
+                         {Rooms::datecreated, QDate(2025, 2, 3)}, {Rooms::authorroom, "Вася"},
+                         {Rooms::moderator, "Маша"}, {Rooms::maxpeoples, 12}, {Rooms::asvip, true},
+                         {Rooms::access, 3}, {Rooms::roompassword, "0"}};
+    QTest::newRow("every placeholder") << full
+                                       << "%rid%|%rname%|%rinfo%|%rdate%|%rauthor%|%rmoder%|%rmax%|%rvip%|%rlvl%|%rpass%|%ronline%"
+                                       << "5|Кухня|про еду|03.02.2025|Вася|Маша|12|*VIP*|3|Да|1";
+    QTest::newRow("fallbacks") << Values{{Rooms::ID, 5}, {Rooms::roomName, ""}, {Rooms::maxpeoples, 0},
+                                         {Rooms::asvip, false}, {Rooms::access, 0}, {Rooms::roompassword, "сезам"}}
+                               << "%rname%|%rmax%|%rvip%|%rlvl%|%rpass%" << "Без названия|-||0|Нет";
+    QTest::newRow("no such room") << Values{{Rooms::ID, 6}} << "%rname%" << "";
+}
+
+void TestUserCommands::roomCard()
+{
+    QFETCH(Values, room);
+    QFETCH(QString, text);
+    QFETCH(QString, shown);
+    UserCommandsFixture f;
+    QVERIFY(f.engine->rows(mervok::store::TableId::Rooms).append(room).isValid());
+    f.addUser(kVasya, 1, "Вася", {}, 5);
+    QCOMPARE(f.features.rooms->expandRoomCard(text, 5), shown);
 }
 
 // The card of another user, its actions, and a line that is no action going on to the room.
