@@ -2,7 +2,6 @@
 
 #include <limits>
 #include <optional>
-#include <stdexcept>
 
 #include <QFileInfo>
 
@@ -588,58 +587,57 @@ QString UserCommandService::changeNick(quint32 uin, const QString &requested, bo
         if (nick.size() < minimum)
             return lengthText;
     }
-    try {
-        const store::Row row = users.row(uin, {Users::Nick, Users::nickhistory, Users::Room, Users::Sex});
-        if (!row)
-            throw std::runtime_error("no row");
-        const QString oldName = users.formatUserName(uin);
-        const QString oldNick = row.text(Users::Nick);
-        const int price = moderator ? 0 : m_options.nickPrice;
-        // The price is taken in the same guarded statement that checks it, before the name changes.
-        if (price > 0 && !users.rows().addWithin(users::UserDirectory::byUin(uin), Users::points, -price, 0, kMaxPoints))
-            return QStringLiteral("Недостаточно поинтов. Необходимо: ") + QString::number(price);
-        store::Values values = {{Users::Nick, nick}};
-        if (m_options.nickHistory) {
-            const QString history = row.text(Users::nickhistory);
-            values.append({Users::nickhistory, history == kNil || history.isEmpty() ? oldNick : oldNick + QStringLiteral(", ") + history});
-        }
-        if (fromMenu)
-            values.append({Users::step, QStringLiteral("editinfo")});
-        if (!users.update(uin, values)) {
-            if (price > 0)
-                users.rows().addWithin(users::UserDirectory::byUin(uin), Users::points, price, 0, kMaxPoints);
-            throw std::runtime_error("not stored");
-        }
-        if (moderator)
-            m_engine.addEventLog(users.nickAndIdOf(moderator) + QStringLiteral(" изменил имя пользователю ") + oldNick
-                                 + QStringLiteral(" [") + QString::number(users.idOf(uin)) + QStringLiteral("] на ") + nick);
-        else
-            m_engine.addEventLog(oldNick + QStringLiteral(" [") + QString::number(users.idOf(uin))
-                                 + QStringLiteral("] изменил имя на ") + nick);
-        const QString menu = fromMenu ? QStringLiteral("\n\n") + editMenuText() : QString();
-        if (moderator) {
-            send(uin, QStringLiteral("Ваше имя изменили на \"") + nick + u'"');
-            return QStringLiteral("Вы сменили ник пользователю ") + users.nickAndIdOf(uin);
-        }
-        if (announce && m_engine.profileBool(Settings::SendAllRenameUserNick)) {
-            const int room = int(row.integer(Users::Room, -1));
-            const QString text = oldName
-                                 + (row.text(Users::Sex) == kFemale ? QStringLiteral(" изменила имя на ")
-                                                                     : QStringLiteral(" изменил имя на "))
-                                 + nick;
-            for (quint32 other : m_engine.onlineList().uins()) {
-                if (other != uin && users.roomOf(other) == room)
-                    m_engine.delivery().sendChatLine(other, text);
-            }
-        }
-        if (price == 0)
-            return QStringLiteral("Ваше имя изменено на \"") + nick + u'"' + menu;
-        return QStringLiteral("Ваше имя изменено на \"") + nick + QStringLiteral("\". Снято ") + QString::number(price)
-               + QStringLiteral(" поинтов.") + menu;
-    } catch (...) {
+    auto failed = [&] {
         m_engine.addError(engine::errorKind::command, QStringLiteral("Ошибка в команде \"") + nick + u'"');
         return QStringLiteral("Ошибка в команде");
+    };
+    const store::Row row = users.row(uin, {Users::Nick, Users::nickhistory, Users::Room, Users::Sex});
+    if (!row)
+        return failed();
+    const QString oldName = users.formatUserName(uin);
+    const QString oldNick = row.text(Users::Nick);
+    const int price = moderator ? 0 : m_options.nickPrice;
+    // The price is taken in the same guarded statement that checks it, before the name changes.
+    if (price > 0 && !users.rows().addWithin(users::UserDirectory::byUin(uin), Users::points, -price, 0, kMaxPoints))
+        return QStringLiteral("Недостаточно поинтов. Необходимо: ") + QString::number(price);
+    store::Values values = {{Users::Nick, nick}};
+    if (m_options.nickHistory) {
+        const QString history = row.text(Users::nickhistory);
+        values.append({Users::nickhistory, history == kNil || history.isEmpty() ? oldNick : oldNick + QStringLiteral(", ") + history});
     }
+    if (fromMenu)
+        values.append({Users::step, QStringLiteral("editinfo")});
+    if (!users.update(uin, values)) {
+        if (price > 0)
+            users.rows().addWithin(users::UserDirectory::byUin(uin), Users::points, price, 0, kMaxPoints);
+        return failed();
+    }
+    if (moderator)
+        m_engine.addEventLog(users.nickAndIdOf(moderator) + QStringLiteral(" изменил имя пользователю ") + oldNick
+                             + QStringLiteral(" [") + QString::number(users.idOf(uin)) + QStringLiteral("] на ") + nick);
+    else
+        m_engine.addEventLog(oldNick + QStringLiteral(" [") + QString::number(users.idOf(uin))
+                             + QStringLiteral("] изменил имя на ") + nick);
+    const QString menu = fromMenu ? QStringLiteral("\n\n") + editMenuText() : QString();
+    if (moderator) {
+        send(uin, QStringLiteral("Ваше имя изменили на \"") + nick + u'"');
+        return QStringLiteral("Вы сменили ник пользователю ") + users.nickAndIdOf(uin);
+    }
+    if (announce && m_engine.profileBool(Settings::SendAllRenameUserNick)) {
+        const int room = int(row.integer(Users::Room, -1));
+        const QString text = oldName
+                             + (row.text(Users::Sex) == kFemale ? QStringLiteral(" изменила имя на ")
+                                                                 : QStringLiteral(" изменил имя на "))
+                             + nick;
+        for (quint32 other : m_engine.onlineList().uins()) {
+            if (other != uin && users.roomOf(other) == room)
+                m_engine.delivery().sendChatLine(other, text);
+        }
+    }
+    if (price == 0)
+        return QStringLiteral("Ваше имя изменено на \"") + nick + u'"' + menu;
+    return QStringLiteral("Ваше имя изменено на \"") + nick + QStringLiteral("\". Снято ") + QString::number(price)
+           + QStringLiteral(" поинтов.") + menu;
 }
 
 void UserCommandService::showNickHistory(quint32 uin, const QString &parameter)
