@@ -44,6 +44,7 @@ Hooks::Hooks()
     MERVOK_NAME_QUESTION(kickUser);
     MERVOK_NAME_QUESTION(addToWhiteList);
     MERVOK_NAME_QUESTION(pollCount);
+    MERVOK_NAME_QUESTION(birthDateChanged);
 #undef MERVOK_NAME_QUESTION
 }
 

@@ -13,6 +13,7 @@
 #include <utility>
 #include <vector>
 
+#include <QDate>
 #include <QString>
 
 namespace mervok::icq {
@@ -182,6 +183,9 @@ struct Hooks
     // A temporary ban entry for target with "-" as end and reason, waiting for its reason.
     Answer<void(quint32 moderator, quint32 target)> openTemporaryBan;
     Answer<void(quint32 moderator, int userId)> kickUser;
+    // A user gave his birth date in his profile: the birthdays service updates its list. Unset:
+    // only the profile keeps it.
+    Answer<void(quint32 uin, const QDate &date)> birthDateChanged;
     // How many polls there are, for the bot information. Unset: 0.
     Answer<int()> pollCount;
     // A UIN added as a line to the white list. Unset: nothing happens.

@@ -1042,6 +1042,8 @@ void UserCommandService::fieldValue(quint32 uin, int field, const QString &answe
         m_engine.addError(engine::errorKind::command, QStringLiteral("Не удалось отредактировать информацию пользователя"));
         return;
     }
+    if (field == 4 && birthdays() && m_engine.hooks().birthDateChanged)
+        m_engine.hooks().birthDateChanged(uin, stored.toDate());
     send(uin, (append ? QStringLiteral("Информация дополнена.\n\n") : QStringLiteral("Информация изменена.\n\n"))
                   + editMenuText());
 }

@@ -38,6 +38,7 @@ private slots:
     void editingDialog();
     void editingValues_data();
     void editingValues();
+    void editingBirthDate();
     void oneLineEditing();
     void search_data();
     void search();
@@ -437,6 +438,32 @@ void TestUserCommands::editingValues()
     }
     const mervok::store::Column columns[] = {Users::Nick, Users::username, Users::usersurname, Users::age, Users::Sex};
     QCOMPARE(f.cell(kVasya, columns[field - 1]).toString(), stored);
+}
+
+// While the birthdays service is on, field 4 is the birth date, and the service hears of it.
+void TestUserCommands::editingBirthDate()
+{
+    UserCommandsFixture f;
+    QList<QPair<quint32, QDate>> told;
+    f.engine->hooks().birthdayServiceOn.reset();
+    f.engine->hooks().birthdayServiceOn.set("test", [] { return true; });
+    f.engine->hooks().birthDateChanged.reset();
+    f.engine->hooks().birthDateChanged.set("test", [&told](quint32 uin, const QDate &d) { told.append({uin, d}); });
+    f.addUser(kVasya, 1, "Вася", {{Users::BDate, QDate(1990, 5, 4)}, {Users::age, 7}});
+    QVERIFY(f.answer(kVasya, "!редактировать").value(0).contains("[4] Дата рождения\n"));
+    const int age = f.clock->now().date().year() - 1990;
+    QCOMPARE(f.answer(kVasya, "4"),
+             QStringList{QString("Текущее состояние:\n04.05.1990\n%1\n[1] Изменить. [0] Вернуться.").arg(age)});
+    QVERIFY(f.answer(kVasya, "3").isEmpty()); // the birth date is not cleared here
+    QCOMPARE(f.cell(kVasya, Users::BDate).toDate(), QDate(1990, 5, 4));
+    f.say(kVasya, "1");
+    QCOMPARE(f.answer(kVasya, "31.02.1990"), QStringList{"Правильный формат даты - ДД.ММ.ГГГГ"});
+    QCOMPARE(f.step(kVasya), QString("changeuserdata4"));
+    QVERIFY(told.isEmpty());
+    QVERIFY(f.answer(kVasya, "01.06.2000").value(0).startsWith("Информация изменена."));
+    QCOMPARE(f.cell(kVasya, Users::BDate).toDate(), QDate(2000, 6, 1));
+    QCOMPARE(told, (QList<QPair<quint32, QDate>>{{kVasya, QDate(2000, 6, 1)}}));
+    QCOMPARE(f.cell(kVasya, Users::age).toInt(), 7);
 }
 
 void TestUserCommands::oneLineEditing()
