@@ -21,41 +21,23 @@
 #include "bot/store/settingsini.h"
 #include "bot/store/settingskeys.h"
 #include "bot/store/textfile.h"
+#include "bot/usercommands/answers.h"
 #include "bot/usercommands/usercard.h"
 
 namespace mervok::usercommands {
 
+using namespace answers;
 using store::Settings;
 using store::Users;
 namespace ini = store::ini;
 
 namespace {
 
-const QString kNil = QStringLiteral("nil");
 const QString kNoRights = QStringLiteral("У Вас нет прав для выполнения этого действия");
 const QString kUserNotFound = QStringLiteral("Пользователь не найден");
-const QString kNoneFound = QStringLiteral("Не найдено ни одного пользователя");
-const QString kNoNumber = QStringLiteral("Не указан номер");
-const QString kFemale = QStringLiteral("Женский");
-const QString kMale = QStringLiteral("Мужской");
 const QString kComplaintsFile = QStringLiteral("Compliants.dat");
 // The points column holds a 32-bit number: no balance may pass it.
 constexpr qint64 kMaxPoints = std::numeric_limits<qint32>::max();
-
-std::optional<qint64> wholeNumber(const QString &text)
-{
-    bool ok = false;
-    const qint64 v = text.trimmed().toLongLong(&ok);
-    return ok ? std::optional<qint64>(v) : std::nullopt;
-}
-
-// A step value "prefix" + number.
-std::optional<qint64> stepNumber(const QString &step, const QString &prefix)
-{
-    if (!step.startsWith(prefix))
-        return std::nullopt;
-    return wholeNumber(step.mid(prefix.size()));
-}
 
 // The part before the first blank, and the rest after it.
 std::pair<QString, QString> splitAtBlank(const QString &text)
@@ -66,29 +48,6 @@ std::pair<QString, QString> splitAtBlank(const QString &text)
     return {text.left(blank), text.mid(blank + 1)};
 }
 
-// "м" and "ж" in any case; nothing for anything else.
-std::optional<QString> sexOfAnswer(const QString &text)
-{
-    const QString t = text.trimmed().toLower();
-    if (t == u"м")
-        return kMale;
-    if (t == u"ж")
-        return kFemale;
-    return std::nullopt;
-}
-
-struct FieldInfo
-{
-    const store::Column *column;
-    const char *menu;
-};
-
-// The editing dialog's field numbers 1 to 8; field 4 is the birth date while birthdays are on.
-const FieldInfo kFields[] = {{&Users::Nick, "[1] Ник"},     {&Users::username, "[2] Имя"},
-                             {&Users::usersurname, "[3] Фамилия"}, {&Users::age, "[4] Возраст"},
-                             {&Users::Sex, "[5] Пол"},       {&Users::City, "[6] Город"},
-                             {&Users::url, "[7] Сайт"},      {&Users::Additional, "[8] О себе"}};
-
 } // namespace
 
 UserCommandService::UserCommandService(engine::Engine &engine, commands::CommandService *commands,
@@ -96,6 +55,8 @@ UserCommandService::UserCommandService(engine::Engine &engine, commands::Command
     : m_engine(engine)
     , m_commands(commands)
     , m_rooms(rooms)
+    , m_editor(engine, m_options)
+    , m_search(engine, m_options)
 {
     installHandlers();
 }
@@ -158,9 +119,9 @@ void UserCommandService::installHandlers()
         return [this, fn](quint32 uin, const QString &s, const QString &text) { return (this->*fn)(uin, s, text); };
     };
     StepMachine::addHandler(m_engine, StepOwner::ProfileDeletion, owner, step(&UserCommandService::deletionStep));
-    StepMachine::addHandler(m_engine, StepOwner::ProfileEditing, owner, step(&UserCommandService::editStep));
+    StepMachine::addHandler(m_engine, StepOwner::ProfileEditing, owner, [this](quint32 uin, const QString &s, const QString &text) { return m_editor.editStep(uin, s, text); });
     StepMachine::addHandler(m_engine, StepOwner::UserCard, owner, step(&UserCommandService::cardStep));
-    StepMachine::addHandler(m_engine, StepOwner::UserSearch, owner, step(&UserCommandService::searchStep));
+    StepMachine::addHandler(m_engine, StepOwner::UserSearch, owner, [this](quint32 uin, const QString &s, const QString &text) { return m_search.step(uin, s, text); });
 
     if (!m_commands)
         return;
@@ -231,10 +192,25 @@ QString UserCommandService::advertLine() const
     return m_engine.currentAdvert();
 }
 
-bool UserCommandService::birthdays() const
+QString UserCommandService::changeNick(quint32 uin, const QString &nick, bool announce, quint32 moderator,
+                                       bool fromMenu)
 {
-    // Unset, the birthdays service is on: that is its default.
-    return !m_engine.hooks().birthdayServiceOn || m_engine.hooks().birthdayServiceOn();
+    return m_editor.changeNick(uin, nick, announce, moderator, fromMenu);
+}
+
+QString UserCommandService::editMenuText()
+{
+    return m_editor.editMenuText();
+}
+
+void UserCommandService::editUserInfo(quint32 uin, const QString &parameter)
+{
+    m_editor.editUserInfo(uin, parameter);
+}
+
+void UserCommandService::startSearch(quint32 uin, const QString &text)
+{
+    m_search.start(uin, text);
 }
 
 QString UserCommandService::expandUserCard(quint32 viewer, quint32 target, const QString &text)
@@ -554,91 +530,6 @@ void UserCommandService::renameNick(quint32 uin, const QString &parameter)
         send(uin, reply);
 }
 
-QString UserCommandService::changeNick(quint32 uin, const QString &requested, bool announce, quint32 moderator,
-                                       bool fromMenu)
-{
-    users::UserDirectory &users = m_engine.users();
-    QString nick = requested;
-    const int minimum = int(m_engine.profileInt(Settings::Nicknamemin));
-    const int maximum = int(m_engine.profileInt(Settings::Nicknamemax));
-    const QString lengthText = QStringLiteral("Длина ника должна быть от ") + QString::number(minimum)
-                               + QStringLiteral(" до ") + QString::number(maximum) + QStringLiteral(" символов.");
-    if (nick.isEmpty())
-        return QStringLiteral("Ник не должен быть пустым");
-    if (nick.size() < minimum || nick.size() > maximum)
-        return lengthText;
-    if (store::splitLines(m_engine.profileText(Settings::AbortNicknames)).contains(nick)) {
-        m_engine.sendConfiguredText(m_engine.profileText(Settings::sNickDont), moderator ? moderator : uin);
-        return {};
-    }
-    const engine::ConsoleOptions &console = m_engine.consoleOptions();
-    if (console.refuseDuplicateNicks && users.nickTaken(nick, console.duplicateNicksCaseSensitive))
-        return QStringLiteral("Данный ник уже занят.");
-    if (m_options.noCapitalsInNicks)
-        nick = nick.toLower();
-    if (!hasRight(uin, Users::canSymbolsOnNick)) {
-        for (const QString &symbol : store::splitLines(m_engine.profileText(Settings::IgnoreSymbols))) {
-            if (!symbol.isEmpty())
-                nick.remove(symbol);
-        }
-        // What is left must still be a nickname.
-        if (nick.trimmed().isEmpty())
-            return QStringLiteral("Ник не должен быть пустым");
-        if (nick.size() < minimum)
-            return lengthText;
-    }
-    auto failed = [&] {
-        m_engine.addError(engine::errorKind::command, QStringLiteral("Ошибка в команде \"") + nick + u'"');
-        return QStringLiteral("Ошибка в команде");
-    };
-    const store::Row row = users.row(uin, {Users::Nick, Users::nickhistory, Users::Room, Users::Sex});
-    if (!row)
-        return failed();
-    const QString oldName = users.formatUserName(uin);
-    const QString oldNick = row.text(Users::Nick);
-    const int price = moderator ? 0 : m_options.nickPrice;
-    // The price is taken in the same guarded statement that checks it, before the name changes.
-    if (price > 0 && !users.rows().addWithin(users::UserDirectory::byUin(uin), Users::points, -price, 0, kMaxPoints))
-        return QStringLiteral("Недостаточно поинтов. Необходимо: ") + QString::number(price);
-    store::Values values = {{Users::Nick, nick}};
-    if (m_options.nickHistory) {
-        const QString history = row.text(Users::nickhistory);
-        values.append({Users::nickhistory, history == kNil || history.isEmpty() ? oldNick : oldNick + QStringLiteral(", ") + history});
-    }
-    if (fromMenu)
-        values.append({Users::step, QStringLiteral("editinfo")});
-    if (!users.update(uin, values)) {
-        if (price > 0)
-            users.rows().addWithin(users::UserDirectory::byUin(uin), Users::points, price, 0, kMaxPoints);
-        return failed();
-    }
-    if (moderator)
-        m_engine.addEventLog(users.nickAndIdOf(moderator) + QStringLiteral(" изменил имя пользователю ") + oldNick
-                             + QStringLiteral(" [") + QString::number(users.idOf(uin)) + QStringLiteral("] на ") + nick);
-    else
-        m_engine.addEventLog(oldNick + QStringLiteral(" [") + QString::number(users.idOf(uin))
-                             + QStringLiteral("] изменил имя на ") + nick);
-    const QString menu = fromMenu ? QStringLiteral("\n\n") + editMenuText() : QString();
-    if (moderator) {
-        send(uin, QStringLiteral("Ваше имя изменили на \"") + nick + u'"');
-        return QStringLiteral("Вы сменили ник пользователю ") + users.nickAndIdOf(uin);
-    }
-    if (announce && m_engine.profileBool(Settings::SendAllRenameUserNick)) {
-        const int room = int(row.integer(Users::Room, -1));
-        const QString text = oldName
-                             + (row.text(Users::Sex) == kFemale ? QStringLiteral(" изменила имя на ")
-                                                                 : QStringLiteral(" изменил имя на "))
-                             + nick;
-        for (quint32 other : m_engine.onlineList().uins()) {
-            if (other != uin && users.roomOf(other) == room)
-                m_engine.delivery().sendChatLine(other, text);
-        }
-    }
-    if (price == 0)
-        return QStringLiteral("Ваше имя изменено на \"") + nick + u'"' + menu;
-    return QStringLiteral("Ваше имя изменено на \"") + nick + QStringLiteral("\". Снято ") + QString::number(price)
-           + QStringLiteral(" поинтов.") + menu;
-}
 
 void UserCommandService::showNickHistory(quint32 uin, const QString &parameter)
 {
@@ -833,220 +724,11 @@ void UserCommandService::setUserColumn(const QString &columnName, quint32 sender
                          + QStringLiteral(") изменил данные пользователя ") + idText);
 }
 
-// --- Profile editing ---------------------------------------------------------------------------
 
-QString UserCommandService::editMenuText()
-{
-    QStringList lines{QStringLiteral("Отправьте номер редактируемой информации:")};
-    for (int n = 1; n <= 8; ++n)
-        lines << (n == 4 && birthdays() ? QStringLiteral("[4] Дата рождения") : QString::fromUtf8(kFields[n - 1].menu));
-    lines << QStringLiteral("[0] Выйти из редактирования");
-    return lines.join(u'\n');
-}
 
-void UserCommandService::editUserInfo(quint32 uin, const QString &parameter)
-{
-    if (m_options.stepEditing) {
-        m_engine.users().setStep(uin, QStringLiteral("editinfo"));
-        send(uin, editMenuText());
-        return;
-    }
-    const QString word = m_engine.commandWord(store::Commands::edituserinfo);
-    if (parameter.isEmpty()) {
-        send(uin, QStringLiteral("Для изменения анкеты отправьте ") + word
-                      + QStringLiteral(" Город*возраст*пол*Информация о себе\nПример: ") + word
-                      + QStringLiteral(" Москва*20*м*Я меломан :)"));
-        return;
-    }
-    const QStringList parts = parameter.split(u'*');
-    store::Values values = {{Users::City, parts.value(0)}};
-    if (parts.size() > 1) {
-        const auto age = wholeNumber(parts.at(1));
-        if (!age) {
-            m_engine.addError(engine::errorKind::command, QStringLiteral("Не удалось отредактировать информацию пользователя"));
-            return;
-        }
-        values.append({Users::age, *age});
-    }
-    if (parts.size() > 2) {
-        if (const auto sex = sexOfAnswer(parts.at(2)))
-            values.append({Users::Sex, *sex});
-    }
-    if (parts.size() > 3)
-        values.append({Users::Additional, parts.mid(3).join(u'*')});
-    if (!m_engine.users().update(uin, values)) {
-        m_engine.addError(engine::errorKind::command, QStringLiteral("Не удалось отредактировать информацию пользователя"));
-        return;
-    }
-    send(uin, QStringLiteral("Анкета изменена."));
-}
 
-bool UserCommandService::editStep(quint32 uin, const QString &step, const QString &text)
-{
-    if (step == u"editinfo") {
-        const QString answer = text.trimmed();
-        const auto field = wholeNumber(answer);
-        if (field && *field == 0) {
-            m_engine.users().setStep(uin, kNil);
-            send(uin, QStringLiteral("Вы вышли из редактирования анкеты."));
-        } else if (field && *field >= 1 && *field <= 8) {
-            showField(uin, int(*field));
-        } else {
-            send(uin, kNoNumber);
-        }
-        return true;
-    }
-    if (step.startsWith(QStringLiteral("selectfieldforedit"))) {
-        const auto field = stepNumber(step, QStringLiteral("selectfieldforedit"));
-        if (!field || *field < 1 || *field > 8)
-            send(uin, kNoNumber);
-        else
-            fieldAction(uin, int(*field), text.trimmed());
-        return true;
-    }
-    for (const bool append : {false, true}) {
-        const QString prefix = append ? QStringLiteral("adduserdata") : QStringLiteral("changeuserdata");
-        if (!step.startsWith(prefix))
-            continue;
-        const auto field = stepNumber(step, prefix);
-        if (!field || *field < 1 || *field > 8)
-            send(uin, kNoNumber);
-        else
-            fieldValue(uin, int(*field), text, append);
-        return true;
-    }
-    return false;
-}
 
-void UserCommandService::showField(quint32 uin, int field)
-{
-    const store::Row row = m_engine.users().row(uin, {Users::Nick, Users::username, Users::usersurname, Users::age,
-                                                      Users::BDate, Users::Sex, Users::City, Users::url, Users::Additional});
-    QString current;
-    if (field == 4 && birthdays()) {
-        const QDate birth = row.value(Users::BDate).toDate();
-        const QDate today = m_engine.clock().now().date();
-        current = (birth.isValid() ? birth.toString(QStringLiteral("dd.MM.yyyy")) : QString()) + u'\n'
-                  + (birth.isValid() ? QString::number(today.year() - birth.year()) : QString());
-    } else {
-        current = row.text(*kFields[field - 1].column);
-    }
-    QString actions;
-    if (field == 1 || (field == 4 && birthdays()))
-        actions = QStringLiteral("[1] Изменить. [0] Вернуться.");
-    else if (field == 4 || field == 5)
-        actions = QStringLiteral("[1] Изменить. [3] Очистить. [0] Вернуться.");
-    else
-        actions = QStringLiteral("[1] Изменить. [2] Дополнить. [3] Очистить. [0] Вернуться.");
-    m_engine.users().setStep(uin, QStringLiteral("selectfieldforedit") + QString::number(field));
-    send(uin, QStringLiteral("Текущее состояние:\n") + current + u'\n' + actions);
-}
 
-void UserCommandService::fieldAction(quint32 uin, int field, const QString &answer)
-{
-    users::UserDirectory &users = m_engine.users();
-    const QString n = QString::number(field);
-    auto backToMenu = [&](const QString &before) {
-        users.setStep(uin, QStringLiteral("editinfo"));
-        send(uin, before + editMenuText());
-    };
-    if (answer == u"0") {
-        backToMenu(QString());
-    } else if (answer == u"1") {
-        users.setStep(uin, QStringLiteral("changeuserdata") + n);
-        send(uin, QStringLiteral("Теперь укажите новое значение. [0] - Вернуться назад."));
-    } else if (answer == u"2" && field != 1 && field != 4 && field != 5) {
-        users.setStep(uin, QStringLiteral("adduserdata") + n);
-        send(uin, QStringLiteral("Дополните информацию. [0] - Вернуться назад."));
-    } else if (answer == u"3" && !(field == 4 && birthdays())) {
-        static const char *const cleared[] = {nullptr,
-                                              "Имя удалено.",
-                                              "Фамилия удалена.",
-                                              "Информация о возрасте удалена.",
-                                              "Информация о поле удалена.",
-                                              "Информация о городе удалена.",
-                                              "Адрес сайта удален.",
-                                              "Информация о себе удалена."};
-        if (field == 1) {
-            backToMenu(QStringLiteral("Ник не должен быть пустым.\n\n"));
-            return;
-        }
-        QVariant value = QStringLiteral("-");
-        if (field == 4)
-            value = 0;
-        else if (field == 5)
-            value = QStringLiteral("Не указан");
-        users.update(uin, {{*kFields[field - 1].column, value}});
-        backToMenu(QString::fromUtf8(cleared[field - 1]) + QStringLiteral("\n\n"));
-    } else if (answer == u"3") {
-        // The birth date is not cleared here: it is the birthdays service's.
-    } else {
-        send(uin, kNoNumber);
-    }
-}
-
-void UserCommandService::fieldValue(quint32 uin, int field, const QString &answer, bool append)
-{
-    users::UserDirectory &users = m_engine.users();
-    const QString value = answer.trimmed();
-    if (value == u"0") {
-        users.setStep(uin, QStringLiteral("editinfo"));
-        send(uin, editMenuText());
-        return;
-    }
-    if (value.isEmpty()) {
-        send(uin, QStringLiteral("Сообщение не должно быть пустым"));
-        return;
-    }
-    if (value == u"-" && field != 4) {
-        send(uin, QStringLiteral("Недопустимое значение"));
-        return;
-    }
-    if (field == 1) {
-        const QString reply = changeNick(uin, value, true, 0, true);
-        if (!reply.isEmpty())
-            send(uin, reply);
-        return;
-    }
-    const store::Column &column = field == 4 && birthdays() ? Users::BDate : *kFields[field - 1].column;
-    QVariant stored = value;
-    if (field == 4 && birthdays()) {
-        const QDate date = QDate::fromString(value, QStringLiteral("dd.MM.yyyy"));
-        if (!date.isValid()) {
-            send(uin, QStringLiteral("Правильный формат даты - ДД.ММ.ГГГГ"));
-            return;
-        }
-        stored = date;
-    } else if (field == 4) {
-        const auto age = wholeNumber(value);
-        if (!age || *age <= 0 || *age > 1000) {
-            send(uin, QStringLiteral("Недопустимое значение"));
-            return;
-        }
-        stored = *age;
-    } else if (field == 5) {
-        const auto sex = sexOfAnswer(value);
-        if (!sex) {
-            send(uin, QStringLiteral("Укажите правильно пол \"м\" или \"ж\""));
-            return;
-        }
-        stored = *sex;
-    }
-    if (append) {
-        const QString current = users.row(uin, {column}).text(column);
-        // A field never given, or cleared, takes the text as it is.
-        if (current != u"Не указано" && current != u"-" && !current.isEmpty())
-            stored = current + value;
-    }
-    if (!users.update(uin, {{column, stored}, {Users::step, QStringLiteral("editinfo")}})) {
-        m_engine.addError(engine::errorKind::command, QStringLiteral("Не удалось отредактировать информацию пользователя"));
-        return;
-    }
-    if (field == 4 && birthdays() && m_engine.hooks().birthDateChanged)
-        m_engine.hooks().birthDateChanged(uin, stored.toDate());
-    send(uin, (append ? QStringLiteral("Информация дополнена.\n\n") : QStringLiteral("Информация изменена.\n\n"))
-                  + editMenuText());
-}
 
 // --- User search -------------------------------------------------------------------------------
 
@@ -1059,113 +741,7 @@ void UserCommandService::findUsers(quint32 uin, const QString &parameter)
     startSearch(uin, parameter);
 }
 
-void UserCommandService::startSearch(quint32 uin, const QString &text)
-{
-    if (!m_options.searchWithCriterion && text.isEmpty()) {
-        send(uin, QStringLiteral("Вы не ввели текст для поиска"));
-        return;
-    }
-    store::Rows &rows = m_engine.users().rows();
-    if (!rows.isOpen() || rows.count() == 0) {
-        send(uin, kNoneFound);
-        return;
-    }
-    if (!m_options.searchWithCriterion) {
-        const QString found = searchResults(Users::Nick, text, false);
-        send(uin, found.isEmpty() ? kNoneFound : found);
-        return;
-    }
-    QStringList lines{QStringLiteral("Выберите критерий для поиска:")};
-    const std::pair<bool, const char *> criteria[] = {{m_options.searchByNick, "[1] - Ник"},
-                                                      {m_options.searchByName, "[2] - Имя"},
-                                                      {m_options.searchBySurname, "[3] - Фамилия"},
-                                                      {m_options.searchByCity, "[4] - Город"},
-                                                      {m_options.searchByAge, "[5] - Возраст"}};
-    for (const auto &[on, line] : criteria) {
-        if (on)
-            lines << QString::fromUtf8(line);
-    }
-    lines << QStringLiteral("[0] - Выйти");
-    m_engine.users().setStep(uin, QStringLiteral("findusers_1"));
-    send(uin, lines.join(u'\n'));
-}
 
-// The nickname search takes the beginning of the nickname; a criterion any part of the value. The
-// text is matched literally, whatever characters it holds.
-QString UserCommandService::searchResults(const store::Column &column, const QString &text, bool withValue)
-{
-    const Qt::CaseSensitivity cs = m_options.searchCaseSensitive ? Qt::CaseSensitive : Qt::CaseInsensitive;
-    const store::TextMatch match = m_options.searchWholeWord ? store::TextMatch::Whole
-                                   : withValue              ? store::TextMatch::Contains
-                                                            : store::TextMatch::Prefix;
-    QStringList lines;
-    store::Selection selection;
-    selection.where = store::Condition::matchesText(column, text, match, cs);
-    selection.columns = {column, Users::Nick, Users::ID};
-    selection.limit = std::max(1, m_options.searchResults);
-    m_engine.users().rows().forEach(selection, [&](const store::Row &row) {
-        const QString line = row.text(Users::Nick) + QStringLiteral(" [") + row.text(Users::ID) + u']';
-        lines << (withValue ? row.text(column) + QStringLiteral(" - ") + line : line);
-        return true;
-    });
-    return lines.join(u'\n');
-}
 
-bool UserCommandService::searchStep(quint32 uin, const QString &step, const QString &text)
-{
-    users::UserDirectory &users = m_engine.users();
-    if (step == u"findusers_1") {
-        const auto criterion = wholeNumber(text);
-        if (!criterion) {
-            send(uin, QStringLiteral("Неправильно указан критерий."));
-            return true;
-        }
-        struct Criterion
-        {
-            bool on;
-            const char *reply;
-            const char *column;
-        };
-        const Criterion criteria[] = {{m_options.searchByNick, "Поиск по нику:", "nick"},
-                                      {m_options.searchByName, "Поиск по имени:", "username"},
-                                      {m_options.searchBySurname, "Поиск по фамилии:", "usersurname"},
-                                      {m_options.searchByCity, "Поиск по городу:", "city"},
-                                      {m_options.searchByAge, "Поиск по возрасту:", "age"}};
-        if (*criterion == 0) {
-            users.setStep(uin, kNil);
-            send(uin, QStringLiteral("Вы вышли из поиска."));
-        } else if (*criterion < 1 || *criterion > 5) {
-            send(uin, QStringLiteral("Поиск доступен только по 5 критериям."));
-        } else if (const Criterion &c = criteria[*criterion - 1]; !c.on) {
-            send(uin, QStringLiteral("Поиск по этому критерию отключен."));
-        } else {
-            users.setStep(uin, QStringLiteral("findusers_2") + QString::fromLatin1(c.column));
-            send(uin, QString::fromUtf8(c.reply));
-        }
-        return true;
-    }
-    if (!step.startsWith(QStringLiteral("findusers_2")))
-        return false;
-    const QString columnName = step.mid(11);
-    const std::pair<const char *, const store::Column *> columns[] = {{"nick", &Users::Nick},
-                                                                      {"username", &Users::username},
-                                                                      {"usersurname", &Users::usersurname},
-                                                                      {"city", &Users::City},
-                                                                      {"age", &Users::age}};
-    const store::Column *column = nullptr;
-    for (const auto &[name, c] : columns) {
-        if (columnName == QLatin1String(name))
-            column = c;
-    }
-    const QString searched = text.trimmed();
-    if (searched.isEmpty()) {
-        send(uin, QStringLiteral("Сообщение не может быть пустым."));
-        return true;
-    }
-    users.setStep(uin, kNil);
-    const QString found = column ? searchResults(*column, searched, true) : QString();
-    send(uin, found.isEmpty() ? kNoneFound : found);
-    return true;
-}
 
 } // namespace mervok::usercommands

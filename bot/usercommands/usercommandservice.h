@@ -17,7 +17,9 @@
 
 #include "bot/engine/service.h"
 #include "bot/store/columns.h"
+#include "bot/usercommands/profileeditor.h"
 #include "bot/usercommands/usercommandoptions.h"
+#include "bot/usercommands/usersearch.h"
 
 namespace mervok::engine {
 class Engine;
@@ -106,22 +108,17 @@ private:
     bool userNumber(const QString &text, int *id);
     bool hasRight(quint32 uin, const store::Column &right);
     QString advertLine() const;
-    bool birthdays() const;
 
     bool cardStep(quint32 uin, const QString &step, const QString &text);
-    bool editStep(quint32 uin, const QString &step, const QString &text);
     bool deletionStep(quint32 uin, const QString &step, const QString &text);
-    bool searchStep(quint32 uin, const QString &step, const QString &text);
     void cardAction(quint32 uin, quint32 target, const QString &answer, bool *taken);
-    void showField(quint32 uin, int field);
-    void fieldAction(quint32 uin, int field, const QString &answer);
-    void fieldValue(quint32 uin, int field, const QString &answer, bool append);
-    QString searchResults(const store::Column &column, const QString &text, bool withValue);
 
     engine::Engine &m_engine;
     commands::CommandService *m_commands;
     rooms::RoomService *m_rooms;
     UserCommandOptions m_options;
+    ProfileEditor m_editor;
+    UserSearch m_search;
     QList<Complaint> m_complaints;
 };
 
