@@ -1,8 +1,8 @@
 #pragma once
 // The commands any chat user gives about himself and the others: the bot information, the rules,
 // his own card and another user's card with the actions under it, points transfer, complaints,
-// invitations, nickname change and history, the user lists, profile editing, profile deletion
-// and user search; and the user card every SendUserText fills.
+// invitations, nickname change and history, the user lists, profile editing (ProfileEditor),
+// profile deletion and user search (UserSearch); and the user card every SendUserText fills.
 //
 // Depends on: the engine (rows, options, delivery, hooks, step machine, list files, Settings.ini);
 // given by the application root: the command service (the handlers are registered there) and the
