@@ -16,6 +16,7 @@
 #include "bot/plugins/pluginhost.h"
 #include "bot/registration/registrationservice.h"
 #include "bot/rooms/roomservice.h"
+#include "bot/usercommands/usercommandservice.h"
 
 namespace mervok::app {
 
@@ -39,6 +40,7 @@ console::ConsoleServices Features::console() const
     s.notes = notes;
     s.moderation = moderation;
     s.news = news;
+    s.userCommands = userCommands;
     return s;
 }
 
@@ -76,6 +78,7 @@ Features wireFeatures(engine::Engine &engine, const WiringOptions &options)
         std::make_unique<moderation::ModerationService>(engine, f.commands, f.rooms, f.pools));
 
     f.news = news::addNewsServices(engine, f.commands);
+    f.userCommands = engine.addService(std::make_unique<usercommands::UserCommandService>(engine, f.commands, f.rooms));
 
     // The restart of "securelogin_restart" is carried out by the shutdown that follows.
     QObject::connect(f.diagnostics, &diagnostics::DiagnosticsService::restartRequested, f.restart,

@@ -49,6 +49,10 @@ namespace mervok::moderation {
 class ModerationService;
 }
 
+namespace mervok::usercommands {
+class UserCommandService;
+}
+
 namespace mervok::app {
 
 struct Features
@@ -71,6 +75,7 @@ struct Features
     polls::PollService *polls = nullptr;
     moderation::ModerationService *moderation = nullptr;
     news::NewsServices news;
+    usercommands::UserCommandService *userCommands = nullptr;
 
     // What the window's pages are given of them.
     console::ConsoleServices console() const;

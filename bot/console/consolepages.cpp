@@ -38,6 +38,7 @@
 #include "registration/registrationpages.h"
 #include "services/servicepages.h"
 #include "update/updateparts.h"
+#include "usercommands/usercommandpages.h"
 #include "views/liveviews.h"
 
 namespace mervok::console {
@@ -118,6 +119,7 @@ void registerConsolePages(PageRegistry &pages, MenuRegistry &menu)
     registerPollsPage(pages);
     registerMailAndNotesPages(pages);
     registerNewsPages(pages);
+    registerUserCommandPages(pages);
     pages.add({QStringLiteral("statistics.commanduse"), QStringLiteral("Статистика"),
                QStringLiteral("Использование команд"),
                [](PageContext &c) -> QWidget * { return new CommandUsePage(c); }});

@@ -63,6 +63,9 @@ class MailService;
 namespace mervok::notes {
 class NotesService;
 }
+namespace mervok::usercommands {
+class UserCommandService;
+}
 
 namespace mervok::console {
 
@@ -92,6 +95,7 @@ struct ConsoleServices
     notes::NotesService *notes = nullptr;
     moderation::ModerationService *moderation = nullptr;
     news::NewsServices news;
+    usercommands::UserCommandService *userCommands = nullptr;
 };
 
 class PageContext

@@ -6,7 +6,6 @@
 #include "bot/engine/smileys.h"
 #include "bot/engine/statistics.h"
 #include "bot/engine/testusers.h"
-#include "bot/engine/usercard.h"
 #include "bot/engine/variablelist.h"
 #include "bot/icq/icqclient.h"
 #include "bot/store/rows.h"
@@ -129,8 +128,8 @@ void Delivery::sendUserText(quint32 uin, const QString &text)
 {
     QString expanded = text;
     try {
-        expanded = m_engine.hooks().expandUserCard ? m_engine.hooks().expandUserCard(uin, text)
-                                                   : UserCard::expandOwn(m_engine, uin, text);
+        if (m_engine.hooks().expandUserCard)
+            expanded = m_engine.hooks().expandUserCard(uin, text);
         sendToUser(uin, expanded, nullptr);
     } catch (...) {
         m_engine.addError(errorKind::command,

@@ -47,7 +47,9 @@ Hooks::Hooks()
     MERVOK_NAME_QUESTION(liftTemporaryBan);
     MERVOK_NAME_QUESTION(addToBlackList);
     MERVOK_NAME_QUESTION(addToWhiteList);
-    MERVOK_NAME_QUESTION(addToPersonalBlackList);
+    MERVOK_NAME_QUESTION(expandShopItems);
+    MERVOK_NAME_QUESTION(pollCount);
+    MERVOK_NAME_QUESTION(birthDateChanged);
 #undef MERVOK_NAME_QUESTION
 }
 

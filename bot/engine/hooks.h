@@ -13,6 +13,7 @@
 #include <utility>
 #include <vector>
 
+#include <QDate>
 #include <QString>
 
 namespace mervok::icq {
@@ -169,8 +170,17 @@ struct Hooks
     Answer<bool()> filterModuleExists;
     Answer<QString(const QString &text)> runFilterModule;
 
-    // User cards. Unset: SendUserText fills the own-card placeholders (UserCard::expandOwn).
+    // User cards: SendUserText's placeholders filled for the user. Unset: sent as it is.
     Answer<QString(quint32 uin, const QString &text)> expandUserCard;
+
+    // The "<shop:" + shop name + ">" texts of a user card for the target user. Unset: left as
+    // they are.
+    Answer<QString(quint32 target, const QString &text)> expandShopItems;
+    // A user gave his birth date in his profile: the birthdays service updates its list. Unset:
+    // only the profile keeps it.
+    Answer<void(quint32 uin, const QDate &date)> birthDateChanged;
+    // How many polls there are, for the bot information. Unset: 0.
+    Answer<int()> pollCount;
 
     // Plug-ins. Unset: none loaded.
     Answer<bool()> pluginsLoaded;
@@ -216,8 +226,6 @@ struct Hooks
     // A line on the bot's black list (the profile's BlackList) or on the white list.
     Answer<void(quint32 uin)> addToBlackList;
     Answer<void(quint32 uin)> addToWhiteList;
-    // A UIN put on the owner's personal black list: the reply for the owner.
-    Answer<QString(quint32 owner, quint32 target)> addToPersonalBlackList;
 };
 
 } // namespace mervok::engine

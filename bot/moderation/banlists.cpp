@@ -75,8 +75,6 @@ void BanLists::install()
     h.addToBlackList.set(kOwner, [this](quint32 uin) { addToBlackList(uin); });
     h.addToWhiteList.set(kOwner, [this](quint32 uin) { addToWhiteList(uin); });
     h.addPersonalBlackList.set(kOwner, [this](quint32 owner, quint32 uin) { return addPersonalBlackList(owner, uin); });
-    h.addToPersonalBlackList.set(kOwner,
-                                 [this](quint32 owner, quint32 uin) { return addPersonalBlackList(owner, uin); });
     h.blocksPrivateMessage.add(kOwner, [this](quint32 owner, quint32 sender) { return blocks(owner, sender); });
 
     m_engine.listFiles().add(

@@ -37,6 +37,8 @@ PollService::PollService(engine::Engine &engine, commands::CommandService *comma
                                     [this](quint32 uin, const QString &step, const QString &text) {
                                         return pollStep(uin, step, text);
                                     });
+    // The bot information counts the polls.
+    engine.hooks().pollCount.set(QStringLiteral("polls"), [this] { return int(m_list.size()); });
     if (!commands)
         return;
     using commands::Command;

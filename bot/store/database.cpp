@@ -208,6 +208,10 @@ bool Database::open(const QString &path, QString *error)
     pragma.exec(QStringLiteral("PRAGMA journal_mode=WAL"));
     pragma.exec(QStringLiteral("PRAGMA synchronous=NORMAL"));
     pragma.finish();
+    if (!Dialect::registerTextFunctions(m_db)) {
+        close();
+        return fail(refusal(path, QStringLiteral("драйвер SQLite не дал доступа к соединению")));
+    }
 
     makeViews();
     return true;

@@ -2,8 +2,11 @@
 
 #include <algorithm>
 
+#include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
+
+#include <sqlite3.h>
 
 #include "bot/store/schema.h"
 
@@ -15,7 +18,43 @@ namespace {
 // listing tells them apart from Integer columns (SQLite keeps the declared BOOLEAN for that).
 const QString kYesNoDomain = QStringLiteral("mervok_yesno");
 
+// lower() in every alphabet, as Qt lowers text: the case-insensitive comparisons of the store must
+// fold Cyrillic nicknames as well as Latin ones.
+void unicodeLower(sqlite3_context *context, int argc, sqlite3_value **argv)
+{
+    if (argc != 1 || sqlite3_value_type(argv[0]) == SQLITE_NULL) {
+        sqlite3_result_null(context);
+        return;
+    }
+    const auto *text = reinterpret_cast<const char *>(sqlite3_value_text(argv[0]));
+    const QByteArray lowered = QString::fromUtf8(text, sqlite3_value_bytes(argv[0])).toLower().toUtf8();
+    sqlite3_result_text(context, lowered.constData(), int(lowered.size()), SQLITE_TRANSIENT);
+}
+
 } // namespace
+
+QString Dialect::lowerFunction() const
+{
+    return isPostgres() ? QStringLiteral("LOWER") : QStringLiteral("mervok_lower");
+}
+
+QString Dialect::positionSql(const QString &haystack, const QString &needle) const
+{
+    return isPostgres() ? QStringLiteral("strpos(%1, CAST(%2 AS TEXT))").arg(haystack, needle)
+                        : QStringLiteral("instr(%1, %2)").arg(haystack, needle);
+}
+
+bool Dialect::registerTextFunctions(const QSqlDatabase &db)
+{
+    const QVariant handle = db.driver() ? db.driver()->handle() : QVariant();
+    if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3*") != 0)
+        return false;
+    sqlite3 *connection = *static_cast<sqlite3 *const *>(handle.constData());
+    return connection
+           && sqlite3_create_function_v2(connection, "mervok_lower", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr,
+                                         unicodeLower, nullptr, nullptr, nullptr)
+                  == SQLITE_OK;
+}
 
 Dialect::Dialect(const QSqlDatabase &db)
     : m_engine(db.driverName() == u"QPSQL" ? Engine::Postgres : Engine::Sqlite)

@@ -72,6 +72,15 @@ public:
     // after the largest (PostgreSQL's identity columns do not follow explicit values by themselves).
     bool followExplicitIds(const QSqlDatabase &db, const TableDef &table, QString *error) const;
 
+    // The function that lowers a text in every alphabet (SQLite's own lower() knows only Latin
+    // letters; the store gives each SQLite connection one that does, registerTextFunctions).
+    QString lowerFunction() const;
+    // The 1-based position of needle in haystack, 0 when it is not in it.
+    QString positionSql(const QString &haystack, const QString &needle) const;
+    // Adds the store's own SQL functions to an open SQLite connection; false when the driver's
+    // handle is not one it can use.
+    static bool registerTextFunctions(const QSqlDatabase &db);
+
     // The names of the tables the database holds.
     QStringList tableNames(const QSqlDatabase &db) const;
 

@@ -170,6 +170,13 @@ Condition Condition::isEmpty(const Field &column)
     return c;
 }
 
+Condition Condition::matchesText(const Field &column, const QString &text, TextMatch match, Qt::CaseSensitivity cs)
+{
+    Condition c;
+    c.m_parts.append({Part::Text, column, text, {}, match, cs});
+    return c;
+}
+
 std::optional<Condition>
 Condition::expression(const QString &text, const std::function<QString(const QString &)> &columnName, QString *error)
 {
@@ -350,6 +357,40 @@ QVariant Rows::storable(const QVariant &value, int position) const
     return m_dialect->storable(storableValue(value, m_columns.at(position).type));
 }
 
+// LIKE only where the case is folded: there both sides are lowered by the same function, so
+// the engines' own rules for LIKE and letter case do not matter. The text's wildcards and the
+// escape character are escaped; the text itself is always a bound value.
+QString Rows::textMatchSql(const QString &column, const Condition::Part &part, QVariantList &bound) const
+{
+    const QString value = QStringLiteral("CAST(%1 AS TEXT)").arg(column);
+    QString text = part.value.toString();
+    if (part.cs == Qt::CaseInsensitive) {
+        text = text.toLower();
+        text.replace(u'\\', QStringLiteral("\\\\"));
+        text.replace(u'%', QStringLiteral("\\%"));
+        text.replace(u'_', QStringLiteral("\\_"));
+        if (part.match != TextMatch::Whole)
+            text += u'%';
+        if (part.match == TextMatch::Contains)
+            text.prepend(u'%');
+        bound.append(text);
+        return QStringLiteral("%1(%2) LIKE ? ESCAPE '\\'").arg(m_dialect->lowerFunction(), value);
+    }
+    switch (part.match) {
+    case TextMatch::Whole:
+        bound.append(text);
+        return value + QStringLiteral(" = ?");
+    case TextMatch::Prefix:
+        bound.append(text);
+        bound.append(text);
+        return QStringLiteral("substr(%1, 1, length(CAST(? AS TEXT))) = ?").arg(value);
+    case TextMatch::Contains:
+        bound.append(text);
+        return m_dialect->positionSql(value, QStringLiteral("?")) + QStringLiteral(" > 0");
+    }
+    return QStringLiteral("0");
+}
+
 QString Rows::whereSql(const Condition &where, QVariantList &bound) const
 {
     QStringList parts;
@@ -389,6 +430,9 @@ QString Rows::whereSql(const Condition &where, QVariantList &bound) const
             break;
         case Condition::Part::Empty:
             parts.append(m_dialect->emptyTest(name, m_columns.at(pos).type));
+            break;
+        case Condition::Part::Text:
+            parts.append(textMatchSql(name, p, bound));
             break;
         case Condition::Part::Expression:
             break;

@@ -123,8 +123,11 @@ private:
     QVariantList m_values;
 };
 
-// Which rows: every row, or those matching equalities, emptiness tests and the operator's filter
-// language, combined with &&.
+// How a text condition compares with a column's value: all of it, its beginning, or any part.
+enum class TextMatch { Whole, Prefix, Contains };
+
+// Which rows: every row, or those matching equalities, emptiness tests, literal text and the
+// operator's filter language, combined with &&.
 class Condition
 {
 public:
@@ -138,6 +141,11 @@ public:
     static Condition greaterThan(const Field &column, const QVariant &value);
     // NULL, or the empty text.
     static Condition isEmpty(const Field &column);
+    // The column's value as text holds text as match says. The text is literal: a "%", "_",
+    // quote or backslash in it is an ordinary character. Without case both sides are lowered
+    // (every alphabet, not only Latin).
+    static Condition matchesText(const Field &column, const QString &text, TextMatch match,
+                                 Qt::CaseSensitivity cs = Qt::CaseInsensitive);
     // The filter language of FilterExpression over this table's columns; nullopt when refused.
     static std::optional<Condition> expression(const QString &text,
                                                const std::function<QString(const QString &)> &columnName,
@@ -150,10 +158,12 @@ private:
     friend class Rows;
     struct Part
     {
-        enum Kind { Equals, NotEquals, Greater, Empty, Expression } kind;
+        enum Kind { Equals, NotEquals, Greater, Empty, Expression, Text } kind;
         Field column;
         QVariant value;
         FilterSql filter;
+        TextMatch match = TextMatch::Whole;
+        Qt::CaseSensitivity cs = Qt::CaseInsensitive;
     };
     QList<Part> m_parts;
 };
@@ -268,6 +278,7 @@ private:
     int position(const Field &column, bool reportMissing = true) const;
     std::shared_ptr<const QHash<QString, int>> indexFor(const QStringList &names) const;
     QString whereSql(const Condition &where, QVariantList &bound) const;
+    QString textMatchSql(const QString &column, const Condition::Part &part, QVariantList &bound) const;
     QString selectList(std::initializer_list<Field> columns, QStringList &names) const;
     Row makeRow(const QSqlQuery &q, const QStringList &names, int firstValue, qint64 id) const;
     QSqlQuery *prepared(const QString &sql) const;

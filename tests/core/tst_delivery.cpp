@@ -27,8 +27,6 @@ private slots:
     void offlineAccount();
     void configuredText_data();
     void configuredText();
-    void ownCard_data();
-    void ownCard();
     void smileys_data();
     void smileys();
     void testChatEscapes_data();
@@ -188,44 +186,6 @@ void TestDelivery::configuredText()
     if (registered)
         f.addUser(700, 4, "Вася", -1, {{"username", "Вася"}});
     f.engine->sendConfiguredText(text, 700);
-    QCOMPARE(f.take(), (Sent{{700, sent}}));
-}
-
-void TestDelivery::ownCard_data()
-{
-    QTest::addColumn<QVariantHash>("row"); // empty: no Users row
-    QTest::addColumn<QString>("text");
-    QTest::addColumn<QString>("sent");
-    const QVariantHash full = {{"username", "Вася"}, {"Sex", "Мужской"},  {"City", "Тверь"},     {"age", 30},
-                               {"Maritalstatus", 1}, {"points", 75},      {"asvip", 1},          {"Rate", 3},
-                               {"level", 2},         {"url", "vasya.ru"}, {"Additional", "Я тут"}, {"MsgCount", 9},
-                               {"RegDate", QDate(2024, 3, 5)}};
-    QTest::newRow("profile fields") << full << "%nick% [%id%] %name% %surname% %sex% %city% %age% %site% %info%"
-                                    << "Вася [4] Вася Не указано Мужской Тверь 30 vasya.ru Я тут";
-    QTest::newRow("numbers and marks") << full << "%uin% %rate% %lvl% %msgcount% %points% %vip% %mstatus% %dreg%"
-                                       << "700 3 2 9 75 *VIP* Женат 05.03.2024 00:00:00";
-    QTest::newRow("profile and commands") << full << "%bot%: %reg% %enter% %ban% %group%"
-                                          << "Chat Bot: !рег !вход Нет Пользователи";
-    QTest::newRow("banned with reason") << QVariantHash{{"Ban", 1}, {"BanReason", "флуд"}} << "%ban%"
-                                        << "Да. Причина: флуд";
-    QTest::newRow("gender, first only") << QVariantHash{{"Sex", "Женский"}}
-                                        << "<gender:Он:Она> и <gender:он:она>" << "Она и <gender:он:она>";
-    QTest::newRow("line breaks, own card only") << full << "а<br>б %user%" << "а\nб %user%";
-    QTest::newRow("fallbacks") << QVariantHash{{"username", ""}, {"City", ""}, {"age", 0}, {"url", ""}}
-                               << "%name%|%city%|%age%|%site%|%info%|%bdate%"
-                               << "Не указано|Не указан|Не указан|нет|Информация отсутствует|";
-    QTest::newRow("no row") << QVariantHash() << "%nick%|%sex%|%id%|%bot%" << "|Не указан||Chat Bot";
-}
-
-void TestDelivery::ownCard()
-{
-    QFETCH(QVariantHash, row);
-    QFETCH(QString, text);
-    QFETCH(QString, sent);
-    EngineFixture f;
-    if (!row.isEmpty())
-        f.addUser(700, 4, "Вася", -1, row);
-    f.engine->sendUserText(700, text);
     QCOMPARE(f.take(), (Sent{{700, sent}}));
 }
 

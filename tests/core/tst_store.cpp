@@ -104,6 +104,8 @@ private slots:
     void missingTablesAreReportedOneByOne();
     void rowsByKey();
     void selections();
+    void literalTextMatch_data();
+    void literalTextMatch();
     void countersStayWithinTheirRange();
     void keyWritesLeaveTheCursorAlone();
     void misspelledNamesAreLoud();
@@ -642,6 +644,52 @@ void TestStore::selections()
     QCOMPARE(users.updateAll(Condition::equals(Users::Room, 1), {{Users::Room, -1}}), 3);
     QCOMPARE(users.copyColumn(Users::ID, Users::lastRoom), 5);
     QCOMPARE(users.read({Users::UIN, 1003}, {Users::lastRoom}).integer(Users::lastRoom), 3);
+}
+
+// Searched text is literal whatever it holds, and letter case folds in every alphabet.
+void TestStore::literalTextMatch_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("match");
+    QTest::addColumn<bool>("caseSensitive");
+    QTest::addColumn<QVariantList>("ids");
+    const int whole = int(TextMatch::Whole), prefix = int(TextMatch::Prefix), contains = int(TextMatch::Contains);
+    QTest::newRow("prefix, any case") << "вас" << prefix << false << QVariantList{1, 2};
+    QTest::newRow("prefix, case kept") << "Вас" << prefix << true << QVariantList{1};
+    QTest::newRow("contains, any case") << "АС" << contains << false << QVariantList{1, 2};
+    QTest::newRow("contains, case kept") << "ас" << contains << true << QVariantList{1, 2};
+    QTest::newRow("whole, any case") << "VASYA" << whole << false << QVariantList{3};
+    QTest::newRow("whole, case kept") << "VASYA" << whole << true << QVariantList{};
+    QTest::newRow("percent is a percent") << "%" << contains << false << QVariantList{4};
+    QTest::newRow("underscore is an underscore") << "a_b" << contains << false << QVariantList{5};
+    QTest::newRow("underscore, case kept") << "a_b" << contains << true << QVariantList{5};
+    QTest::newRow("backslash") << "c\\" << contains << false << QVariantList{6};
+    QTest::newRow("quote and SQL") << "' OR '1'='1" << contains << false << QVariantList{7};
+    QTest::newRow("only a wildcard prefix") << "_" << prefix << false << QVariantList{};
+    QTest::newRow("digits") << "10" << prefix << false << QVariantList{4};
+}
+
+void TestStore::literalTextMatch()
+{
+    QFETCH(QString, text);
+    QFETCH(int, match);
+    QFETCH(bool, caseSensitive);
+    QFETCH(QVariantList, ids);
+    Rows &users = m_db->rows(TableId::Users);
+    addUsers(users, {{1, 1001, "Вася", 1},
+                     {2, 1002, "васька", 1},
+                     {3, 1003, "Vasya", 1},
+                     {4, 1004, "100%", 1},
+                     {5, 1005, "xa_by", 1},
+                     {6, 1006, "ac\\d", 1},
+                     {7, 1007, "x' OR '1'='1", 1},
+                     {8, 1008, "axb", 1}});
+    QCOMPARE(users.list(Users::ID, Condition::matchesText(Users::Nick, text, TextMatch(match),
+                                                          caseSensitive ? Qt::CaseSensitive : Qt::CaseInsensitive)),
+             ids);
+    // Numbers compare as their text.
+    QCOMPARE(users.list(Users::ID, Condition::matchesText(Users::UIN, "100", TextMatch::Prefix)).size(), 8);
+    QCOMPARE(users.list(Users::ID, Condition::matchesText(Users::UIN, "1005", TextMatch::Whole)), QVariantList{5});
 }
 
 // The window's cursor stays where the operator put it, and shows what was written by key.

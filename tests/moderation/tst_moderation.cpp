@@ -163,9 +163,9 @@ void TestModeration::personalBlackList()
     QVERIFY(f.lists().blocks(kVasya, kMasha));
     QVERIFY(!f.lists().blocks(kMasha, kVasya)); // one owner's list, one direction
     QVERIFY(QFileInfo::exists(f.dir.filePath("Resources/BlackLists/700002.txt")));
-    // The mail feature asks through the hook; the user card adds through its own.
+    // The mail feature and the user card ask through the hooks.
     QVERIFY(f.engine->hooks().blocksPrivateMessage(kVasya, kMasha));
-    QCOMPARE(f.engine->hooks().addToPersonalBlackList(kVasya, kPetya),
+    QCOMPARE(f.engine->hooks().addPersonalBlackList(kVasya, kPetya),
              QString("Пользователь добавлен в черный список"));
     QVERIFY(f.engine->hooks().blocksPrivateMessage(kVasya, kPetya));
 }

@@ -1,4 +1,4 @@
-#include "bot/engine/usercard.h"
+#include "bot/usercommands/usercard.h"
 
 #include <QDateTime>
 
@@ -7,7 +7,9 @@
 #include "bot/engine/testusers.h"
 #include "bot/store/rows.h"
 
-namespace mervok::engine {
+namespace mervok::usercommands {
+
+using store::Users;
 
 namespace {
 
@@ -25,8 +27,20 @@ QString dateTimeText(const QVariant &value)
     return when.isValid() ? when.toString(QStringLiteral("dd.MM.yyyy HH:mm:ss")) : QString();
 }
 
-QString maritalStatusText(qlonglong status, const QString &sex)
+QDate dateOf(const QVariant &value)
 {
+    QDate date = value.toDate();
+    if (!date.isValid())
+        date = QDate::fromString(value.toString(), QStringLiteral("dd.MM.yyyy"));
+    return date;
+}
+
+QString maritalStatusText(const QString &stored, const QString &sex)
+{
+    bool ok = false;
+    const int status = stored.toInt(&ok);
+    if (!ok)
+        return {};
     const bool man = sex == u"Мужской";
     const bool woman = sex == u"Женский";
     switch (status) {
@@ -43,13 +57,33 @@ QString maritalStatusText(qlonglong status, const QString &sex)
 
 } // namespace
 
-QString UserCard::expandOwn(Engine &engine, quint32 uin, const QString &text)
+QString UserCard::chooseGender(const QString &text, const QString &sex)
 {
-    using store::Users;
-    const store::Row row = engine.users().row(uin);
-    auto cell = [&row](const store::Column &column) { return row.text(column); };
-    auto number = [&row](const store::Column &column) { return row.integer(column); };
-    auto flag = [&row](const store::Column &column) { return row.boolean(column); };
+    const QString open = QStringLiteral("<gender:");
+    const qsizetype start = text.indexOf(open);
+    if (start < 0)
+        return text;
+    const qsizetype close = text.indexOf(u'>', start);
+    if (close < 0)
+        return text;
+    const QString inner = text.mid(start + open.size(), close - start - open.size());
+    const qsizetype colon = inner.indexOf(u':');
+    if (colon < 0)
+        return text;
+    const QString chosen = sex == u"Женский" ? inner.mid(colon + 1) : inner.left(colon);
+    QString out = text;
+    out.replace(start, close - start + 1, chosen);
+    return out;
+}
+
+QString UserCard::expand(engine::Engine &engine, quint32 viewer, quint32 target, const QString &text)
+{
+    const bool own = viewer == target;
+    const store::Row row = engine.users().row(target);
+    const bool privateAccess = own || engine.users().row(viewer, {Users::canPrivateAccess}).boolean(Users::canPrivateAccess);
+    auto cell = [&row](const store::Column &column) { return row ? row.text(column) : QString(); };
+    auto number = [&row](const store::Column &column) { return row ? row.integer(column) : 0; };
+    auto flag = [&row](const store::Column &column) { return row && row.boolean(column); };
 
     QString out = text;
     auto put = [&out](const char *placeholder, const QString &value) {
@@ -59,7 +93,7 @@ QString UserCard::expandOwn(Engine &engine, quint32 uin, const QString &text)
     };
 
     put("%bot%", engine.profileText(store::Settings::BotName));
-    put("%uin%", QString::number(uin));
+    put("%uin%", privateAccess ? QString::number(target) : QStringLiteral("скрыт"));
     put("%time%", engine.clock().timeText());
     put("%reg%", engine.commandWord(store::Commands::registration));
     put("%enter%", engine.commandWord(store::Commands::enter));
@@ -76,42 +110,39 @@ QString UserCard::expandOwn(Engine &engine, quint32 uin, const QString &text)
         put("%group%", orFallback(symbol, defaultGroup));
     }
     // The test window shows the mark-up itself.
-    if (!TestUsers::isTestUser(uin))
+    if (!engine::TestUsers::isTestUser(viewer))
         out.replace(QStringLiteral("<br>"), QStringLiteral("\n"));
-    // "%user%" belongs to another user's card only.
+    if (!own)
+        put("%user%", engine.users().formatUserName(target));
     put("%nick%", cell(Users::Nick));
     put("%name%", orFallback(cell(Users::username), QStringLiteral("Не указано")));
     put("%surname%", orFallback(cell(Users::usersurname), QStringLiteral("Не указано")));
     put("%sex%", orFallback(cell(Users::Sex), QStringLiteral("Не указан")));
-    const QString status = maritalStatusText(number(Users::Maritalstatus), cell(Users::Sex));
-    if (!status.isEmpty() && !cell(Users::Maritalstatus).isEmpty())
+    const QString status = maritalStatusText(cell(Users::Maritalstatus), cell(Users::Sex));
+    if (!status.isEmpty())
         put("%mstatus%", status);
     put("%city%", orFallback(cell(Users::City), QStringLiteral("Не указан")));
-    // Without the birthdays service the birth date is not shown and the age is the stored one.
-    put("%bdate%", QString());
-    put("%age%", number(Users::age) == 0 ? QStringLiteral("Не указан") : cell(Users::age));
+    const bool birthdays = !engine.hooks().birthdayServiceOn || engine.hooks().birthdayServiceOn();
+    const QDate birth = row ? dateOf(row.value(Users::BDate)) : QDate();
+    put("%bdate%", birthdays && birth.isValid() ? birth.toString(QStringLiteral("dd.MM.yyyy")) : QString());
+    if (birthdays && birth.isValid())
+        put("%age%", QString::number(engine.clock().now().date().year() - birth.year()));
+    else
+        put("%age%", number(Users::age) == 0 ? QStringLiteral("Не указан") : cell(Users::age));
     put("%id%", number(Users::ID) == 0 ? QString() : cell(Users::ID));
     put("%site%", orFallback(cell(Users::url), QStringLiteral("нет")));
     put("%info%", orFallback(cell(Users::Additional), QStringLiteral("Информация отсутствует")));
     put("%rate%", orFallback(cell(Users::Rate), QStringLiteral("0")));
     put("%lvl%", orFallback(cell(Users::level), QStringLiteral("0")));
     put("%msgcount%", cell(Users::MsgCount));
-    put("%points%", cell(Users::points));
+    put("%points%", privateAccess ? cell(Users::points) : QStringLiteral("скрыто"));
     put("%vip%", flag(Users::asvip) ? QStringLiteral("*VIP*") : QString());
-
-    const qsizetype gender = out.indexOf(QStringLiteral("<gender:"));
-    if (gender >= 0) {
-        const qsizetype close = out.indexOf(u'>', gender);
-        const QString inner = close < 0 ? QString() : out.mid(gender + 8, close - gender - 8);
-        const qsizetype colon = inner.indexOf(u':');
-        if (close >= 0 && colon >= 0) {
-            const QString chosen = cell(Users::Sex) == u"Женский" ? inner.mid(colon + 1) : inner.left(colon);
-            out.replace(gender, close - gender + 1, chosen);
-        }
-    }
-    put("%dreg%", dateTimeText(row.value(Users::RegDate)));
-    put("%denter%", dateTimeText(row.value(Users::lastOnline)));
+    out = chooseGender(out, cell(Users::Sex));
+    put("%dreg%", row ? dateTimeText(row.value(Users::RegDate)) : QString());
+    put("%denter%", row ? dateTimeText(row.value(Users::lastOnline)) : QString());
+    if (engine.hooks().expandShopItems && out.contains(QStringLiteral("<shop:")))
+        out = engine.hooks().expandShopItems(target, out);
     return out;
 }
 
-} // namespace mervok::engine
+} // namespace mervok::usercommands
