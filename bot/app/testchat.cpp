@@ -14,6 +14,7 @@
 #include "bot/engine/testtransport.h"
 #include "bot/engine/testusers.h"
 #include "bot/app/wiring.h"
+#include "bot/prices/prices.h"
 #include "bot/rooms/roomservice.h"
 
 namespace mervok::app {
@@ -94,7 +95,7 @@ bool setRoomOption(rooms::RoomService &rooms, const QString &name, const QString
         {"displayForm", 0, 5, [&options](int v) { options.displayForm = rooms::DisplayForm(v); }},
         {"roomListForm", 0, 2, [&options](int v) { options.roomListForm = rooms::RoomListForm(v); }},
         {"userListJoin", 0, 2, [&options](int v) { options.userListJoin = rooms::UserListJoin(v); }},
-        {"createRoomPrice", 0, 1000000000, [&options](int v) { options.createRoomPrice = v; }},
+        {"createRoomPrice", 0, 1000000000, [&rooms](int v) { prices::setPrice(rooms.engine(), prices::Price::CreateRoom, v); }},
         {"autoKickNotifyInterval", 1, 100000, [&options](int v) { options.autoKickNotifyInterval = v; }},
     };
     for (const Number &num : numbers) {

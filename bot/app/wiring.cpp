@@ -30,6 +30,7 @@ console::ConsoleServices Features::console() const
     s.siteParse = services.siteParse;
     s.plugins = plugins;
     s.registration = registration;
+    s.economy = economy;
     return s;
 }
 
@@ -60,6 +61,7 @@ Features wireFeatures(engine::Engine &engine, const WiringOptions &options)
     f.plugins = engine.addService(std::make_unique<plugins::PluginHost>(engine, f.commands));
     f.registration = engine.addService(
         std::make_unique<registration::RegistrationService>(engine, f.commands, f.diagnostics, f.pools));
+    f.economy = economy::addEconomy(engine, f.commands, f.rooms);
 
     // The restart of "securelogin_restart" is carried out by the shutdown that follows.
     QObject::connect(f.diagnostics, &diagnostics::DiagnosticsService::restartRequested, f.restart,

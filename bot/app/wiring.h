@@ -5,6 +5,7 @@
 // needs it is given here.
 
 #include "bot/console/pagecontext.h"
+#include "bot/economy/economy.h"
 #include "bot/pools/poolmanager.h"
 #include "bot/services/services.h"
 
@@ -53,6 +54,7 @@ struct Features
     services::ChatServices services;
     plugins::PluginHost *plugins = nullptr;
     registration::RegistrationService *registration = nullptr;
+    economy::Economy economy;
 
     // What the window's pages are given of them.
     console::ConsoleServices console() const;

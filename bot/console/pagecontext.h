@@ -10,6 +10,7 @@
 #include <QString>
 
 #include "binding.h"
+#include "bot/economy/economy.h"
 
 class QWidget;
 
@@ -74,6 +75,7 @@ struct ConsoleServices
     services::SiteParseService *siteParse = nullptr;
     plugins::PluginHost *plugins = nullptr;
     registration::RegistrationService *registration = nullptr;
+    economy::Economy economy;
 };
 
 class PageContext

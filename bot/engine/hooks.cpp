@@ -36,6 +36,11 @@ Hooks::Hooks()
     MERVOK_NAME_QUESTION(askToConnect);
     MERVOK_NAME_QUESTION(enterChatAfterRegistration);
     MERVOK_NAME_QUESTION(birthdayServiceOn);
+    MERVOK_NAME_QUESTION(birthdayGreeting);
+    MERVOK_NAME_QUESTION(quizEntryText);
+    MERVOK_NAME_QUESTION(shopItemOf);
+    MERVOK_NAME_QUESTION(kickUser);
+    MERVOK_NAME_QUESTION(renameUser);
     MERVOK_NAME_QUESTION(queueChatLine);
 #undef MERVOK_NAME_QUESTION
 }

@@ -187,6 +187,19 @@ struct Hooks
     Answer<void(quint32 uin)> enterChatAfterRegistration;
     // The birthday service's switch. Unset: on, the service's default.
     Answer<bool()> birthdayServiceOn;
+    // A user enters the chat: the birthday greeting when he was congratulated just now (points
+    // given), else empty. Unset: no greeting.
+    Answer<QString(quint32 uin)> birthdayGreeting;
+    // What a user entering a quiz room is told: the current question while the quiz runs, else
+    // empty. Unset: the quiz is not running.
+    Answer<QString()> quizEntryText;
+    // The item a user holds in a shop, for the card's "<shop:Name>" ("Нет" when none). Unset: "Нет".
+    Answer<QString(quint32 uin, const QString &shop)> shopItemOf;
+    // The moderators' kick and rename of the user with this ID, done by byUin without the right
+    // check (a shop item gives the right). kickUser: true when a user was kicked; renameUser: the
+    // reply text. Unset: the shops do the plain kick and rename themselves.
+    Answer<bool(int userId, quint32 byUin)> kickUser;
+    Answer<QString(int userId, quint32 byUin, const QString &nick)> renameUser;
     // Chat traffic: a chat line for a logged-in account is handed here instead of being sent at
     // once, so lines waiting for the same recipient can share one message. Unset: sent at once.
     Answer<void(icq::IcqClient *account, quint32 uin, const QString &text)> queueChatLine;
