@@ -10,6 +10,7 @@
 #include "bot/engine/templatelist.h"
 #include "bot/groups/groupservice.h"
 #include "bot/plugins/pluginhost.h"
+#include "bot/quiz/quizservice.h"
 #include "bot/registration/registrationservice.h"
 #include "bot/rooms/roomservice.h"
 
@@ -31,6 +32,7 @@ console::ConsoleServices Features::console() const
     s.plugins = plugins;
     s.registration = registration;
     s.economy = economy;
+    s.quiz = quiz;
     return s;
 }
 
@@ -62,6 +64,7 @@ Features wireFeatures(engine::Engine &engine, const WiringOptions &options)
     f.registration = engine.addService(
         std::make_unique<registration::RegistrationService>(engine, f.commands, f.diagnostics, f.pools));
     f.economy = economy::addEconomy(engine, f.commands, f.rooms);
+    f.quiz = engine.addService(std::make_unique<quiz::QuizService>(engine, f.rooms));
 
     // The restart of "securelogin_restart" is carried out by the shutdown that follows.
     QObject::connect(f.diagnostics, &diagnostics::DiagnosticsService::restartRequested, f.restart,

@@ -36,6 +36,9 @@ class RegistrationService;
 namespace mervok::rooms {
 class RoomService;
 }
+namespace mervok::quiz {
+class QuizService;
+}
 
 namespace mervok::app {
 
@@ -55,6 +58,7 @@ struct Features
     plugins::PluginHost *plugins = nullptr;
     registration::RegistrationService *registration = nullptr;
     economy::Economy economy;
+    quiz::QuizService *quiz = nullptr;
 
     // What the window's pages are given of them.
     console::ConsoleServices console() const;

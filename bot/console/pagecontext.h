@@ -51,6 +51,9 @@ class PluginHost;
 namespace mervok::registration {
 class RegistrationService;
 }
+namespace mervok::quiz {
+class QuizService;
+}
 
 namespace mervok::console {
 
@@ -76,6 +79,7 @@ struct ConsoleServices
     plugins::PluginHost *plugins = nullptr;
     registration::RegistrationService *registration = nullptr;
     economy::Economy economy;
+    quiz::QuizService *quiz = nullptr;
 };
 
 class PageContext
