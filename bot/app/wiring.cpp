@@ -63,7 +63,7 @@ Features wireFeatures(engine::Engine &engine, const WiringOptions &options)
     f.plugins = engine.addService(std::make_unique<plugins::PluginHost>(engine, f.commands));
     f.registration = engine.addService(
         std::make_unique<registration::RegistrationService>(engine, f.commands, f.diagnostics, f.pools));
-    f.economy = economy::addEconomy(engine, f.commands, f.rooms);
+    f.economy = economy::addEconomy(engine, f.commands, f.rooms, f.pools);
     f.quiz = engine.addService(std::make_unique<quiz::QuizService>(engine, f.rooms));
 
     // The restart of "securelogin_restart" is carried out by the shutdown that follows.

@@ -11,18 +11,26 @@ class CommandService;
 namespace mervok::rooms {
 class RoomService;
 }
+namespace mervok::pools {
+class PoolManager;
+}
 
 namespace mervok::economy {
 
 class PaidServices;
 class ShopService;
+class WeddingService;
+class BirthdayService;
 
 struct Economy
 {
     PaidServices *services = nullptr;
     ShopService *shops = nullptr;
+    WeddingService *weddings = nullptr;
+    BirthdayService *birthdays = nullptr;
 };
 
-Economy addEconomy(engine::Engine &engine, commands::CommandService *commands, rooms::RoomService *rooms);
+Economy addEconomy(engine::Engine &engine, commands::CommandService *commands, rooms::RoomService *rooms,
+                   pools::PoolManager *pools);
 
 } // namespace mervok::economy

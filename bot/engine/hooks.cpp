@@ -37,6 +37,7 @@ Hooks::Hooks()
     MERVOK_NAME_QUESTION(enterChatAfterRegistration);
     MERVOK_NAME_QUESTION(birthdayServiceOn);
     MERVOK_NAME_QUESTION(birthdayGreeting);
+    MERVOK_NAME_QUESTION(setNextBirthday);
     MERVOK_NAME_QUESTION(quizEntryText);
     MERVOK_NAME_QUESTION(shopItemOf);
     MERVOK_NAME_QUESTION(kickUser);

@@ -15,6 +15,8 @@
 
 #include <QString>
 
+class QDate;
+
 namespace mervok::icq {
 class IcqClient;
 }
@@ -190,6 +192,9 @@ struct Hooks
     // A user enters the chat: the birthday greeting when he was congratulated just now (points
     // given), else empty. Unset: no greeting.
     Answer<QString(quint32 uin)> birthdayGreeting;
+    // A user gave his birth date (profile editing): the birthday list gets his next birthday.
+    // Unset: nothing is written.
+    Answer<void(quint32 uin, const QDate &birthDate)> setNextBirthday;
     // What a user entering a quiz room is told: the current question while the quiz runs, else
     // empty. Unset: the quiz is not running.
     Answer<QString()> quizEntryText;

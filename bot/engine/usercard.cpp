@@ -109,6 +109,16 @@ QString UserCard::expandOwn(Engine &engine, quint32 uin, const QString &text)
             out.replace(gender, close - gender + 1, chosen);
         }
     }
+    // "<shop:Name>": the item the user holds in that shop.
+    for (qsizetype at = out.indexOf(QStringLiteral("<shop:")); at >= 0; at = out.indexOf(QStringLiteral("<shop:"), at)) {
+        const qsizetype close = out.indexOf(u'>', at);
+        if (close < 0)
+            break;
+        const QString shop = out.mid(at + 6, close - at - 6);
+        const QString item = engine.hooks().shopItemOf ? engine.hooks().shopItemOf(uin, shop) : QStringLiteral("Нет");
+        out.replace(at, close - at + 1, item);
+        at += item.size();
+    }
     put("%dreg%", dateTimeText(row.value(Users::RegDate)));
     put("%denter%", dateTimeText(row.value(Users::lastOnline)));
     return out;
