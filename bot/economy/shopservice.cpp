@@ -77,6 +77,8 @@ void ShopService::start(engine::Engine &engine)
                                 return true;
                             },
                             [this](const QString &path) { return store::writeTextLinesAtomic(path, shopfiles::shopListLines(m_shops)); }});
+    // The start-up has read the other list files already.
+    engine.listFiles().loadFile(QStringLiteral("Shops.txt"));
 }
 
 void ShopService::setShops(const QList<ShopEntry> &shops)

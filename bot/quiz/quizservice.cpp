@@ -93,6 +93,8 @@ void QuizService::start(engine::Engine &engine)
                                 return true;
                             },
                             [this](const QString &path) { return store::writeTextLinesAtomic(path, m_questions); }});
+    // The start-up has read the other list files already.
+    engine.listFiles().loadFile(QStringLiteral("Quiz.txt"));
     // The question in memory is gone after a restart: the first tick asks again.
     if (m_options.active)
         restartTimers();
