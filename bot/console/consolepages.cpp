@@ -32,6 +32,7 @@
 #include "plugins/pluginpages.h"
 #include "prompter.h"
 #include "registration/registrationpages.h"
+#include "economy/economypages.h"
 #include "services/servicepages.h"
 #include "update/updateparts.h"
 #include "views/liveviews.h"
@@ -109,6 +110,7 @@ void registerConsolePages(PageRegistry &pages, MenuRegistry &menu)
     registerRegistrationPages(pages);
     registerCommandPages(pages);
     registerServicePages(pages);
+    registerEconomyPages(pages);
     pages.add({QStringLiteral("statistics.commanduse"), QStringLiteral("Статистика"),
                QStringLiteral("Использование команд"),
                [](PageContext &c) -> QWidget * { return new CommandUsePage(c); }});
