@@ -38,8 +38,7 @@ qsizetype lineOf(const QStringList &lines, quint32 uin)
 } // namespace
 
 BirthdayService::BirthdayService(engine::Engine &engine, rooms::RoomService *rooms, pools::PoolManager *pools)
-    : m_engine(engine)
-    , m_rooms(rooms)
+    : m_engine(engine), m_rooms(rooms)
 {
     engine::Hooks &hooks = engine.hooks();
     hooks.birthdayServiceOn.set(QStringLiteral("birthdays"), [this] { return m_options.enabled; });
@@ -138,7 +137,8 @@ void BirthdayService::setNextBirthday(quint32 uin, const QDate &birthDate)
     if (!birthDate.isValid())
         return;
     QStringList lines = store::readTextLines(listPath());
-    const QString line = QString::number(uin) + u'=' + nextOccurrence(birthDate, m_engine.clock().now().date()).toString(kDateFormat);
+    const QString line =
+        QString::number(uin) + u'=' + nextOccurrence(birthDate, m_engine.clock().now().date()).toString(kDateFormat);
     const qsizetype at = lineOf(lines, uin);
     if (at < 0)
         lines.append(line);

@@ -22,13 +22,11 @@ const QString kBrowseService = QStringLiteral("browseservice");
 } // namespace
 
 PaidServices::PaidServices(engine::Engine &engine, commands::CommandService *commands)
-    : m_engine(engine)
-    , m_entries(defaults())
+    : m_engine(engine), m_entries(defaults())
 {
-    engine::StepMachine::addHandler(engine, engine::StepOwner::PaidServices, QStringLiteral("paidservices"),
-                                    [this](quint32 uin, const QString &step, const QString &text) {
-                                        return this->step(uin, step, text);
-                                    });
+    engine::StepMachine::addHandler(
+        engine, engine::StepOwner::PaidServices, QStringLiteral("paidservices"),
+        [this](quint32 uin, const QString &step, const QString &text) { return this->step(uin, step, text); });
     if (!commands)
         return;
     commands->registry().add(commands::Command::Shop, [this](engine::Engine &e, const commands::CommandRequest &q) {
@@ -108,8 +106,8 @@ QString PaidServices::showServices(quint32 uin)
     QStringList lines{m_engine.profileText(store::Settings::ShopName)};
     for (int i = 0; i < m_entries.size(); ++i) {
         if (m_entries.at(i).on)
-            lines << u'[' + QString::number(i + 1) + QStringLiteral("] ") + m_entries.at(i).description + QStringLiteral(" (")
-                         + QString::number(priceOf(i)) + u')';
+            lines << u'[' + QString::number(i + 1) + QStringLiteral("] ") + m_entries.at(i).description +
+                         QStringLiteral(" (") + QString::number(priceOf(i)) + u')';
     }
     if (lines.size() == 1) {
         users.setStep(uin, engine::StepMachine::nil());
@@ -126,9 +124,9 @@ QString PaidServices::confirmService(quint32 uin, int number)
     if (index < 0 || index >= m_entries.size() || !m_entries.at(index).on)
         return QStringLiteral("Данная услуга не доступна.");
     m_engine.users().setStep(uin, kBrowseService + QString::number(index));
-    return QStringLiteral("Вы действительно хотите приобрести услугу \"") + m_entries.at(index).description
-           + QStringLiteral("\" за ") + QString::number(priceOf(index)) + QStringLiteral(" поинтов?") + QStringLiteral("\n\n")
-           + QStringLiteral("[Да] / [Нет]");
+    return QStringLiteral("Вы действительно хотите приобрести услугу \"") + m_entries.at(index).description +
+           QStringLiteral("\" за ") + QString::number(priceOf(index)) + QStringLiteral(" поинтов?") +
+           QStringLiteral("\n\n") + QStringLiteral("[Да] / [Нет]");
 }
 
 QString PaidServices::buyService(quint32 uin, int index)
@@ -142,17 +140,32 @@ QString PaidServices::buyService(quint32 uin, int index)
     const store::Key key{Users::UIN, qlonglong(uin)};
     constexpr qint64 low = std::numeric_limits<qint64>::min(), high = std::numeric_limits<qint32>::max();
     switch (index) {
-    case 0: rows.addWithin(key, Users::level, 1, low, high); break;
-    case 1: rows.addWithin(key, Users::Rate, 50, low, high); break;
-    case 2: rows.update(key, {{Users::asvip, true}}); break;
-    case 3: rows.update(key, {{Users::canSymbolsOnNick, true}}); break;
-    case 4: rows.update(key, {{Users::canNoADS, true}}); break;
-    case 5: rows.update(key, {{Users::canAddJokes, true}}); break;
-    case 6: rows.update(key, {{Users::canHideMode, true}}); break;
-    default: break;
+    case 0:
+        rows.addWithin(key, Users::level, 1, low, high);
+        break;
+    case 1:
+        rows.addWithin(key, Users::Rate, 50, low, high);
+        break;
+    case 2:
+        rows.update(key, {{Users::asvip, true}});
+        break;
+    case 3:
+        rows.update(key, {{Users::canSymbolsOnNick, true}});
+        break;
+    case 4:
+        rows.update(key, {{Users::canNoADS, true}});
+        break;
+    case 5:
+        rows.update(key, {{Users::canAddJokes, true}});
+        break;
+    case 6:
+        rows.update(key, {{Users::canHideMode, true}});
+        break;
+    default:
+        break;
     }
-    return QStringLiteral("Услуга \"") + m_entries.at(index).description + QStringLiteral("\" приобретена.")
-           + QStringLiteral("\n\n") + showServices(uin);
+    return QStringLiteral("Услуга \"") + m_entries.at(index).description + QStringLiteral("\" приобретена.") +
+           QStringLiteral("\n\n") + showServices(uin);
 }
 
 bool PaidServices::step(quint32 uin, const QString &step, const QString &text)

@@ -9,8 +9,8 @@ namespace mervok::economy {
 
 QString ShopItem::line() const
 {
-    return name + u'=' + (onSale ? u'1' : u'0') + u'|' + QString::number(price) + u'|' + QString::number(count) + u'|' + type
-           + u'|' + action;
+    return name + u'=' + (onSale ? u'1' : u'0') + u'|' + QString::number(price) + u'|' + QString::number(count) + u'|' +
+           type + u'|' + action;
 }
 
 std::optional<ShopItem> ShopItem::parse(const QString &line)
@@ -70,12 +70,14 @@ QStringList shopListLines(const QList<ShopEntry> &shops)
 
 QString cataloguePath(const QString &dataDir, const QString &shop)
 {
-    return isSafeName(shop) ? QDir(dataDir).filePath(QStringLiteral("Services/Shops/") + shop + QStringLiteral(".txt")) : QString();
+    return isSafeName(shop) ? QDir(dataDir).filePath(QStringLiteral("Services/Shops/") + shop + QStringLiteral(".txt"))
+                            : QString();
 }
 
 QString ownersPath(const QString &dataDir, const QString &shop)
 {
-    return isSafeName(shop) ? QDir(dataDir).filePath(QStringLiteral("Resources/") + shop + QStringLiteral("_Users.txt")) : QString();
+    return isSafeName(shop) ? QDir(dataDir).filePath(QStringLiteral("Resources/") + shop + QStringLiteral("_Users.txt"))
+                            : QString();
 }
 
 std::optional<QList<ShopItem>> readCatalogue(const QString &dataDir, const QString &shop)

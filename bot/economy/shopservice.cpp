@@ -47,36 +47,38 @@ std::optional<QString> ownedItem(const QString &line, quint32 uin)
 } // namespace
 
 ShopService::ShopService(engine::Engine &engine, commands::CommandService *commands, rooms::RoomService *rooms)
-    : m_engine(engine)
-    , m_rooms(rooms)
+    : m_engine(engine), m_rooms(rooms)
 {
-    engine::StepMachine::addHandler(engine, engine::StepOwner::Shops, QStringLiteral("shops"),
-                                    [this](quint32 uin, const QString &step, const QString &text) {
-                                        return this->step(uin, step, text);
-                                    });
-    engine.addStageHandler(engine::Stage::Shop, 0, QStringLiteral("shops"), [this](engine::Message &m) { return matchCommand(m); });
+    engine::StepMachine::addHandler(
+        engine, engine::StepOwner::Shops, QStringLiteral("shops"),
+        [this](quint32 uin, const QString &step, const QString &text) { return this->step(uin, step, text); });
+    engine.addStageHandler(engine::Stage::Shop, 0, QStringLiteral("shops"),
+                           [this](engine::Message &m) { return matchCommand(m); });
     engine.hooks().shopItemOf.set(QStringLiteral("shops"),
                                   [this](quint32 uin, const QString &shop) { return shopItemOf(uin, shop); });
     if (!commands)
         return;
-    commands->registry().add(commands::Command::BrowseShops, [this](engine::Engine &e, const commands::CommandRequest &q) {
-        const QString text = showShops(q.uin);
-        if (!text.isEmpty())
-            e.sendToUser(q.uin, text);
-    });
-    commands->registry().add(commands::Command::BrowseMyShopItems,
-                             [this](engine::Engine &e, const commands::CommandRequest &q) { e.sendToUser(q.uin, showMyItems(q.uin)); });
+    commands->registry().add(commands::Command::BrowseShops,
+                             [this](engine::Engine &e, const commands::CommandRequest &q) {
+                                 const QString text = showShops(q.uin);
+                                 if (!text.isEmpty())
+                                     e.sendToUser(q.uin, text);
+                             });
+    commands->registry().add(
+        commands::Command::BrowseMyShopItems,
+        [this](engine::Engine &e, const commands::CommandRequest &q) { e.sendToUser(q.uin, showMyItems(q.uin)); });
 }
 
 void ShopService::start(engine::Engine &engine)
 {
-    engine.listFiles().add({QStringLiteral("Shops.txt"), QStringLiteral("Resources"),
-                            [this](const QString &path) {
-                                m_shops = shopfiles::parseShopList(store::readTextLines(path));
-                                emit shopsChanged();
-                                return true;
-                            },
-                            [this](const QString &path) { return store::writeTextLinesAtomic(path, shopfiles::shopListLines(m_shops)); }});
+    engine.listFiles().add(
+        {QStringLiteral("Shops.txt"), QStringLiteral("Resources"),
+         [this](const QString &path) {
+             m_shops = shopfiles::parseShopList(store::readTextLines(path));
+             emit shopsChanged();
+             return true;
+         },
+         [this](const QString &path) { return store::writeTextLinesAtomic(path, shopfiles::shopListLines(m_shops)); }});
     // The start-up has read the other list files already.
     engine.listFiles().loadFile(QStringLiteral("Shops.txt"));
 }
@@ -89,7 +91,8 @@ void ShopService::setShops(const QList<ShopEntry> &shops)
 
 bool ShopService::saveShops()
 {
-    return store::writeTextLinesAtomic(m_engine.dataPath(QStringLiteral("Resources/Shops.txt")), shopfiles::shopListLines(m_shops));
+    return store::writeTextLinesAtomic(m_engine.dataPath(QStringLiteral("Resources/Shops.txt")),
+                                       shopfiles::shopListLines(m_shops));
 }
 
 // --- Menus ------------------------------------------------------------------------------------
@@ -135,10 +138,12 @@ QString ShopService::openShop(quint32 uin, int index)
     for (int i = 0; i < items->size(); ++i) {
         const ShopItem &item = items->at(i);
         if (item.onSale)
-            lines << QString::number(i + 1) + QStringLiteral(". ") + item.name + QStringLiteral(": ") + QString::number(item.price);
+            lines << QString::number(i + 1) + QStringLiteral(". ") + item.name + QStringLiteral(": ") +
+                         QString::number(item.price);
     }
     lines << QStringLiteral("Для покупки товара, укажите его номер")
-          << QStringLiteral("Для выхода из магазина, отправьте \"0\", для возврата к списку магазинов, отправьте \"назад\"");
+          << QStringLiteral(
+                 "Для выхода из магазина, отправьте \"0\", для возврата к списку магазинов, отправьте \"назад\"");
     return lines.join(u'\n');
 }
 
@@ -175,12 +180,13 @@ QString ShopService::buyShopItem(quint32 uin, int number, const QString &shop)
     if (!shopfiles::writeOwners(m_engine.dataDir(), shop, owners)) {
         // The purchase did not happen: the points go back.
         prices::award(m_engine, uin, item.price);
-        m_engine.addError(engine::errorKind::command, QStringLiteral("Не удалось записать владельцев магазина ") + shop);
+        m_engine.addError(engine::errorKind::command,
+                          QStringLiteral("Не удалось записать владельцев магазина ") + shop);
         return QStringLiteral("Не удалось купить товар.");
     }
     m_engine.users().setStep(uin, engine::StepMachine::nil());
-    return QStringLiteral("Вы купили \"") + item.name + QStringLiteral("\" за ") + QString::number(item.price)
-           + QStringLiteral(" поинтов");
+    return QStringLiteral("Вы купили \"") + item.name + QStringLiteral("\" за ") + QString::number(item.price) +
+           QStringLiteral(" поинтов");
 }
 
 QString ShopService::showMyItems(quint32 uin)
@@ -196,8 +202,8 @@ QString ShopService::showMyItems(quint32 uin)
             if (const std::optional<QString> item = ownedItem(owners->at(i), uin)) {
                 // The shop's number is written with as many digits as the code is read with.
                 lines << QStringLiteral(" * ") + m_shops.at(s).name
-                      << u'[' + QStringLiteral("%1").arg(s + 1, width, 10, QLatin1Char('0')) + QString::number(i + 1)
-                             + QStringLiteral("] ") + *item;
+                      << u'[' + QStringLiteral("%1").arg(s + 1, width, 10, QLatin1Char('0')) + QString::number(i + 1) +
+                             QStringLiteral("] ") + *item;
                 found = true;
                 break;
             }
@@ -268,8 +274,8 @@ QString ShopService::rename(quint32 by, int userId, const QString &nick)
     const QString oldName = users.formatUserName(target);
     if (!users.update(target, {{Users::Nick, nick}}))
         return failedUseText();
-    m_engine.addEventLog(users.formatUserName(by) + QStringLiteral(" изменил имя пользователю ") + oldName + QStringLiteral(" на ")
-                         + nick);
+    m_engine.addEventLog(users.formatUserName(by) + QStringLiteral(" изменил имя пользователю ") + oldName +
+                         QStringLiteral(" на ") + nick);
     m_engine.onlineList().touch();
     return QStringLiteral("Имя пользователя ") + oldName + QStringLiteral(" изменено на \"") + nick + u'"';
 }
@@ -327,9 +333,10 @@ QString ShopService::useShopItem(quint32 uin, const QString &argument, const QSt
         const qint64 n = item.action.section(u'=', 1).trimmed().toLongLong(&ok);
         // Only the two fields the item editor offers: the action is never a column name at large.
         const store::Column *column = field == u"rate" ? &Users::Rate : field == u"level" ? &Users::level : nullptr;
-        if (!ok || !column
-            || !m_engine.rows(store::TableId::Users)
-                    .addWithin({Users::UIN, qlonglong(uin)}, *column, n, std::numeric_limits<qint64>::min(), prices::kMaxPoints))
+        if (!ok || !column ||
+            !m_engine.rows(store::TableId::Users)
+                 .addWithin({Users::UIN, qlonglong(uin)}, *column, n, std::numeric_limits<qint64>::min(),
+                            prices::kMaxPoints))
             return failedUseText();
         return QStringLiteral("Вы купили \"") + item.name + u'"';
     }

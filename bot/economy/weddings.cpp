@@ -39,13 +39,11 @@ Pair parsePair(const QString &parameter)
 
 } // namespace
 
-WeddingService::WeddingService(engine::Engine &engine, commands::CommandService *commands)
-    : m_engine(engine)
+WeddingService::WeddingService(engine::Engine &engine, commands::CommandService *commands) : m_engine(engine)
 {
-    engine::StepMachine::addHandler(engine, engine::StepOwner::Weddings, QStringLiteral("weddings"),
-                                    [this](quint32 uin, const QString &step, const QString &text) {
-                                        return this->step(uin, step, text);
-                                    });
+    engine::StepMachine::addHandler(
+        engine, engine::StepOwner::Weddings, QStringLiteral("weddings"),
+        [this](quint32 uin, const QString &step, const QString &text) { return this->step(uin, step, text); });
     if (!commands)
         return;
     // Their refusals come in an order of their own: the switch first, then the right.
@@ -53,7 +51,8 @@ WeddingService::WeddingService(engine::Engine &engine, commands::CommandService 
         commands::CommandRegistration r;
         r.checkRight = false;
         r.handler = [this, command](engine::Engine &e, const commands::CommandRequest &q) {
-            const QString reply = command == commands::Command::WeddUsers ? wedd(q.uin, q.parameter) : unwedd(q.uin, q.parameter);
+            const QString reply =
+                command == commands::Command::WeddUsers ? wedd(q.uin, q.parameter) : unwedd(q.uin, q.parameter);
             if (!reply.isEmpty())
                 e.sendToUser(q.uin, reply);
         };
@@ -84,7 +83,8 @@ QString WeddingService::wedd(quint32 uin, const QString &parameter)
     const store::Row sender = users.row(uin, {Users::canWedding, Users::points});
     if (!sender || !sender.boolean(Users::canWedding))
         return kNoRights;
-    const QString notEnough = QStringLiteral("У Вас недостаточно поинтов. Необходимо: ") + QString::number(m_options.price) + u'.';
+    const QString notEnough =
+        QStringLiteral("У Вас недостаточно поинтов. Необходимо: ") + QString::number(m_options.price) + u'.';
     if (sender.integer(Users::points) < m_options.price)
         return notEnough;
     if (parameter.trimmed().isEmpty())
@@ -101,17 +101,19 @@ QString WeddingService::wedd(quint32 uin, const QString &parameter)
     const store::Row b = users.row(bride, {Users::Maritalstatus, Users::Sex});
     const store::Row g = users.row(groom, {Users::Maritalstatus, Users::Sex});
     if (b.integer(Users::Maritalstatus) == 1)
-        return QStringLiteral("Пользователь ") + users.nickAndIdOf(bride) + QStringLiteral(" замужем. Свадьба невозможна.");
+        return QStringLiteral("Пользователь ") + users.nickAndIdOf(bride) +
+               QStringLiteral(" замужем. Свадьба невозможна.");
     if (g.integer(Users::Maritalstatus) == 1)
-        return QStringLiteral("Пользователь ") + users.nickAndIdOf(groom) + QStringLiteral(" женат. Свадьба невозможна.");
+        return QStringLiteral("Пользователь ") + users.nickAndIdOf(groom) +
+               QStringLiteral(" женат. Свадьба невозможна.");
     if (b.text(Users::Sex) != kFemale || g.text(Users::Sex) != kMale)
         return QStringLiteral("Свадьба должна быть разнополой. Сначала укажите ID невесты, затем ID жениха.");
     if (!prices::charge(m_engine, uin, m_options.price))
         return notEnough;
     if (m_options.askConsent) {
-        m_engine.sendToUser(bride, filled(m_options.brideQuestion, bride, groom) + QStringLiteral("\n\n")
-                                       + QStringLiteral("Для согласия введите !согласна") + u'\n'
-                                       + QStringLiteral("Для отказа введите !несогласна"));
+        m_engine.sendToUser(bride, filled(m_options.brideQuestion, bride, groom) + QStringLiteral("\n\n") +
+                                       QStringLiteral("Для согласия введите !согласна") + u'\n' +
+                                       QStringLiteral("Для отказа введите !несогласна"));
         users.setStep(bride, kWedd + QString::number(groom));
         return QStringLiteral("Церемония бракосочетания начата. Ждем ответа от сторон.");
     }
@@ -146,9 +148,9 @@ bool WeddingService::step(quint32 uin, const QString &step, const QString &text)
     if (sex == kFemale) {
         const quint32 bride = uin, groom = partner;
         if (answer == u"!согласна") {
-            m_engine.sendToUser(groom, filled(m_options.groomQuestion, bride, groom) + QStringLiteral("\n\n")
-                                           + QStringLiteral("Для согласия введите !согласен") + u'\n'
-                                           + QStringLiteral("Для отказа введите !несогласен"));
+            m_engine.sendToUser(groom, filled(m_options.groomQuestion, bride, groom) + QStringLiteral("\n\n") +
+                                           QStringLiteral("Для согласия введите !согласен") + u'\n' +
+                                           QStringLiteral("Для отказа введите !несогласен"));
             users.setStep(groom, kWedd + QString::number(bride));
         } else if (answer == u"!несогласна") {
             refuse(bride, groom, users.nickAndIdOf(bride) + QStringLiteral(" не согласна быть вашей женой."));
@@ -163,10 +165,14 @@ bool WeddingService::step(quint32 uin, const QString &step, const QString &text)
                 users.setStep(groom, engine::StepMachine::nil());
                 return true;
             }
-            users.update(groom, {{Users::Maritalstatus, 1}, {Users::spouse, qlonglong(bride)}, {Users::step, engine::StepMachine::nil()}});
+            users.update(groom, {{Users::Maritalstatus, 1},
+                                 {Users::spouse, qlonglong(bride)},
+                                 {Users::step, engine::StepMachine::nil()}});
             if (m_options.chargeGroom)
                 prices::charge(m_engine, groom, m_options.groomAmount);
-            users.update(bride, {{Users::Maritalstatus, 1}, {Users::spouse, qlonglong(groom)}, {Users::step, engine::StepMachine::nil()}});
+            users.update(bride, {{Users::Maritalstatus, 1},
+                                 {Users::spouse, qlonglong(groom)},
+                                 {Users::step, engine::StepMachine::nil()}});
             announce(filled(m_options.announcement, bride, groom));
         } else if (answer == u"!несогласен") {
             refuse(groom, bride, users.nickAndIdOf(groom) + QStringLiteral(" не согласен быть вашим мужем."));

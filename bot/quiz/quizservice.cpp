@@ -66,9 +66,7 @@ std::optional<Question> parseQuestionLine(const QString &line, int fixedPoints, 
     return q;
 }
 
-QuizService::QuizService(engine::Engine &engine, rooms::RoomService *rooms)
-    : m_engine(engine)
-    , m_rooms(rooms)
+QuizService::QuizService(engine::Engine &engine, rooms::RoomService *rooms) : m_engine(engine), m_rooms(rooms)
 {
     engine.addStageHandler(engine::Stage::QuizRoom, 0, QStringLiteral("quiz"), [this](engine::Message &m) {
         checkAnswer(m.uin, m.text);
@@ -114,7 +112,7 @@ void QuizService::readSettings(const store::SettingsIni &s)
     o.useCase = s.boolValue(ini::Quiz::UseCase);
     o.form = s.boolValue(ini::Quiz::ShowCountWords) ? QuestionForm::LetterCount
              : s.boolValue(ini::Quiz::ShowHints)    ? QuestionForm::Hints
-                                                     : QuestionForm::Alone;
+                                                    : QuestionForm::Alone;
     o.notifyUsers = s.boolValue(ini::Quiz::NotifyUsers);
     o.addPoints = s.boolValue(ini::Quiz::AddPoints);
     o.points = s.intValue(ini::Quiz::Points);
@@ -212,26 +210,33 @@ void QuizService::restartTimers()
         return;
     engine::Clock &clock = m_engine.clock();
     if (m_options.timeOutSeconds > 0)
-        m_questionTimer = clock.schedule(qint64(m_options.timeOutSeconds) * 1000, [this] {
-            if (m_options.active)
-                askNext();
-        }, true);
+        m_questionTimer = clock.schedule(
+            qint64(m_options.timeOutSeconds) * 1000,
+            [this] {
+                if (m_options.active)
+                    askNext();
+            },
+            true);
     if (m_options.form == QuestionForm::Hints)
-        m_hintTimer = clock.schedule(qint64(std::max(1, m_options.hintSeconds)) * 1000, [this] { hintTick(); }, true);
+        m_hintTimer = clock.schedule(
+            qint64(std::max(1, m_options.hintSeconds)) * 1000, [this] { hintTick(); }, true);
 }
 
 // --- Asking -----------------------------------------------------------------------------------
 
 QString QuizService::pointsSuffix() const
 {
-    return m_options.showPoints && m_options.addPoints ? QStringLiteral("\nПоинты: ") + QString::number(m_current.points) : QString();
+    return m_options.showPoints && m_options.addPoints
+               ? QStringLiteral("\nПоинты: ") + QString::number(m_current.points)
+               : QString();
 }
 
 void QuizService::sendToQuizRooms(const QString &text)
 {
     if (!m_rooms)
         return;
-    const QVariantList rooms = m_engine.rows(store::TableId::Rooms).list(store::Rooms::ID, store::Condition::equals(store::Rooms::roomType, 2));
+    const QVariantList rooms = m_engine.rows(store::TableId::Rooms)
+                                   .list(store::Rooms::ID, store::Condition::equals(store::Rooms::roomType, 2));
     for (const QVariant &room : rooms) {
         for (quint32 uin : m_rooms->roomMembers(room.toInt()))
             m_engine.delivery().sendChatLine(uin, text, m_engine.poolClient(uin));
@@ -259,10 +264,18 @@ Question QuizService::makeExample()
         while (m_options.operation == Operation::Divide && h == 0)
             h = range > 1 ? qint64(rng->bounded(quint64(range))) : 1;
         switch (m_options.operation) {
-        case Operation::Add: value += h; break;
-        case Operation::Subtract: value -= h; break;
-        case Operation::Multiply: value *= h; break;
-        case Operation::Divide: value = qRound64(double(value) / double(h)); break;
+        case Operation::Add:
+            value += h;
+            break;
+        case Operation::Subtract:
+            value -= h;
+            break;
+        case Operation::Multiply:
+            value *= h;
+            break;
+        case Operation::Divide:
+            value = qRound64(double(value) / double(h));
+            break;
         }
         text += QLatin1String(signs[int(m_options.operation)]) + QString::number(h);
     }
@@ -282,7 +295,8 @@ void QuizService::askQuestion(int line)
         restartTimers();
         m_current = makeExample();
         const QString form = m_options.form == QuestionForm::LetterCount
-                                 ? m_current.text + QStringLiteral(" (") + QString::number(m_current.answer.size()) + QStringLiteral(" букв)")
+                                 ? m_current.text + QStringLiteral(" (") + QString::number(m_current.answer.size()) +
+                                       QStringLiteral(" букв)")
                                  : m_current.text;
         emit questionChanged();
         sendToQuizRooms(form + pointsSuffix());
@@ -325,7 +339,8 @@ void QuizService::askQuestion(int line)
                 m_current.mask[0] = m_current.answer.at(0);
             text += QStringLiteral(" (") + m_current.mask + u')';
             break;
-        case QuestionForm::Alone: break;
+        case QuestionForm::Alone:
+            break;
         }
         emit questionChanged();
         sendToQuizRooms(text + pointsSuffix());
@@ -366,7 +381,8 @@ QString QuizService::entryText() const
     if (!m_options.active || m_current.text.isEmpty())
         return {};
     if (m_options.form == QuestionForm::LetterCount)
-        return m_current.text + QStringLiteral(" (") + QString::number(m_current.answer.size()) + QStringLiteral(" букв)");
+        return m_current.text + QStringLiteral(" (") + QString::number(m_current.answer.size()) +
+               QStringLiteral(" букв)");
     return m_current.text;
 }
 
@@ -396,7 +412,8 @@ void QuizService::checkAnswer(quint32 uin, const QString &text)
             m_engine.sendToUser(uin, kYouGet + QString::number(award) + kPoints);
             for (quint32 other : members) {
                 if (other != uin)
-                    m_engine.delivery().sendChatLine(other, kRight + QString::number(award) + kGoTo + name, m_engine.poolClient(other));
+                    m_engine.delivery().sendChatLine(other, kRight + QString::number(award) + kGoTo + name,
+                                                     m_engine.poolClient(other));
             }
         } else {
             m_engine.sendToUser(uin, kGiven + QString::number(award) + kPoints);

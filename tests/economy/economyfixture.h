@@ -14,7 +14,6 @@ using mervok::economy::ShopItem;
 using mervok::store::Users;
 namespace shopfiles = mervok::economy::shopfiles;
 
-
 inline constexpr quint32 kVasya = 700001, kMasha = 700002, kPetya = 700003;
 
 // Commands of the chat need their users in a room: everybody is in room 1 unless told otherwise.
@@ -28,7 +27,10 @@ struct EconomyFixture : RoomsFixture
     mervok::economy::PaidServices &services() { return *features.economy.services; }
     mervok::economy::ShopService &shops() { return *features.economy.shops; }
     qlonglong points(quint32 uin) { return users().value({Users::UIN, qlonglong(uin)}, Users::points).toLongLong(); }
-    qlonglong number(quint32 uin, const mervok::store::Column &c) { return users().value({Users::UIN, qlonglong(uin)}, c).toLongLong(); }
+    qlonglong number(quint32 uin, const mervok::store::Column &c)
+    {
+        return users().value({Users::UIN, qlonglong(uin)}, c).toLongLong();
+    }
     QString last(quint32 uin)
     {
         const QStringList texts = to(sent, uin);
@@ -54,4 +56,3 @@ struct EconomyFixture : RoomsFixture
         return i;
     }
 };
-

@@ -9,7 +9,6 @@
 
 namespace prices = mervok::prices;
 
-
 class TestEconomy : public QObject
 {
     Q_OBJECT
@@ -78,8 +77,9 @@ void TestEconomy::buyingAService()
     const qint64 price = f.services().priceOf(number - 1);
     f.say(kVasya, "!магазин");
     f.say(kVasya, QString::number(number));
-    QCOMPARE(f.last(kVasya), "Вы действительно хотите приобрести услугу \"" + f.services().entries().at(number - 1).description
-                                 + "\" за " + QString::number(price) + " поинтов?\n\n[Да] / [Нет]");
+    QCOMPARE(f.last(kVasya), "Вы действительно хотите приобрести услугу \"" +
+                                 f.services().entries().at(number - 1).description + "\" за " + QString::number(price) +
+                                 " поинтов?\n\n[Да] / [Нет]");
     f.say(kVasya, "может");
     QCOMPARE(f.last(kVasya), QString("Необходимо отправить \"да\" или \"нет\"."));
     f.say(kVasya, "ДА");
@@ -90,16 +90,26 @@ void TestEconomy::buyingAService()
         QCOMPARE(f.stepOf(kVasya), "browseservice" + QString::number(number - 1));
         return;
     }
-    QVERIFY2(f.last(kVasya).startsWith("Услуга \"" + f.services().entries().at(number - 1).description + "\" приобретена.\n\n"),
+    QVERIFY2(f.last(kVasya).startsWith("Услуга \"" + f.services().entries().at(number - 1).description +
+                                       "\" приобретена.\n\n"),
              qPrintable(f.last(kVasya)));
     QCOMPARE(f.points(kVasya), qlonglong(points - price));
     QCOMPARE(f.stepOf(kVasya), QString("viewservices"));
     switch (number) {
-    case 1: QCOMPARE(f.number(kVasya, Users::level), 2); break;
-    case 2: QCOMPARE(f.number(kVasya, Users::Rate), 60); break;
-    case 3: QCOMPARE(f.number(kVasya, Users::asvip), 1); break;
-    case 7: QCOMPARE(f.number(kVasya, Users::canHideMode), 1); break;
-    default: break;
+    case 1:
+        QCOMPARE(f.number(kVasya, Users::level), 2);
+        break;
+    case 2:
+        QCOMPARE(f.number(kVasya, Users::Rate), 60);
+        break;
+    case 3:
+        QCOMPARE(f.number(kVasya, Users::asvip), 1);
+        break;
+    case 7:
+        QCOMPARE(f.number(kVasya, Users::canHideMode), 1);
+        break;
+    default:
+        break;
     }
 }
 
@@ -137,12 +147,16 @@ void TestEconomy::shopPurchaseAndSecondPurchase()
 {
     EconomyFixture f;
     f.addUser(kVasya, 1, "Вася", 1, {{Users::points, 250}});
-    f.addShop("Лавка", "!лавка", {f.item("Меч", 100), f.item("Щит", 80, "SIMPLE", 1, "Rate=1", false), f.item("Лук", 60)});
+    f.addShop("Лавка", "!лавка",
+              {f.item("Меч", 100), f.item("Щит", 80, "SIMPLE", 1, "Rate=1", false), f.item("Лук", 60)});
     f.say(kVasya, "!списокмагазинов");
-    QCOMPARE(f.last(kVasya), QString("0. Выйти из магазина\n1. Лавка\nОтправьте номер магазина, который хотите посетить"));
+    QCOMPARE(f.last(kVasya),
+             QString("0. Выйти из магазина\n1. Лавка\nОтправьте номер магазина, который хотите посетить"));
     f.say(kVasya, "1");
-    QCOMPARE(f.last(kVasya), QString("Название товара: Цена (в поинтах)\n1. Меч: 100\n3. Лук: 60\nДля покупки товара, укажите его номер\n"
-                                     "Для выхода из магазина, отправьте \"0\", для возврата к списку магазинов, отправьте \"назад\""));
+    QCOMPARE(
+        f.last(kVasya),
+        QString("Название товара: Цена (в поинтах)\n1. Меч: 100\n3. Лук: 60\nДля покупки товара, укажите его номер\n"
+                "Для выхода из магазина, отправьте \"0\", для возврата к списку магазинов, отправьте \"назад\""));
     QCOMPARE(f.stepOf(kVasya), QString("shopitems0"));
     f.say(kVasya, "2");
     QCOMPARE(f.last(kVasya), QString("Товар недоступен для продажи"));
@@ -219,16 +233,46 @@ void TestEconomy::itemUse_data()
     QTest::addColumn<QString>("argument");
     QTest::addColumn<QString>("reply");
     QTest::addColumn<int>("countAfter");
-    QTest::newRow("kick") << "KICK" << "Rate=1" << " 2" << "Вы кикнули пользователя Маша [2]" << 2;
-    QTest::newRow("kick, not an ID") << "KICK" << "Rate=1" << " Маша" << "Укажите правильно ID" << 3;
-    QTest::newRow("kick, nobody") << "KICK" << "Rate=1" << " 77" << "Не удалось использовать предмет." << 3;
-    QTest::newRow("rename") << "RENAME" << "Rate=1" << " 2 Мария" << "Имя пользователя Маша [2] изменено на \"Мария\"" << 2;
-    QTest::newRow("rename, no nick") << "RENAME" << "Rate=1" << " 2" << "Укажите ID пользователя, а затем новый ник" << 3;
-    QTest::newRow("rename, not an ID") << "RENAME" << "Rate=1" << " x Мария" << "Укажите правильно ID" << 3;
-    QTest::newRow("raise rating") << "CHANGEPROFILE" << "Rate=7" << "" << "Вы купили \"Вещь\"" << 3;
-    QTest::newRow("raise level") << "CHANGEPROFILE" << "Level=2" << "" << "Вы купили \"Вещь\"" << 3;
-    QTest::newRow("simple") << "SIMPLE" << "Rate=1" << " 2" << "" << 3;
-    QTest::newRow("ban does nothing") << "BAN" << "Rate=1" << " 2" << "" << 3;
+    QTest::newRow("kick") << "KICK"
+                          << "Rate=1"
+                          << " 2"
+                          << "Вы кикнули пользователя Маша [2]" << 2;
+    QTest::newRow("kick, not an ID") << "KICK"
+                                     << "Rate=1"
+                                     << " Маша"
+                                     << "Укажите правильно ID" << 3;
+    QTest::newRow("kick, nobody") << "KICK"
+                                  << "Rate=1"
+                                  << " 77"
+                                  << "Не удалось использовать предмет." << 3;
+    QTest::newRow("rename") << "RENAME"
+                            << "Rate=1"
+                            << " 2 Мария"
+                            << "Имя пользователя Маша [2] изменено на \"Мария\"" << 2;
+    QTest::newRow("rename, no nick") << "RENAME"
+                                     << "Rate=1"
+                                     << " 2"
+                                     << "Укажите ID пользователя, а затем новый ник" << 3;
+    QTest::newRow("rename, not an ID") << "RENAME"
+                                       << "Rate=1"
+                                       << " x Мария"
+                                       << "Укажите правильно ID" << 3;
+    QTest::newRow("raise rating") << "CHANGEPROFILE"
+                                  << "Rate=7"
+                                  << ""
+                                  << "Вы купили \"Вещь\"" << 3;
+    QTest::newRow("raise level") << "CHANGEPROFILE"
+                                 << "Level=2"
+                                 << ""
+                                 << "Вы купили \"Вещь\"" << 3;
+    QTest::newRow("simple") << "SIMPLE"
+                            << "Rate=1"
+                            << " 2"
+                            << "" << 3;
+    QTest::newRow("ban does nothing") << "BAN"
+                                      << "Rate=1"
+                                      << " 2"
+                                      << "" << 3;
 }
 
 void TestEconomy::itemUse()
@@ -297,9 +341,11 @@ void TestEconomy::itemCodesWithManyShops()
     EconomyFixture f;
     f.addUser(kVasya, 1, "Вася", 1, {{Users::points, 100}, {Users::Rate, 0}});
     for (int i = 1; i <= 12; ++i)
-        f.addShop("Лавка" + QString::number(i), "!лавка" + QString::number(i) + "x", {f.item("Зелье", 1, "CHANGEPROFILE", 5, "Rate=3")});
+        f.addShop("Лавка" + QString::number(i), "!лавка" + QString::number(i) + "x",
+                  {f.item("Зелье", 1, "CHANGEPROFILE", 5, "Rate=3")});
     // The third shop's owners file holds Vasya on its fifth line.
-    QVERIFY(shopfiles::writeOwners(f.engine->dataDir(), "Лавка3", {"1=Зелье", "2=Зелье", "3=Зелье", "4=Зелье", "700001=Зелье"}));
+    QVERIFY(shopfiles::writeOwners(f.engine->dataDir(), "Лавка3",
+                                   {"1=Зелье", "2=Зелье", "3=Зелье", "4=Зелье", "700001=Зелье"}));
     f.say(kVasya, "!покупки");
     QCOMPARE(f.last(kVasya), QString("Список ваших предметов:\n * Лавка3\n[035] Зелье\n[0] Выйти"));
     f.say(kVasya, "035");
@@ -394,8 +440,8 @@ void TestEconomy::randomisedBalancesStayAccounted()
         case 2: { // a transfer between two users
             const quint32 to = 710000 + rng.bounded(kUsers);
             const qint64 amount = rng.bounded(1, 80);
-            if (f.users().moveBetween({Users::UIN, qlonglong(uin)}, {Users::UIN, qlonglong(to)}, Users::points, amount, 0,
-                                      prices::kMaxPoints)) {
+            if (f.users().moveBetween({Users::UIN, qlonglong(uin)}, {Users::UIN, qlonglong(to)}, Users::points, amount,
+                                      0, prices::kMaxPoints)) {
                 QVERIFY(expected[uin] >= amount);
                 expected[uin] -= amount;
                 expected[to] += amount;

@@ -38,20 +38,37 @@ struct EconomyFolder
             const char *nick;
             const char *sex;
             int points;
-        } users[] = {{kVasya, 1, "Вася", "Мужской", 1200}, {kMasha, 2, "Маша", "Женский", 40}, {kPetya, 3, "Петя", "Мужской", 300}};
+        } users[] = {{kVasya, 1, "Вася", "Мужской", 1200},
+                     {kMasha, 2, "Маша", "Женский", 40},
+                     {kPetya, 3, "Петя", "Мужской", 300}};
         for (const auto &u : users) {
-            mervok::store::Values v = {{Users::ID, u.id}, {Users::UIN, qlonglong(u.uin)}, {Users::Nick, QString::fromUtf8(u.nick)},
-                                       {Users::Room, -1}, {Users::Group, QStringLiteral("Пользователи")}, {Users::step, "nil"},
-                                       {Users::lastmsg, "-"}, {Users::MsgCount, 0}, {Users::Ban, false}, {Users::Mute, false},
-                                       {Users::Sex, QString::fromUtf8(u.sex)}, {Users::level, 1}, {Users::Rate, 0},
-                                       {Users::points, u.points}, {Users::HideMode, false}, {Users::OnlineTime, 0},
-                                       {Users::Maritalstatus, 2}, {Users::spouse, 0}, {Users::canWedding, u.id == 1},
-                                       {Users::BDate, QDate(1900, 1, 1)}, {Users::BanReason, QStringLiteral("Не указана")}};
+            mervok::store::Values v = {{Users::ID, u.id},
+                                       {Users::UIN, qlonglong(u.uin)},
+                                       {Users::Nick, QString::fromUtf8(u.nick)},
+                                       {Users::Room, -1},
+                                       {Users::Group, QStringLiteral("Пользователи")},
+                                       {Users::step, "nil"},
+                                       {Users::lastmsg, "-"},
+                                       {Users::MsgCount, 0},
+                                       {Users::Ban, false},
+                                       {Users::Mute, false},
+                                       {Users::Sex, QString::fromUtf8(u.sex)},
+                                       {Users::level, 1},
+                                       {Users::Rate, 0},
+                                       {Users::points, u.points},
+                                       {Users::HideMode, false},
+                                       {Users::OnlineTime, 0},
+                                       {Users::Maritalstatus, 2},
+                                       {Users::spouse, 0},
+                                       {Users::canWedding, u.id == 1},
+                                       {Users::BDate, QDate(1900, 1, 1)},
+                                       {Users::BanReason, QStringLiteral("Не указана")}};
             for (const mervok::store::Values &more : extra) {
                 if (more.isEmpty() || more.at(0).second.toUInt() != u.uin)
                     continue;
                 for (qsizetype i = 1; i < more.size(); ++i) {
-                    auto it = std::find_if(v.begin(), v.end(), [&](const auto &p) { return p.first.name() == more.at(i).first.name(); });
+                    auto it = std::find_if(v.begin(), v.end(),
+                                           [&](const auto &p) { return p.first.name() == more.at(i).first.name(); });
                     if (it != v.end())
                         it->second = more.at(i).second;
                 }
@@ -61,10 +78,20 @@ struct EconomyFolder
         // The new database has room 1 ("Общая"); room 2 is the quiz.
         for (int id : {2}) {
             engine.rows(mervok::store::TableId::Rooms)
-                .append({{Rooms::ID, id}, {Rooms::roomName, id == 1 ? "Общая" : "Викторина"}, {Rooms::roomDiscreption, "-"},
-                         {Rooms::maxpeoples, 0}, {Rooms::access, 0}, {Rooms::asvip, false}, {Rooms::enabled, true},
-                         {Rooms::roompassword, "0"}, {Rooms::messages, "-"}, {Rooms::icon, 0}, {Rooms::StartMsg, "-"},
-                         {Rooms::roomType, id == 1 ? 0 : 2}, {Rooms::feedbackUIN, 0}, {Rooms::feedbackSaveHistory, false}});
+                .append({{Rooms::ID, id},
+                         {Rooms::roomName, id == 1 ? "Общая" : "Викторина"},
+                         {Rooms::roomDiscreption, "-"},
+                         {Rooms::maxpeoples, 0},
+                         {Rooms::access, 0},
+                         {Rooms::asvip, false},
+                         {Rooms::enabled, true},
+                         {Rooms::roompassword, "0"},
+                         {Rooms::messages, "-"},
+                         {Rooms::icon, 0},
+                         {Rooms::StartMsg, "-"},
+                         {Rooms::roomType, id == 1 ? 0 : 2},
+                         {Rooms::feedbackUIN, 0},
+                         {Rooms::feedbackSaveHistory, false}});
         }
         engine.shutdown();
     }
@@ -93,7 +120,8 @@ struct EconomyFolder
         QString why;
         if (!engine.start(&why))
             qFatal("%s", qPrintable(why));
-        const qlonglong v = engine.rows(mervok::store::TableId::Users).value({Users::UIN, qlonglong(uin)}, column).toLongLong();
+        const qlonglong v =
+            engine.rows(mervok::store::TableId::Users).value({Users::UIN, qlonglong(uin)}, column).toLongLong();
         engine.shutdown();
         return v;
     }
@@ -106,7 +134,8 @@ QString line(quint32 uin, const QString &text)
 
 QStringList run(EconomyFolder &folder, const QStringList &input)
 {
-    const mervok::tests::TestChatRun r = mervok::tests::runTestChat(folder.dir.path(), (input.join('\n') + '\n').toUtf8());
+    const mervok::tests::TestChatRun r =
+        mervok::tests::runTestChat(folder.dir.path(), (input.join('\n') + '\n').toUtf8());
     if (r.exitCode != 0)
         qWarning("%s", qPrintable(r.err));
     QStringList out = r.out;
@@ -131,12 +160,21 @@ void TestEconomyChat::paidServices()
 {
     EconomyFolder folder;
     const QStringList out = run(folder, {
-        line(kVasya, "!вход"), line(kVasya, "1"), line(kMasha, "!вход"), line(kMasha, "1"),
-        line(kVasya, "!магазин"), line(kVasya, "3"), line(kVasya, "да"), line(kVasya, "0"),
-        line(kMasha, "!магазин"), line(kMasha, "3"), line(kMasha, "да"),
-    });
+                                            line(kVasya, "!вход"),
+                                            line(kVasya, "1"),
+                                            line(kMasha, "!вход"),
+                                            line(kMasha, "1"),
+                                            line(kVasya, "!магазин"),
+                                            line(kVasya, "3"),
+                                            line(kVasya, "да"),
+                                            line(kVasya, "0"),
+                                            line(kMasha, "!магазин"),
+                                            line(kMasha, "3"),
+                                            line(kMasha, "да"),
+                                        });
     const QString joined = out.join('\n');
-    QVERIFY2(out.contains(line(kVasya, "Вы действительно хотите приобрести услугу \"Приобретение VIP статуса\" за 200 поинтов?\\n\\n[Да] / [Нет]")),
+    QVERIFY2(out.contains(line(kVasya, "Вы действительно хотите приобрести услугу \"Приобретение VIP статуса\" за 200 "
+                                       "поинтов?\\n\\n[Да] / [Нет]")),
              qPrintable(joined));
     QVERIFY(joined.contains(line(kVasya, "Услуга \"Приобретение VIP статуса\" приобретена.\\n\\n")));
     QVERIFY(out.contains(line(kMasha, "Недостаточно поинтов")));
@@ -152,11 +190,18 @@ void TestEconomyChat::shopPurchaseAndItemUse()
     folder.write("Resources/Shops.txt", {"Оружейная=1|!оружейная"});
     folder.write("Services/Shops/Оружейная.txt", {"Пинок=1|100|1|KICK|Rate=1", "Меч=1|50|1|SIMPLE|Rate=1"});
     const QStringList out = run(folder, {
-        line(kVasya, "!вход"), line(kVasya, "1"), line(kMasha, "!вход"), line(kMasha, "1"),
-        line(kVasya, "!оружейная"), line(kVasya, "1"),
-        line(kVasya, "!оружейная"), line(kVasya, "2"), line(kVasya, "0"),
-        line(kVasya, "!покупки"), line(kVasya, "11 2"),
-    });
+                                            line(kVasya, "!вход"),
+                                            line(kVasya, "1"),
+                                            line(kMasha, "!вход"),
+                                            line(kMasha, "1"),
+                                            line(kVasya, "!оружейная"),
+                                            line(kVasya, "1"),
+                                            line(kVasya, "!оружейная"),
+                                            line(kVasya, "2"),
+                                            line(kVasya, "0"),
+                                            line(kVasya, "!покупки"),
+                                            line(kVasya, "11 2"),
+                                        });
     const QString joined = out.join('\n');
     QVERIFY2(out.contains(line(kVasya, "Вы купили \"Пинок\" за 100 поинтов")), qPrintable(joined));
     QVERIFY(out.contains(line(kVasya, "У вас уже есть предмет \"Пинок\" из этого магазина.")));
@@ -164,8 +209,10 @@ void TestEconomyChat::shopPurchaseAndItemUse()
     QVERIFY(out.contains(line(kVasya, "Вы кикнули пользователя Маша [2]")));
     QVERIFY(out.contains(line(kMasha, "Вас кикнул модератор Вася [1]")));
     QCOMPARE(folder.value(kVasya, Users::points), 1100);
-    QCOMPARE(mervok::store::readTextLines(folder.dir.filePath("Services/Shops/Оружейная.txt")).value(0), QString("Пинок=1|100|0|KICK|Rate=1"));
-    QCOMPARE(mervok::store::readTextLines(folder.dir.filePath("Resources/Оружейная_Users.txt")), QStringList{"800001=Пинок"});
+    QCOMPARE(mervok::store::readTextLines(folder.dir.filePath("Services/Shops/Оружейная.txt")).value(0),
+             QString("Пинок=1|100|0|KICK|Rate=1"));
+    QCOMPARE(mervok::store::readTextLines(folder.dir.filePath("Resources/Оружейная_Users.txt")),
+             QStringList{"800001=Пинок"});
 }
 
 void TestEconomyChat::quizRound()
@@ -174,11 +221,16 @@ void TestEconomyChat::quizRound()
     folder.write("Resources/Quiz.txt", {"Столица Китая?//Пекин", "Столица России?//Москва", "Столица Франции?//Париж"});
     folder.setIni("Quiz", {{"Active", "1"}, {"TimeOut", "100"}, {"ShowCountWords", "0"}, {"ShowHints", "1"}});
     const QStringList out = run(folder, {
-        line(kVasya, "!вход"), line(kVasya, "2"), line(kMasha, "!вход"), line(kMasha, "2"),
-        "#advance 100", "#advance 30",
-        line(kVasya, "пекин"), line(kMasha, "Пекин"),
-        "#advance 100",
-    });
+                                            line(kVasya, "!вход"),
+                                            line(kVasya, "2"),
+                                            line(kMasha, "!вход"),
+                                            line(kMasha, "2"),
+                                            "#advance 100",
+                                            "#advance 30",
+                                            line(kVasya, "пекин"),
+                                            line(kMasha, "Пекин"),
+                                            "#advance 100",
+                                        });
     const QString joined = out.join('\n');
     QVERIFY2(out.contains(line(kMasha, "Столица Китая? (П****)\\nПоинты: 10")), qPrintable(joined));
     QVERIFY(out.contains(line(kVasya, "Пе***")));
@@ -196,12 +248,22 @@ void TestEconomyChat::weddingAndDivorce()
 {
     EconomyFolder folder;
     const QStringList out = run(folder, {
-        line(kVasya, "!вход"), line(kVasya, "1"), line(kMasha, "!вход"), line(kMasha, "1"), line(kPetya, "!вход"), line(kPetya, "1"),
-        line(kVasya, "!свадьба 2 3"), line(kMasha, "!Согласна"), line(kPetya, "ну"), line(kPetya, "!согласен"),
-    });
+                                            line(kVasya, "!вход"),
+                                            line(kVasya, "1"),
+                                            line(kMasha, "!вход"),
+                                            line(kMasha, "1"),
+                                            line(kPetya, "!вход"),
+                                            line(kPetya, "1"),
+                                            line(kVasya, "!свадьба 2 3"),
+                                            line(kMasha, "!Согласна"),
+                                            line(kPetya, "ну"),
+                                            line(kPetya, "!согласен"),
+                                        });
     const QString joined = out.join('\n');
     QVERIFY2(out.contains(line(kVasya, "Церемония бракосочетания начата. Ждем ответа от сторон.")), qPrintable(joined));
-    QVERIFY(out.contains(line(kPetya, "Согласны ли вы стать мужем Маша [2]\\n\\nДля согласия введите !согласен\\nДля отказа введите !несогласен")));
+    QVERIFY(out.contains(line(
+        kPetya,
+        "Согласны ли вы стать мужем Маша [2]\\n\\nДля согласия введите !согласен\\nДля отказа введите !несогласен")));
     QVERIFY(!joined.contains(line(kPetya, "ну")));
     for (quint32 uin : {kVasya, kMasha, kPetya})
         QVERIFY(out.contains(line(uin, "Маша [2] и Петя [3] теперь обручены. Поздравляем молодожен!")));
@@ -209,7 +271,8 @@ void TestEconomyChat::weddingAndDivorce()
     QCOMPARE(folder.value(kPetya, Users::Maritalstatus), 1);
     QCOMPARE(folder.value(kVasya, Users::points), 200);
     QCOMPARE(folder.value(kPetya, Users::points), 100);
-    const QStringList after = run(folder, {line(kVasya, "!вход"), line(kVasya, "1"), line(kVasya, "!развод 2 3"), line(kVasya, "!развод 2 3")});
+    const QStringList after = run(
+        folder, {line(kVasya, "!вход"), line(kVasya, "1"), line(kVasya, "!развод 2 3"), line(kVasya, "!развод 2 3")});
     QVERIFY(after.contains(line(kVasya, "Маша [2] и Петя [3] разведены.")));
     QCOMPARE(after.last(), line(kVasya, "Маша [2] и Петя [3] не обручены."));
     QCOMPARE(folder.value(kMasha, Users::Maritalstatus), 0);
@@ -222,12 +285,17 @@ void TestEconomyChat::birthdayOncePerYear()
     EconomyFolder folder({{{Users::UIN, qlonglong(kMasha)}, {Users::BDate, QDate(2000, 1, 1)}}});
     folder.write("Resources/Birthdays.txt", {"800002=01.01.2024"});
     const QStringList out = run(folder, {
-        line(kVasya, "!вход"), line(kMasha, "!вход"), line(kMasha, "!выход"), line(kMasha, "!вход"),
-    });
+                                            line(kVasya, "!вход"),
+                                            line(kMasha, "!вход"),
+                                            line(kMasha, "!выход"),
+                                            line(kMasha, "!вход"),
+                                        });
     QCOMPARE(out.filter("Поздравляем Вас с Днем Рождения!").size(), 1);
-    QVERIFY2(out.filter(line(kMasha, "Поздравляем Вас с Днем Рождения! И дарим Вам 100 поинтов.\\n")).size() == 1, qPrintable(out.join('\n')));
+    QVERIFY2(out.filter(line(kMasha, "Поздравляем Вас с Днем Рождения! И дарим Вам 100 поинтов.\\n")).size() == 1,
+             qPrintable(out.join('\n')));
     QCOMPARE(folder.value(kMasha, Users::points), 140);
-    QCOMPARE(mervok::store::readTextLines(folder.dir.filePath("Resources/Birthdays.txt")), QStringList{"800002=01.01.2025"});
+    QCOMPARE(mervok::store::readTextLines(folder.dir.filePath("Resources/Birthdays.txt")),
+             QStringList{"800002=01.01.2025"});
     // The next run, the same day: no second greeting.
     const QStringList again = run(folder, {line(kMasha, "!вход")});
     QVERIFY(again.filter("Поздравляем").isEmpty());

@@ -15,9 +15,12 @@
 
 #include "bot/app/wiring.h"
 #include "bot/console/economy/paidservicespage.h"
-#include "bot/console/economy/quizpages.h"
+#include "bot/console/economy/quizquestionspage.h"
+#include "bot/console/economy/quizsettingspage.h"
+#include "bot/console/economy/shopitemeditor.h"
 #include "bot/console/economy/shopspage.h"
-#include "bot/console/economy/socialpages.h"
+#include "bot/console/economy/birthdayspage.h"
+#include "bot/console/economy/weddingspage.h"
 #include "bot/economy/birthdays.h"
 #include "bot/economy/paidservices.h"
 #include "bot/economy/shopservice.h"
@@ -171,7 +174,8 @@ void TestEconomyPages::quizPagesDriveTheQuiz()
     QVERIFY(questions);
     questions->editor()->setPlainText("Столица Китая?//Пекин=5\nСтолица России?//Москва\n");
     QVERIFY(questions->save());
-    QCOMPARE(store::readTextLines(dir.filePath("Resources/Quiz.txt")), QStringList({"Столица Китая?//Пекин=5", "Столица России?//Москва"}));
+    QCOMPARE(store::readTextLines(dir.filePath("Resources/Quiz.txt")),
+             QStringList({"Столица Китая?//Пекин=5", "Столица России?//Москва"}));
     auto *settings = s.page<QuizSettingsPage>("services.quiz");
     QVERIFY(settings);
     settings->findChild<QCheckBox *>("chVikActive")->setChecked(true);

@@ -34,7 +34,11 @@ struct QuizFixture : EconomyFixture
         options = o;
     }
     mervok::quiz::QuizService &quiz() { return *features.quiz; }
-    void begin() { options.active = true; quiz().setOptions(options); }
+    void begin()
+    {
+        options.active = true;
+        quiz().setOptions(options);
+    }
     QuizOptions options;
 };
 
@@ -66,13 +70,20 @@ void TestQuiz::questionLines_data()
     QTest::addColumn<QString>("question");
     QTest::addColumn<QString>("answer");
     QTest::addColumn<int>("points");
-    QTest::newRow("with points") << "Вопрос 1?//1=1" << true << true << "Вопрос 1?" << "1" << 1;
-    QTest::newRow("capital") << "Столица Китая?//Пекин=5" << true << true << "Столица Китая?" << "Пекин" << 5;
-    QTest::newRow("fixed points") << "Столица Франции?//Париж" << true << true << "Столица Франции?" << "Париж" << 10;
-    QTest::newRow("no question") << "//Пекин" << false << true << "" << "" << 0;
-    QTest::newRow("no answer") << "Вопрос?//" << false << true << "" << "" << 0;
-    QTest::newRow("no separator") << "Вопрос без ответа" << false << true << "" << "" << 0;
-    QTest::newRow("points not a number") << "Вопрос?//ответ=много" << false << false << "" << "" << 0;
+    QTest::newRow("with points") << "Вопрос 1?//1=1" << true << true << "Вопрос 1?"
+                                 << "1" << 1;
+    QTest::newRow("capital") << "Столица Китая?//Пекин=5" << true << true << "Столица Китая?"
+                             << "Пекин" << 5;
+    QTest::newRow("fixed points") << "Столица Франции?//Париж" << true << true << "Столица Франции?"
+                                  << "Париж" << 10;
+    QTest::newRow("no question") << "//Пекин" << false << true << ""
+                                 << "" << 0;
+    QTest::newRow("no answer") << "Вопрос?//" << false << true << ""
+                               << "" << 0;
+    QTest::newRow("no separator") << "Вопрос без ответа" << false << true << ""
+                                  << "" << 0;
+    QTest::newRow("points not a number") << "Вопрос?//ответ=много" << false << false << ""
+                                         << "" << 0;
 }
 
 void TestQuiz::questionLines()
@@ -112,8 +123,10 @@ void TestQuiz::firstRightAnswerWinsOnce()
     QCOMPARE(f.to(f.take(), kVasya), QStringList{"Маша [2]:Шанхай"});
     f.say(kVasya, "  пекин ");
     const auto sent = f.take();
-    QCOMPARE(f.to(sent, kVasya), QStringList({"Пpaвильнo! Вы получаете 10 поинтов", "Столица России? (6 букв)\nПоинты: 10"}));
-    QCOMPARE(f.to(sent, kMasha), QStringList({"Вася [1]:  пекин ", kRight + "10" + kGoTo + "Вася [1]", "Столица России? (6 букв)\nПоинты: 10"}));
+    QCOMPARE(f.to(sent, kVasya),
+             QStringList({"Пpaвильнo! Вы получаете 10 поинтов", "Столица России? (6 букв)\nПоинты: 10"}));
+    QCOMPARE(f.to(sent, kMasha), QStringList({"Вася [1]:  пекин ", kRight + "10" + kGoTo + "Вася [1]",
+                                              "Столица России? (6 букв)\nПоинты: 10"}));
     // Masha's same answer comes too late: it is compared with the new question.
     f.say(kMasha, "Пекин");
     QCOMPARE(f.to(f.take(), kMasha), QStringList{});
@@ -248,9 +261,15 @@ void TestQuiz::divisionNeverByZero()
         for (int p = 0; p < parts.size(); p += 2) {
             const qint64 h = parts.at(p + 1).toLongLong();
             switch (parts.at(p).at(0).toLatin1()) {
-            case '+': value += h; break;
-            case '-': value -= h; break;
-            case '*': value *= h; break;
+            case '+':
+                value += h;
+                break;
+            case '-':
+                value -= h;
+                break;
+            case '*':
+                value *= h;
+                break;
             case '/':
                 QVERIFY2(h != 0, qPrintable(q.text));
                 value = qRound64(double(value) / double(h));

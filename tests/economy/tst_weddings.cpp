@@ -21,9 +21,15 @@ struct WeddingFixture : EconomyFixture
     {
         addUser(kPriest, 9, "Поп", 1, {{Users::canWedding, true}, {Users::points, 1500}});
         addUser(kVasya, 1, "Вася", 1, {{Users::points, 300}, {Users::Maritalstatus, 2}, {Users::spouse, 0}});
-        addUser(kMasha, 2, "Маша", 1, {{Users::points, 300}, {Users::Sex, "Женский"}, {Users::Maritalstatus, 2}, {Users::spouse, 0}});
-        addUser(kPetya, 3, "Петя", 1, {{Users::points, 300}, {Users::Maritalstatus, 1}, {Users::spouse, qlonglong(kOlga)}});
-        addUser(kOlga, 4, "Оля", 1, {{Users::points, 300}, {Users::Sex, "Женский"}, {Users::Maritalstatus, 1}, {Users::spouse, qlonglong(kPetya)}});
+        addUser(kMasha, 2, "Маша", 1,
+                {{Users::points, 300}, {Users::Sex, "Женский"}, {Users::Maritalstatus, 2}, {Users::spouse, 0}});
+        addUser(kPetya, 3, "Петя", 1,
+                {{Users::points, 300}, {Users::Maritalstatus, 1}, {Users::spouse, qlonglong(kOlga)}});
+        addUser(kOlga, 4, "Оля", 1,
+                {{Users::points, 300},
+                 {Users::Sex, "Женский"},
+                 {Users::Maritalstatus, 1},
+                 {Users::spouse, qlonglong(kPetya)}});
     }
     mervok::economy::WeddingService &weddings() { return *features.economy.weddings; }
 };
@@ -67,13 +73,20 @@ void TestWeddings::weddingRefusals_data()
     QTest::addColumn<quint32>("sender");
     QTest::addColumn<QString>("parameter");
     QTest::addColumn<QString>("reply");
-    QTest::newRow("no right") << quint32(kVasya) << "2 1" << "У Вас нет прав для выполнения этого действия";
-    QTest::newRow("no ids") << quint32(kPriest) << "" << "Не указан ID невесты и ID жениха";
-    QTest::newRow("no bride") << quint32(kPriest) << "Маша 1" << "Не указан ID невесты";
-    QTest::newRow("no groom") << quint32(kPriest) << "2" << "Не указан ID жениха";
-    QTest::newRow("nobody") << quint32(kPriest) << "2 77" << "Пользователь не найден.";
-    QTest::newRow("bride married") << quint32(kPriest) << "4 1" << "Пользователь Оля [4] замужем. Свадьба невозможна.";
-    QTest::newRow("groom married") << quint32(kPriest) << "2 3" << "Пользователь Петя [3] женат. Свадьба невозможна.";
+    QTest::newRow("no right") << quint32(kVasya) << "2 1"
+                              << "У Вас нет прав для выполнения этого действия";
+    QTest::newRow("no ids") << quint32(kPriest) << ""
+                            << "Не указан ID невесты и ID жениха";
+    QTest::newRow("no bride") << quint32(kPriest) << "Маша 1"
+                              << "Не указан ID невесты";
+    QTest::newRow("no groom") << quint32(kPriest) << "2"
+                              << "Не указан ID жениха";
+    QTest::newRow("nobody") << quint32(kPriest) << "2 77"
+                            << "Пользователь не найден.";
+    QTest::newRow("bride married") << quint32(kPriest) << "4 1"
+                                   << "Пользователь Оля [4] замужем. Свадьба невозможна.";
+    QTest::newRow("groom married") << quint32(kPriest) << "2 3"
+                                   << "Пользователь Петя [3] женат. Свадьба невозможна.";
     QTest::newRow("same sex") << quint32(kPriest) << "1 1"
                               << "Свадьба должна быть разнополой. Сначала укажите ID невесты, затем ID жениха.";
     QTest::newRow("groom first") << quint32(kPriest) << "1 2"
@@ -103,10 +116,16 @@ void TestWeddings::weddingWithConsent()
     f.say(kPriest, "!свадьба 2 1");
     QCOMPARE(f.last(kPriest), QString("Церемония бракосочетания начата. Ждем ответа от сторон."));
     QCOMPARE(f.points(kPriest), 500);
-    QCOMPARE(f.last(kMasha), QString("Согласны ли вы стать женой Вася [1]\n\nДля согласия введите !согласна\nДля отказа введите !несогласна"));
+    QCOMPARE(
+        f.last(kMasha),
+        QString(
+            "Согласны ли вы стать женой Вася [1]\n\nДля согласия введите !согласна\nДля отказа введите !несогласна"));
     QCOMPARE(f.stepOf(kMasha), "wedd" + QString::number(kVasya));
     f.say(kMasha, "!СОГЛАСНА");
-    QCOMPARE(f.last(kVasya), QString("Согласны ли вы стать мужем Маша [2]\n\nДля согласия введите !согласен\nДля отказа введите !несогласен"));
+    QCOMPARE(
+        f.last(kVasya),
+        QString(
+            "Согласны ли вы стать мужем Маша [2]\n\nДля согласия введите !согласен\nДля отказа введите !несогласен"));
     QCOMPARE(f.stepOf(kVasya), "wedd" + QString::number(kMasha));
     f.take();
     f.say(kVasya, "подумаю");

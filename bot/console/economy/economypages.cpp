@@ -11,9 +11,12 @@
 #include "bot/engine/engine.h"
 #include "bot/quiz/quizservice.h"
 #include "paidservicespage.h"
-#include "quizpages.h"
+#include "quizquestionspage.h"
+#include "quizsettingspage.h"
+#include "shopitemeditor.h"
 #include "shopspage.h"
-#include "socialpages.h"
+#include "birthdayspage.h"
+#include "weddingspage.h"
 
 namespace mervok::console {
 
@@ -93,11 +96,12 @@ void registerEconomyPages(PageRegistry &pages)
                        return new WeddingsPage(c, *s);
                    return new FormPage(c);
                }});
-    pages.add({QStringLiteral("services.birthdays"), main, QStringLiteral("Дни рождения"), [](PageContext &c) -> QWidget * {
-                   if (auto *s = c.services.economy.birthdays)
-                       return new BirthdaysPage(c, *s);
-                   return new FormPage(c);
-               }});
+    pages.add(
+        {QStringLiteral("services.birthdays"), main, QStringLiteral("Дни рождения"), [](PageContext &c) -> QWidget * {
+             if (auto *s = c.services.economy.birthdays)
+                 return new BirthdaysPage(c, *s);
+             return new FormPage(c);
+         }});
     // One page with the quiz's two tabs.
     pages.add({QStringLiteral("services.quiz"), main, QStringLiteral("Викторина"), [](PageContext &c) -> QWidget * {
                    quiz::QuizService *q = c.services.quiz;
