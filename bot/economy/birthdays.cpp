@@ -1,6 +1,7 @@
 #include "bot/economy/birthdays.h"
 
 #include "bot/engine/clock.h"
+#include "bot/engine/configfile.h"
 #include "bot/engine/delivery.h"
 #include "bot/engine/engine.h"
 #include "bot/engine/usercard.h"
@@ -8,6 +9,8 @@
 #include "bot/prices/prices.h"
 #include "bot/rooms/roomservice.h"
 #include "bot/store/rows.h"
+#include "bot/store/settingsini.h"
+#include "bot/store/settingskeys.h"
 #include "bot/store/textfile.h"
 
 namespace mervok::economy {
@@ -52,6 +55,36 @@ BirthdayService::BirthdayService(engine::Engine &engine, rooms::RoomService *roo
             if (m_options.enabled && !m_options.checkOnEnter)
                 checkEveryone(account);
         });
+}
+
+void BirthdayService::start(engine::Engine &engine)
+{
+    namespace ini = store::ini;
+    const store::SettingsIni &s = engine.configFile().settings();
+    m_options.enabled = s.boolValue(ini::Birthdays::Enabled);
+    m_options.gift = std::max(0, s.intValue(ini::Birthdays::Gift));
+    m_options.greeting = s.value(ini::Birthdays::Greeting);
+    m_options.announce = s.boolValue(ini::Birthdays::Announce);
+    m_options.announcement = s.value(ini::Birthdays::Announcement);
+    m_options.checkOnEnter = s.boolValue(ini::Birthdays::CheckOnEnter);
+    connect(&engine.configFile(), &engine::ConfigFile::aboutToSave, this, &BirthdayService::saveSettings);
+}
+
+void BirthdayService::shutdown(engine::Engine &)
+{
+    saveSettings();
+}
+
+void BirthdayService::saveSettings()
+{
+    namespace ini = store::ini;
+    store::SettingsIni &s = m_engine.configFile().settings();
+    s.setBoolValue(ini::Birthdays::Enabled, m_options.enabled);
+    s.setIntValue(ini::Birthdays::Gift, m_options.gift);
+    s.setValue(ini::Birthdays::Greeting, m_options.greeting);
+    s.setBoolValue(ini::Birthdays::Announce, m_options.announce);
+    s.setValue(ini::Birthdays::Announcement, m_options.announcement);
+    s.setBoolValue(ini::Birthdays::CheckOnEnter, m_options.checkOnEnter);
 }
 
 QString BirthdayService::listPath() const

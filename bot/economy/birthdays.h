@@ -39,6 +39,8 @@ public:
     BirthdayService(engine::Engine &engine, rooms::RoomService *rooms, pools::PoolManager *pools);
 
     QString name() const override { return QStringLiteral("birthdays"); }
+    void start(engine::Engine &engine) override;
+    void shutdown(engine::Engine &engine) override;
 
     BirthdayOptions &options() { return m_options; }
 
@@ -55,6 +57,7 @@ public:
 
 private:
     QString listPath() const;
+    void saveSettings();
     bool check(quint32 uin, QStringList &lines, bool *changed);
     QString announcementFor(quint32 uin, const QDate &birthDate, const QDate &today);
 

@@ -1,11 +1,14 @@
 #include "bot/economy/weddings.h"
 
 #include "bot/commands/commandservice.h"
+#include "bot/engine/configfile.h"
 #include "bot/engine/delivery.h"
 #include "bot/engine/engine.h"
 #include "bot/engine/stepmachine.h"
 #include "bot/prices/prices.h"
 #include "bot/store/rows.h"
+#include "bot/store/settingsini.h"
+#include "bot/store/settingskeys.h"
 
 namespace mervok::economy {
 
@@ -58,6 +61,42 @@ WeddingService::WeddingService(engine::Engine &engine, commands::CommandService 
         };
         commands->registry().add(command, r);
     }
+}
+
+void WeddingService::start(engine::Engine &engine)
+{
+    namespace ini = store::ini;
+    const store::SettingsIni &s = engine.configFile().settings();
+    m_options.enabled = s.boolValue(ini::Weddings::Enabled);
+    m_options.price = std::max(0, s.intValue(ini::Weddings::Price));
+    m_options.askConsent = s.boolValue(ini::Weddings::AskConsent);
+    m_options.brideQuestion = s.value(ini::Weddings::BrideQuestion);
+    m_options.groomQuestion = s.value(ini::Weddings::GroomQuestion);
+    m_options.announcement = s.value(ini::Weddings::Announcement);
+    m_options.chargeGroom = s.boolValue(ini::Weddings::ChargeGroom);
+    m_options.groomAmount = std::max(0, s.intValue(ini::Weddings::GroomPoints));
+    m_options.chargeEvenIfRefused = s.boolValue(ini::Weddings::ChargeEvenIfRefused);
+    connect(&engine.configFile(), &engine::ConfigFile::aboutToSave, this, &WeddingService::saveSettings);
+}
+
+void WeddingService::shutdown(engine::Engine &)
+{
+    saveSettings();
+}
+
+void WeddingService::saveSettings()
+{
+    namespace ini = store::ini;
+    store::SettingsIni &s = m_engine.configFile().settings();
+    s.setBoolValue(ini::Weddings::Enabled, m_options.enabled);
+    s.setIntValue(ini::Weddings::Price, m_options.price);
+    s.setBoolValue(ini::Weddings::AskConsent, m_options.askConsent);
+    s.setValue(ini::Weddings::BrideQuestion, m_options.brideQuestion);
+    s.setValue(ini::Weddings::GroomQuestion, m_options.groomQuestion);
+    s.setValue(ini::Weddings::Announcement, m_options.announcement);
+    s.setBoolValue(ini::Weddings::ChargeGroom, m_options.chargeGroom);
+    s.setIntValue(ini::Weddings::GroomPoints, m_options.groomAmount);
+    s.setBoolValue(ini::Weddings::ChargeEvenIfRefused, m_options.chargeEvenIfRefused);
 }
 
 QString WeddingService::filled(const QString &text, quint32 bride, quint32 groom)

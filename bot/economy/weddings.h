@@ -1,7 +1,7 @@
 #pragma once
 // Weddings and divorces: a user with the wedding right marries a bride and a groom, after both
 // agree when consent is asked (the step "wedd" + the partner's UIN), or divorces a married couple.
-// The options are the console's; each run starts with the designed values.
+// The options are the console's, kept in Settings.ini.
 
 #include <QObject>
 #include <QString>
@@ -37,6 +37,8 @@ public:
     WeddingService(engine::Engine &engine, commands::CommandService *commands);
 
     QString name() const override { return QStringLiteral("weddings"); }
+    void start(engine::Engine &engine) override;
+    void shutdown(engine::Engine &engine) override;
 
     WeddingOptions &options() { return m_options; }
 
@@ -49,6 +51,7 @@ private:
     QString filled(const QString &text, quint32 bride, quint32 groom);
     void refuse(quint32 refusing, quint32 other, const QString &otherText);
     void announce(const QString &text);
+    void saveSettings();
 
     engine::Engine &m_engine;
     WeddingOptions m_options;

@@ -61,6 +61,7 @@ private slots:
     void groomRefusesAndIsChargedAnyway();
     void weddingWithoutConsent();
     void divorce();
+    void optionsKeptOverARestart();
     void birthdayOnEntering();
     void birthdayGivenBeforeItComes();
     void birthdayListFirstLines();
@@ -206,6 +207,22 @@ void TestWeddings::divorce()
     QCOMPARE(f.number(kOlga, Users::spouse), 0);
     QCOMPARE(f.number(kPetya, Users::Maritalstatus), 0);
     QCOMPARE(mervok::engine::UserCard::expandOwn(*f.engine, kPetya, "%mstatus%"), QString("В разводе"));
+}
+
+void TestWeddings::optionsKeptOverARestart()
+{
+    WeddingFixture f;
+    QCOMPARE(f.weddings().options().price, 1000);
+    QCOMPARE(f.features.economy.birthdays->options().greeting,
+             QString("Поздравляем Вас с Днем Рождения! И дарим Вам 100 поинтов."));
+    f.weddings().options().price = 10;
+    f.weddings().options().announcement = "Ура!";
+    f.features.economy.birthdays->options().checkOnEnter = false;
+    f.restart();
+    QCOMPARE(f.weddings().options().price, 10);
+    QCOMPARE(f.weddings().options().announcement, QString("Ура!"));
+    QVERIFY(f.weddings().options().askConsent);
+    QVERIFY(!f.features.economy.birthdays->options().checkOnEnter);
 }
 
 void TestWeddings::birthdayOnEntering()

@@ -1,5 +1,5 @@
 #pragma once
-// The page "Дни рождения": the options of the birthday service, kept while the bot runs.
+// The page "Дни рождения": the options of the birthday service.
 
 #include "../formpage.h"
 

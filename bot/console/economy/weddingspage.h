@@ -1,5 +1,5 @@
 #pragma once
-// The page "Свадьбы": the options of weddings and divorces, kept while the bot runs.
+// The page "Свадьбы": the options of weddings and divorces.
 
 #include "../formpage.h"
 
