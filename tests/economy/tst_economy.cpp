@@ -6,6 +6,7 @@
 
 #include "economyfixture.h"
 #include "bot/prices/prices.h"
+#include "bot/quiz/quizservice.h"
 
 namespace prices = mervok::prices;
 
@@ -395,7 +396,7 @@ void TestEconomy::roomCreationChargesTheShopRowPrice()
     QCOMPARE(f.points(kVasya), 10);
 }
 
-// Buys, transfers and quiz-like awards in random order over many users: every balance is what the
+// Buys, transfers, quiz answers and charges in random order over many users: every balance is what the
 // operations that succeeded account for, and none goes below zero.
 void TestEconomy::randomisedBalancesStayAccounted()
 {
@@ -406,11 +407,20 @@ void TestEconomy::randomisedBalancesStayAccounted()
     for (int i = 0; i < kUsers; ++i) {
         const quint32 uin = 710000 + i;
         const qint64 start = rng.bounded(0, 300);
-        f.addUser(uin, i + 1, "u" + QString::number(i), 1, {{Users::points, start}});
+        // A quarter of them play the quiz in room 2.
+        f.addUser(uin, i + 1, "u" + QString::number(i), i % 4 == 0 ? 2 : 1, {{Users::points, start}});
         expected[uin] = start;
     }
+    f.addRoom(2, "Викторина", {{mervok::store::Rooms::roomType, 2}});
+    mervok::quiz::QuizService &quiz = *f.features.quiz;
+    quiz.setQuestions({"Раз?//один=3", "Два?//два=4", "Три?//три=5"});
+    mervok::quiz::QuizOptions options = quiz.options();
+    options.active = true;
+    options.awardFromQuestion = true;
+    quiz.setOptions(options);
     f.addShop("Лавка", "!лавка", {f.item("Дешевое", 15), f.item("Дорогое", 120)});
     const qint64 ratePrice = f.services().priceOf(1);
+    int quizWins = 0;
     for (int op = 0; op < 1500; ++op) {
         const quint32 uin = 710000 + rng.bounded(kUsers);
         switch (rng.bounded(5)) {
@@ -450,10 +460,20 @@ void TestEconomy::randomisedBalancesStayAccounted()
             }
             break;
         }
-        case 3: { // a quiz award
-            const qint64 award = rng.bounded(1, 30);
-            QVERIFY(prices::award(*f.engine, uin, award));
-            expected[uin] += award;
+        case 3: { // a quiz answer in room 2, right or wrong, twice
+            const quint32 player = 710000 + 4 * rng.bounded(kUsers / 4);
+            const bool right = rng.bounded(2) == 0;
+            const qint64 award = quiz.current().points;
+            f.say(player, right ? quiz.current().answer.toUpper() : QString("не знаю"));
+            if (right) {
+                expected[player] += award;
+                ++quizWins;
+            }
+            // A second answer meets the next question.
+            const bool nextIsOne = quiz.current().answer == "один";
+            f.say(player, right ? QString("ОДИН") : QString("не знаю"));
+            if (right && nextIsOne)
+                expected[player] += 3;
             break;
         }
         default: { // a direct charge
@@ -470,6 +490,7 @@ void TestEconomy::randomisedBalancesStayAccounted()
             shopfiles::writeOwners(f.engine->dataDir(), "Лавка", {});
         }
     }
+    QVERIFY(quizWins > 0);
     for (auto it = expected.cbegin(); it != expected.cend(); ++it) {
         QCOMPARE(f.points(it.key()), it.value());
         QVERIFY(it.value() >= 0);
