@@ -110,12 +110,28 @@ QString BirthdayService::announcementFor(quint32 uin, const QDate &birthDate, co
     return hooks.expandUserCard ? hooks.expandUserCard(uin, text) : engine::UserCard::expandOwn(m_engine, uin, text);
 }
 
-bool BirthdayService::check(quint32 uin, QStringList &lines, bool *changed)
+BirthdayService::List BirthdayService::readList() const
 {
-    if (!m_options.enabled)
-        return false;
-    const store::Row row = m_engine.users().row(uin, {Users::BDate, Users::Room});
-    if (!row)
+    List list;
+    list.lines = store::readTextLines(listPath());
+    for (qsizetype i = 0; i < list.lines.size(); ++i) {
+        bool ok = false;
+        const quint32 uin = list.lines.at(i).section(u'=', 0, 0).toUInt(&ok);
+        if (ok && !list.lineOf.contains(uin))
+            list.lineOf.insert(uin, i);
+    }
+    return list;
+}
+
+void BirthdayService::writeList(const List &list)
+{
+    if (list.changed && !store::writeTextLinesAtomic(listPath(), list.lines))
+        m_engine.addError(engine::errorKind::command, QStringLiteral("Не удалось записать файл ") + listPath());
+}
+
+bool BirthdayService::check(quint32 uin, const store::Row &row, List &list)
+{
+    if (!m_options.enabled || !row)
         return false;
     QDate birthDate = row.value(Users::BDate).toDate();
     if (!birthDate.isValid())
@@ -123,26 +139,28 @@ bool BirthdayService::check(quint32 uin, QStringList &lines, bool *changed)
     const QDate today = m_engine.clock().now().date();
     if (!birthDate.isValid() || birthDate == QDate(1900, 1, 1) || birthDate > today)
         return false;
-    const qsizetype at = lineOf(lines, uin);
+    const qsizetype at = list.lineOf.value(uin, -1);
     const QString prefix = QString::number(uin) + u'=';
-    const QString dateText = at < 0 ? QString() : lines.at(at).mid(prefix.size()).trimmed();
+    const QString dateText = at < 0 ? QString() : list.lines.at(at).mid(prefix.size()).trimmed();
     // No line yet, or the mark of a date not given while the row now has one: the next birthday
     // is written down and nothing more happens this time.
     if (at < 0 || dateText == notGivenMarker()) {
         const QString line = prefix + nextOccurrence(birthDate, today).toString(kDateFormat);
-        if (at < 0)
-            lines.append(line);
-        else
-            lines[at] = line;
-        *changed = true;
+        if (at < 0) {
+            list.lineOf.insert(uin, list.lines.size());
+            list.lines.append(line);
+        } else {
+            list.lines[at] = line;
+        }
+        list.changed = true;
         return false;
     }
     const QDate due = QDate::fromString(dateText, kDateFormat);
     if (!due.isValid() || due > today)
         return false;
     // The line moves on first, so a failure below can never greet twice.
-    lines[at] = prefix + inYear(birthDate, today.year() + 1).toString(kDateFormat);
-    *changed = true;
+    list.lines[at] = prefix + inYear(birthDate, today.year() + 1).toString(kDateFormat);
+    list.changed = true;
     prices::award(m_engine, uin, m_options.gift);
     if (m_options.announce && m_rooms) {
         const int room = int(row.integer(Users::Room, -1));
@@ -157,11 +175,9 @@ bool BirthdayService::check(quint32 uin, QStringList &lines, bool *changed)
 
 bool BirthdayService::checkBirthday(quint32 uin)
 {
-    QStringList lines = store::readTextLines(listPath());
-    bool changed = false;
-    const bool greeted = check(uin, lines, &changed);
-    if (changed && !store::writeTextLinesAtomic(listPath(), lines))
-        m_engine.addError(engine::errorKind::command, QStringLiteral("Не удалось записать файл ") + listPath());
+    List list = readList();
+    const bool greeted = check(uin, m_engine.users().row(uin, {Users::BDate, Users::Room}), list);
+    writeList(list);
     return greeted;
 }
 
@@ -183,17 +199,23 @@ void BirthdayService::setNextBirthday(quint32 uin, const QDate &birthDate)
 
 int BirthdayService::checkEveryone(quint32 accountUin)
 {
-    QStringList lines = store::readTextLines(listPath());
-    bool changed = false;
+    if (!m_options.enabled)
+        return 0;
+    List list = readList();
     QList<quint32> greeted;
-    const QVariantList uins = m_engine.rows(store::TableId::Users).list(Users::UIN);
-    for (const QVariant &v : uins) {
-        const quint32 uin = v.toUInt();
-        if (uin && check(uin, lines, &changed))
+    // One pass over the users, the list looked up by UIN: a large table costs one read.
+    QList<std::pair<quint32, store::Row>> rows;
+    store::Selection sel;
+    sel.columns = {Users::UIN, Users::BDate, Users::Room};
+    m_engine.rows(store::TableId::Users).forEach(sel, [&](const store::Row &row) {
+        rows.append({quint32(row.integer(Users::UIN)), row});
+        return true;
+    });
+    for (const auto &[uin, row] : rows) {
+        if (uin && check(uin, row, list))
             greeted.append(uin);
     }
-    if (changed && !store::writeTextLinesAtomic(listPath(), lines))
-        m_engine.addError(engine::errorKind::command, QStringLiteral("Не удалось записать файл ") + listPath());
+    writeList(list);
     icq::IcqClient *account = accountUin ? m_engine.clientByUin(accountUin) : nullptr;
     for (quint32 uin : greeted)
         m_engine.delivery().sendChatLine(uin, m_options.greeting, account ? account : m_engine.poolClient(uin));

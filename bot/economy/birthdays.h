@@ -4,6 +4,7 @@
 // date of his next greeting ("UIN=dd.MM.yyyy"); 10.01.1890 marks a user whose date is not given.
 
 #include <QDate>
+#include <QHash>
 #include <QObject>
 #include <QString>
 #include <QStringList>
@@ -18,6 +19,9 @@ class PoolManager;
 }
 namespace mervok::rooms {
 class RoomService;
+}
+namespace mervok::store {
+class Row;
 }
 
 namespace mervok::economy {
@@ -58,7 +62,17 @@ public:
 private:
     QString listPath() const;
     void saveSettings();
-    bool check(quint32 uin, QStringList &lines, bool *changed);
+    // The list as read, with each user's line found by UIN.
+    struct List
+    {
+        QStringList lines;
+        QHash<quint32, qsizetype> lineOf;
+        bool changed = false;
+    };
+    List readList() const;
+    void writeList(const List &list);
+    // row: the user's BDate and Room.
+    bool check(quint32 uin, const store::Row &row, List &list);
     QString announcementFor(quint32 uin, const QDate &birthDate, const QDate &today);
 
     engine::Engine &m_engine;
