@@ -93,8 +93,11 @@ void QuizService::start(engine::Engine &engine)
                             [this](const QString &path) { return store::writeTextLinesAtomic(path, m_questions); }});
     // The start-up has read the other list files already.
     engine.listFiles().loadFile(QStringLiteral("Quiz.txt"));
-    // The question in memory is gone after a restart: the first tick asks again.
-    if (m_options.active)
+    // The question in memory is gone after a restart: the first tick asks again; without a
+    // time-out no tick would come, so the first question is asked at once.
+    if (m_options.active && m_options.timeOutSeconds == 0)
+        askQuestion(0);
+    else if (m_options.active)
         restartTimers();
 }
 

@@ -60,6 +60,7 @@ private slots:
     void divisionNeverByZero_data();
     void divisionNeverByZero();
     void enteringAQuizRoom();
+    void activeQuizAfterARestart();
 };
 
 void TestQuiz::questionLines_data()
@@ -292,6 +293,25 @@ void TestQuiz::enteringAQuizRoom()
     // He answers in the room now.
     f.say(kPetya, "Москва");
     QCOMPARE(f.points(kPetya), 10);
+}
+
+void TestQuiz::activeQuizAfterARestart()
+{
+    QuizFixture f({"Первый?//один", "Второй?//два"}, QuestionForm::Alone, 60);
+    f.begin();
+    f.restart(); // the options and the list are kept; the question is not
+    QVERIFY(f.quiz().options().active);
+    QCOMPARE(f.quiz().questions().size(), 2);
+    QVERIFY(f.quiz().current().text.isEmpty());
+    f.users().update({Users::UIN, qlonglong(kVasya)}, {{Users::Room, 2}}); // the rooms start empty
+    f.clock->advance(60 * 1000);
+    QCOMPARE(f.to(f.take(), kVasya), QStringList{"Первый?\nПоинты: 10"});
+    // Without a time-out no tick would come: the first question is asked at once.
+    QuizOptions o = f.quiz().options();
+    o.timeOutSeconds = 0;
+    f.quiz().setOptions(o);
+    f.restart();
+    QCOMPARE(f.quiz().current().text, QString("Первый?"));
 }
 
 QTEST_GUILESS_MAIN(TestQuiz)
