@@ -30,8 +30,9 @@ const QString kGiven = QStringLiteral("Пpaвильнo! Вам начислен�
 const QString kGuessed = QStringLiteral("Пpaвильнo! Угадал ");
 const QString kRightAlone = QStringLiteral("Пpaвильнo!");
 
-// The most operations an example has: a product of more numbers below 10,000 could overflow.
+// The most operations an example has, and the largest answer a product may reach.
 constexpr int kMaxActions = 4;
+constexpr qint64 kMaxAnswer = qint64(1) << 53;
 
 } // namespace
 
@@ -273,17 +274,27 @@ Question QuizService::makeExample()
         case Operation::Subtract:
             value -= h;
             break;
-        case Operation::Multiply:
-            value *= h;
+        case Operation::Multiply: {
+            // A product too large for the answer ends the example with the factors it has.
+            qint64 product = 0;
+            if (__builtin_mul_overflow(value, h, &product) || product > kMaxAnswer || product < -kMaxAnswer)
+                return finishExample(text, value);
+            value = product;
             break;
+        }
         case Operation::Divide:
             value = qRound64(double(value) / double(h));
             break;
         }
         text += QLatin1String(signs[int(m_options.operation)]) + QString::number(h);
     }
+    return finishExample(text, value);
+}
+
+Question QuizService::finishExample(const QString &expression, qint64 value) const
+{
     Question q;
-    q.text = text + QStringLiteral(" = ?");
+    q.text = expression + QStringLiteral(" = ?");
     q.answer = QString::number(value);
     q.points = m_options.points;
     q.mask = QString(q.answer.size(), u'*');

@@ -99,6 +99,7 @@ signals:
     void activeChanged(bool on);
 
 private:
+    Question finishExample(const QString &expression, qint64 value) const;
     void restartTimers();
     void stopTimers();
     void sendToQuizRooms(const QString &text);

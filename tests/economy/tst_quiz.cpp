@@ -239,17 +239,21 @@ void TestQuiz::divisionNeverByZero_data()
     QTest::newRow("division, three") << int(mervok::quiz::Operation::Divide) << 3;
     QTest::newRow("subtraction") << int(mervok::quiz::Operation::Subtract) << 2;
     QTest::newRow("multiplication") << int(mervok::quiz::Operation::Multiply) << 4;
+    QTest::newRow("multiplication, large numbers") << int(mervok::quiz::Operation::Multiply) << -4;
 }
 
 void TestQuiz::divisionNeverByZero()
 {
     QFETCH(int, operation);
     QFETCH(int, actions);
+    // A negative count: that many operations on numbers up to 9,999, whose product may not fit.
+    const bool large = actions < 0;
+    actions = std::abs(actions);
     QuizFixture f({});
     f.options.source = mervok::quiz::QuestionSource::Arithmetic;
     f.options.operation = mervok::quiz::Operation(operation);
     f.options.actionsCount = actions;
-    f.options.level = operation == int(mervok::quiz::Operation::Multiply) ? 1000 : 1; // numbers 0..9
+    f.options.level = large ? 1000 : operation == int(mervok::quiz::Operation::Multiply) ? 100 : 1; // 0..9 mostly
     f.quiz().setOptions(f.options);
     const QRegularExpression form("^(\\d+)((?: [-+*/] \\d+)+) = \\?$");
     for (int i = 0; i < 2000; ++i) {
@@ -258,7 +262,10 @@ void TestQuiz::divisionNeverByZero()
         QVERIFY2(m.hasMatch(), qPrintable(q.text));
         qint64 value = m.captured(1).toLongLong();
         const QStringList parts = m.captured(2).trimmed().split(' ');
-        QCOMPARE(parts.size(), 2 * actions);
+        if (large)
+            QVERIFY(parts.size() >= 2 && parts.size() <= 2 * actions);
+        else
+            QCOMPARE(parts.size(), 2 * actions);
         for (int p = 0; p < parts.size(); p += 2) {
             const qint64 h = parts.at(p + 1).toLongLong();
             switch (parts.at(p).at(0).toLatin1()) {
