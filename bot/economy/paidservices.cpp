@@ -131,7 +131,8 @@ QString PaidServices::confirmService(quint32 uin, int number)
 
 QString PaidServices::buyService(quint32 uin, int index)
 {
-    if (index < 0 || index >= m_entries.size())
+    // An entry switched off while its question was open is no longer sold.
+    if (index < 0 || index >= m_entries.size() || !m_entries.at(index).on)
         return QStringLiteral("Данная услуга не доступна.");
     // Compared and charged in one store operation: too few points change nothing.
     if (!prices::charge(m_engine, uin, priceOf(index)))

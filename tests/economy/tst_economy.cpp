@@ -49,6 +49,13 @@ void TestEconomy::servicesMenuSkipsSwitchedOffEntries()
     QCOMPARE(f.last(kVasya), QString("Данная услуга не доступна."));
     f.say(kVasya, "abc");
     QCOMPARE(f.last(kVasya), QString("Вы не указали номер услуги."));
+    // Switched off while its question is open: nothing is sold.
+    f.say(kVasya, "3");
+    f.services().setEntryOn(2, false);
+    f.say(kVasya, "да");
+    QCOMPARE(f.last(kVasya), QString("Данная услуга не доступна."));
+    QCOMPARE(f.points(kVasya), 500);
+    f.say(kVasya, "нет");
     f.say(kVasya, "0");
     QCOMPARE(f.last(kVasya), QString("Вы вышли из платных услуг."));
     QCOMPARE(f.stepOf(kVasya), QString("nil"));
