@@ -18,6 +18,7 @@
 #include "bot/news/newsservices.h"
 #include "bot/notes/notesservice.h"
 #include "bot/polls/pollservice.h"
+#include "bot/prices/prices.h"
 #include "bot/rooms/roomservice.h"
 
 namespace mervok::app {
@@ -98,7 +99,7 @@ bool setRoomOption(rooms::RoomService &rooms, const QString &name, const QString
         {"displayForm", 0, 5, [&options](int v) { options.displayForm = rooms::DisplayForm(v); }},
         {"roomListForm", 0, 2, [&options](int v) { options.roomListForm = rooms::RoomListForm(v); }},
         {"userListJoin", 0, 2, [&options](int v) { options.userListJoin = rooms::UserListJoin(v); }},
-        {"createRoomPrice", 0, 1000000000, [&options](int v) { options.createRoomPrice = v; }},
+        {"createRoomPrice", 0, 1000000000, [&rooms](int v) { prices::setPrice(rooms.engine(), prices::Price::CreateRoom, v); }},
         {"autoKickNotifyInterval", 1, 100000, [&options](int v) { options.autoKickNotifyInterval = v; }},
     };
     for (const Number &num : numbers) {

@@ -14,6 +14,7 @@
 #include "bot/polls/pollservice.h"
 #include "bot/moderation/moderationservice.h"
 #include "bot/plugins/pluginhost.h"
+#include "bot/quiz/quizservice.h"
 #include "bot/registration/registrationservice.h"
 #include "bot/rooms/roomservice.h"
 #include "bot/usercommands/usercommandservice.h"
@@ -41,6 +42,8 @@ console::ConsoleServices Features::console() const
     s.moderation = moderation;
     s.news = news;
     s.userCommands = userCommands;
+    s.economy = economy;
+    s.quiz = quiz;
     return s;
 }
 
@@ -79,6 +82,8 @@ Features wireFeatures(engine::Engine &engine, const WiringOptions &options)
 
     f.news = news::addNewsServices(engine, f.commands);
     f.userCommands = engine.addService(std::make_unique<usercommands::UserCommandService>(engine, f.commands, f.rooms));
+    f.economy = economy::addEconomy(engine, f.commands, f.rooms, f.pools);
+    f.quiz = engine.addService(std::make_unique<quiz::QuizService>(engine, f.rooms));
 
     // The restart of "securelogin_restart" is carried out by the shutdown that follows.
     QObject::connect(f.diagnostics, &diagnostics::DiagnosticsService::restartRequested, f.restart,

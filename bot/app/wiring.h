@@ -6,6 +6,7 @@
 
 #include "bot/console/pagecontext.h"
 #include "bot/news/newsservices.h"
+#include "bot/economy/economy.h"
 #include "bot/pools/poolmanager.h"
 #include "bot/services/services.h"
 
@@ -52,6 +53,9 @@ class ModerationService;
 namespace mervok::usercommands {
 class UserCommandService;
 }
+namespace mervok::quiz {
+class QuizService;
+}
 
 namespace mervok::app {
 
@@ -76,6 +80,8 @@ struct Features
     moderation::ModerationService *moderation = nullptr;
     news::NewsServices news;
     usercommands::UserCommandService *userCommands = nullptr;
+    economy::Economy economy;
+    quiz::QuizService *quiz = nullptr;
 
     // What the window's pages are given of them.
     console::ConsoleServices console() const;

@@ -36,6 +36,7 @@
 #include "moderation/moderationpages.h"
 #include "news/newspages.h"
 #include "registration/registrationpages.h"
+#include "economy/economypages.h"
 #include "services/servicepages.h"
 #include "update/updateparts.h"
 #include "usercommands/usercommandpages.h"
@@ -120,6 +121,7 @@ void registerConsolePages(PageRegistry &pages, MenuRegistry &menu)
     registerMailAndNotesPages(pages);
     registerNewsPages(pages);
     registerUserCommandPages(pages);
+    registerEconomyPages(pages);
     pages.add({QStringLiteral("statistics.commanduse"), QStringLiteral("Статистика"),
                QStringLiteral("Использование команд"),
                [](PageContext &c) -> QWidget * { return new CommandUsePage(c); }});

@@ -11,6 +11,7 @@
 
 #include "binding.h"
 #include "bot/news/newsservices.h"
+#include "bot/economy/economy.h"
 
 class QWidget;
 
@@ -66,6 +67,9 @@ class NotesService;
 namespace mervok::usercommands {
 class UserCommandService;
 }
+namespace mervok::quiz {
+class QuizService;
+}
 
 namespace mervok::console {
 
@@ -96,6 +100,8 @@ struct ConsoleServices
     moderation::ModerationService *moderation = nullptr;
     news::NewsServices news;
     usercommands::UserCommandService *userCommands = nullptr;
+    economy::Economy economy;
+    quiz::QuizService *quiz = nullptr;
 };
 
 class PageContext

@@ -36,6 +36,12 @@ Hooks::Hooks()
     MERVOK_NAME_QUESTION(askToConnect);
     MERVOK_NAME_QUESTION(enterChatAfterRegistration);
     MERVOK_NAME_QUESTION(birthdayServiceOn);
+    MERVOK_NAME_QUESTION(birthdayGreeting);
+    MERVOK_NAME_QUESTION(setNextBirthday);
+    MERVOK_NAME_QUESTION(quizEntryText);
+    MERVOK_NAME_QUESTION(shopItemOf);
+    MERVOK_NAME_QUESTION(itemKick);
+    MERVOK_NAME_QUESTION(itemRename);
     MERVOK_NAME_QUESTION(queueChatLine);
     MERVOK_NAME_QUESTION(addPersonalBlackList);
     MERVOK_NAME_QUESTION(sendPrivateMessage);
@@ -47,9 +53,7 @@ Hooks::Hooks()
     MERVOK_NAME_QUESTION(liftTemporaryBan);
     MERVOK_NAME_QUESTION(addToBlackList);
     MERVOK_NAME_QUESTION(addToWhiteList);
-    MERVOK_NAME_QUESTION(expandShopItems);
     MERVOK_NAME_QUESTION(pollCount);
-    MERVOK_NAME_QUESTION(birthDateChanged);
 #undef MERVOK_NAME_QUESTION
 }
 

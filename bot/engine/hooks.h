@@ -13,8 +13,9 @@
 #include <utility>
 #include <vector>
 
-#include <QDate>
 #include <QString>
+
+class QDate;
 
 namespace mervok::icq {
 class IcqClient;
@@ -173,12 +174,6 @@ struct Hooks
     // User cards: SendUserText's placeholders filled for the user. Unset: sent as it is.
     Answer<QString(quint32 uin, const QString &text)> expandUserCard;
 
-    // The "<shop:" + shop name + ">" texts of a user card for the target user. Unset: left as
-    // they are.
-    Answer<QString(quint32 target, const QString &text)> expandShopItems;
-    // A user gave his birth date in his profile: the birthdays service updates its list. Unset:
-    // only the profile keeps it.
-    Answer<void(quint32 uin, const QDate &date)> birthDateChanged;
     // How many polls there are, for the bot information. Unset: 0.
     Answer<int()> pollCount;
 
@@ -197,6 +192,22 @@ struct Hooks
     Answer<void(quint32 uin)> enterChatAfterRegistration;
     // The birthday service's switch. Unset: on, the service's default.
     Answer<bool()> birthdayServiceOn;
+    // A user enters the chat: the birthday greeting when he was congratulated just now (points
+    // given), else empty. Unset: no greeting.
+    Answer<QString(quint32 uin)> birthdayGreeting;
+    // A user gave his birth date (profile editing): the birthday list gets his next birthday.
+    // Unset: nothing is written.
+    Answer<void(quint32 uin, const QDate &birthDate)> setNextBirthday;
+    // What a user entering a quiz room is told: the current question while the quiz runs, else
+    // empty. Unset: the quiz is not running.
+    Answer<QString()> quizEntryText;
+    // The item a user holds in a shop, for the card's "<shop:Name>" ("Нет" when none). Unset: "Нет".
+    Answer<QString(quint32 uin, const QString &shop)> shopItemOf;
+    // The moderators' kick and rename of the user with this ID, done by byUin without the right
+    // check (a shop item gives the right). itemKick: true when a user was kicked; itemRename: the
+    // reply text. Unset: the shops do the plain kick and rename themselves.
+    Answer<bool(int userId, quint32 byUin)> itemKick;
+    Answer<QString(int userId, quint32 byUin, const QString &nick)> itemRename;
     // Chat traffic: a chat line for a logged-in account is handed here instead of being sent at
     // once, so lines waiting for the same recipient can share one message. Unset: sent at once.
     Answer<void(icq::IcqClient *account, quint32 uin, const QString &text)> queueChatLine;

@@ -42,7 +42,6 @@ struct RoomOptions
     RoomListForm roomListForm = RoomListForm::IdNameOnline; // sComboBox2
     UserListJoin userListJoin = UserListJoin::Comma;
     QString userListSeparator = QStringLiteral(" :: "); // eSeparatorUserInRoom
-    int createRoomPrice = 100;          // eCreateRoomPrice
     bool visibleRoomActions = true;     // chVisibleRoomActions ("Комнаты")
     bool autoEnterAfterRegistration = true; // "Автовход в комнату:"
     bool useIgnoreMsgSymbol = false;    // UseIgnoreMsgSymbol

@@ -17,6 +17,7 @@
 #include "bot/engine/testtransport.h"
 #include "bot/icq/oscarclient.h"
 #include "bot/pools/poolmanager.h"
+#include "bot/prices/prices.h"
 #include "bot/rooms/chatoutbox.h"
 #include "bot/store/listfiles.h"
 #include "bot/store/settingsini.h"
@@ -113,7 +114,6 @@ void RoomService::start(engine::Engine &engine)
         m_options.countWithoutHidden = s.boolValue(ini::Rooms::chAVHideMode);
         m_options.roomListTemplate = s.boolValue(ini::Rooms::sRadioButton5);
         m_options.roomListForm = RoomListForm(std::clamp(s.intValue(ini::Rooms::sComboBox2), 0, 2));
-        m_options.createRoomPrice = std::max(0, s.intValue(ini::Rooms::eCreateRoomPrice));
         m_options.visibleRoomActions = s.boolValue(ini::Rooms::chVisibleRoomActions);
     }
     registerListFiles(engine.listFiles());
@@ -163,7 +163,6 @@ void RoomService::saveSettings(store::SettingsIni &s)
         s.setBoolValue(ini::Rooms::chAVHideMode, m_options.countWithoutHidden);
         s.setBoolValue(ini::Rooms::sRadioButton5, m_options.roomListTemplate);
         s.setIntValue(ini::Rooms::sComboBox2, int(m_options.roomListForm));
-        s.setIntValue(ini::Rooms::eCreateRoomPrice, m_options.createRoomPrice);
         s.setBoolValue(ini::Rooms::chVisibleRoomActions, m_options.visibleRoomActions);
         s.setBoolValue(ini::Settings::UseIgnoreMsgSymbol, m_options.useIgnoreMsgSymbol);
         s.setValue(ini::Settings::IgnoreMsgSymbol, m_options.ignoreMsgSymbol);
@@ -400,6 +399,11 @@ void RoomService::enterChat(quint32 uin, bool hidden)
     m_engine.records().update(engine::Records::UsersOnline, m_engine.onlineList().size() + 1);
 
     QStringList lines;
+    if (m_engine.hooks().birthdayGreeting) {
+        const QString greeting = m_engine.hooks().birthdayGreeting(uin);
+        if (!greeting.isEmpty())
+            lines << greeting;
+    }
     if (m_options.timeStartMsgOnEnter) {
         const int hour = m_engine.clock().now().time().hour();
         lines << (hour >= 6 && hour <= 11    ? m_options.morningMsg
@@ -580,8 +584,11 @@ void RoomService::changeRoom(quint32 uin, const QString &roomText, bool hidden)
             recordRoomCount(room);
         }
         sendRoomEntry(uin, room, roomName, r.text(Rooms::StartMsg), true);
-        if (r.integer(Rooms::roomType) == 2)
-            send(uin, QStringLiteral("Викторина сейчас недоступна"));
+        if (r.integer(Rooms::roomType) == 2) {
+            const engine::Hooks &hooks = m_engine.hooks();
+            const QString question = hooks.quizEntryText ? hooks.quizEntryText() : QString();
+            send(uin, question.isEmpty() ? QStringLiteral("Викторина сейчас недоступна") : question);
+        }
         addToOnlineList(uin);
     } catch (...) {
         send(uin, QStringLiteral("Не удалось попасть в комнату"));
@@ -894,7 +901,7 @@ void RoomService::createRoom(quint32 uin, const QString &requested)
         send(uin, QStringLiteral("На количество комнат установлен лимит. Создание невозможно."));
         return;
     }
-    const int price = m_options.createRoomPrice;
+    const qint64 price = prices::price(m_engine, prices::Price::CreateRoom);
     if (user.integer(Users::points) < price) {
         send(uin, QStringLiteral("Недостаточно поинтов. Необходимо: ") + QString::number(price));
         return;
@@ -909,6 +916,12 @@ void RoomService::createRoom(quint32 uin, const QString &requested)
             send(uin, QStringLiteral("Не указано название комнаты"));
             return;
         }
+    }
+    // Compared and charged in one store operation, before the room exists: a balance that fell
+    // meanwhile creates nothing.
+    if (!prices::charge(m_engine, uin, price)) {
+        send(uin, QStringLiteral("Недостаточно поинтов. Необходимо: ") + QString::number(price));
+        return;
     }
     const int id = rooms.maximum(Rooms::ID).toInt() + 1;
     const store::RowId added = rooms.append({{Rooms::ID, id},
@@ -929,12 +942,12 @@ void RoomService::createRoom(quint32 uin, const QString &requested)
                                              {Rooms::feedbackUIN, 0},
                                              {Rooms::feedbackSaveHistory, false}});
     if (!added.isValid()) {
+        prices::award(m_engine, uin, price);
         send(uin, QStringLiteral("Не удалось создать комнату"));
         m_engine.addError(engine::errorKind::command, QStringLiteral("Не удалось создать комнату: ") + rooms.lastError());
         return;
     }
-    m_engine.users().update(uin, {{Users::points, user.integer(Users::points) - price},
-                                  {Users::step, QStringLiteral("editroom") + QString::number(id)}});
+    m_engine.users().update(uin, {{Users::step, QStringLiteral("editroom") + QString::number(id)}});
     QString reply = QStringLiteral("Комната успешно создана. Снято ") + QString::number(price) + QStringLiteral(" поинтов.");
     if (user.boolean(Users::canEditRoom))
         reply += QStringLiteral("\n\n") + roomFieldMenu(id);

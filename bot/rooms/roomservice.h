@@ -55,6 +55,7 @@ public:
     void shutdown(engine::Engine &engine) override;
 
     RoomOptions &options() { return m_options; }
+    engine::Engine &engine() { return m_engine; }
     // Call after the sending mode, its period, or the automatic kick settings changed.
     void updateTimers();
     ChatOutbox &outbox() { return *m_outbox; }

@@ -93,7 +93,6 @@ inline constexpr Key eUserExitFromChat{"Rooms", "eUserExitFromChat", "Польз
 inline constexpr Key chAVHideMode{"Rooms", "chAVHideMode", "1"};
 inline constexpr Key sRadioButton5{"Rooms", "sRadioButton5", "1"};
 inline constexpr Key sComboBox2{"Rooms", "sComboBox2", "1"};
-inline constexpr Key eCreateRoomPrice{"Rooms", "eCreateRoomPrice", "100"};
 inline constexpr Key chVisibleRoomActions{"Rooms", "chVisibleRoomActions", "1"};
 } // namespace Rooms
 
@@ -168,6 +167,30 @@ inline constexpr Key Active{"AutoReply", "Active", "1"};
 namespace Shop {
 inline constexpr Key Enabled{"Shop", "Enabled", "1"};
 } // namespace Shop
+
+// The operator's wedding and birthday options, kept over a restart.
+namespace Weddings {
+inline constexpr Key Enabled{"Weddings", "Enabled", "1"};
+inline constexpr Key Price{"Weddings", "Price", "1000"};
+inline constexpr Key AskConsent{"Weddings", "AskConsent", "1"};
+inline constexpr Key BrideQuestion{"Weddings", "BrideQuestion", "Согласны ли вы стать женой %wedding:man%"};
+inline constexpr Key GroomQuestion{"Weddings", "GroomQuestion", "Согласны ли вы стать мужем %wedding:woman%"};
+inline constexpr Key Announcement{"Weddings", "Announcement",
+                                  "%wedding:woman% и %wedding:man% теперь обручены. Поздравляем молодожен!"};
+inline constexpr Key ChargeGroom{"Weddings", "ChargeGroom", "1"};
+inline constexpr Key GroomPoints{"Weddings", "GroomPoints", "200"};
+inline constexpr Key ChargeEvenIfRefused{"Weddings", "ChargeEvenIfRefused", "0"};
+} // namespace Weddings
+
+namespace Birthdays {
+inline constexpr Key Enabled{"Birthdays", "Enabled", "1"};
+inline constexpr Key Gift{"Birthdays", "Gift", "100"};
+inline constexpr Key Greeting{"Birthdays", "Greeting", "Поздравляем Вас с Днем Рождения! И дарим Вам 100 поинтов."};
+inline constexpr Key Announce{"Birthdays", "Announce", "0"};
+inline constexpr Key Announcement{"Birthdays", "Announcement",
+                                  "Сегодня у %user% День Рождения! <gender:Ему:Ей> исполняется %age% лет."};
+inline constexpr Key CheckOnEnter{"Birthdays", "CheckOnEnter", "1"};
+} // namespace Birthdays
 
 namespace Commands {
 inline constexpr Key AVNickHistory{"Commands", "AVNickHistory", "1"};

@@ -7,6 +7,7 @@
 #include "bot/engine/clock.h"
 #include "bot/engine/delivery.h"
 #include "bot/engine/engine.h"
+#include "bot/prices/prices.h"
 #include "bot/store/rows.h"
 #include "bot/store/textfile.h"
 #include "bot/usercommands/answers.h"
@@ -103,7 +104,7 @@ QString ProfileEditor::changeNick(quint32 uin, const QString &requested, bool an
         return failed();
     const QString oldName = users.formatUserName(uin);
     const QString oldNick = row.text(Users::Nick);
-    const int price = moderator ? 0 : m_options.nickPrice;
+    const qint64 price = moderator ? 0 : prices::price(m_engine, prices::Price::ChangeNick);
     // The price is taken in the same guarded statement that checks it, before the name changes.
     if (price > 0 && !users.rows().addWithin(users::UserDirectory::byUin(uin), Users::points, -price, 0, kMaxPoints))
         return QStringLiteral("Недостаточно поинтов. Необходимо: ") + QString::number(price);
@@ -354,8 +355,8 @@ void ProfileEditor::fieldValue(quint32 uin, int field, const QString &answer, bo
         m_engine.addError(engine::errorKind::command, QStringLiteral("Не удалось отредактировать информацию пользователя"));
         return;
     }
-    if (field == 4 && birthdays() && m_engine.hooks().birthDateChanged)
-        m_engine.hooks().birthDateChanged(uin, stored.toDate());
+    if (field == 4 && birthdays() && m_engine.hooks().setNextBirthday)
+        m_engine.hooks().setNextBirthday(uin, stored.toDate());
     send(uin, (append ? QStringLiteral("Информация дополнена.\n\n") : QStringLiteral("Информация изменена.\n\n"))
                   + editMenuText());
 }

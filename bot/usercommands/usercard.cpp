@@ -140,8 +140,16 @@ QString UserCard::expand(engine::Engine &engine, quint32 viewer, quint32 target,
     out = chooseGender(out, cell(Users::Sex));
     put("%dreg%", row ? dateTimeText(row.value(Users::RegDate)) : QString());
     put("%denter%", row ? dateTimeText(row.value(Users::lastOnline)) : QString());
-    if (engine.hooks().expandShopItems && out.contains(QStringLiteral("<shop:")))
-        out = engine.hooks().expandShopItems(target, out);
+    // "<shop:Name>": the item the target holds in that shop.
+    for (qsizetype at = out.indexOf(QStringLiteral("<shop:")); at >= 0; at = out.indexOf(QStringLiteral("<shop:"), at)) {
+        const qsizetype close = out.indexOf(u'>', at);
+        if (close < 0)
+            break;
+        const QString shop = out.mid(at + 6, close - at - 6);
+        const QString item = engine.hooks().shopItemOf ? engine.hooks().shopItemOf(target, shop) : QStringLiteral("Нет");
+        out.replace(at, close - at + 1, item);
+        at += item.size();
+    }
     return out;
 }
 

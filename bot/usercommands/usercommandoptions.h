@@ -12,7 +12,6 @@ struct UserCommandOptions
     bool userCardActions = true;      // "Анкеты пользователей"
     bool moderatorCardActions = true; // "Анкеты пользователей (для модератора)"
     bool stepEditing = true;          // "Использовать пошаговое редактирование анкеты" (UseStepEditUserInfo)
-    int nickPrice = 30;               // "Стоимость смены ника:"
     bool noCapitalsInNicks = false;   // "Запретить использование ЗАГЛАВНЫХ букв"
     bool nickHistory = true;          // "История ника:" (AVNickHistory)
     bool invitations = true;          // "Пригласить в чат:"

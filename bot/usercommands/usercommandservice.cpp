@@ -13,6 +13,7 @@
 #include "bot/engine/engine.h"
 #include "bot/engine/statistics.h"
 #include "bot/engine/stepmachine.h"
+#include "bot/prices/prices.h"
 #include "bot/rooms/roomservice.h"
 #include "bot/store/listfiles.h"
 #include "bot/store/listviewfile.h"
@@ -511,7 +512,7 @@ void UserCommandService::invitePeople(quint32 uin, const QString &parameter)
 
 void UserCommandService::renameNick(quint32 uin, const QString &parameter)
 {
-    const int price = m_options.nickPrice;
+    const qint64 price = prices::price(m_engine, prices::Price::ChangeNick);
     if (!m_engine.users().hasPoints(uin, price)) {
         send(uin, QStringLiteral("Недостаточно поинтов. Необходимо: ") + QString::number(price));
         return;

@@ -150,13 +150,11 @@ void TestUserCommandPages::keptOptionsSurviveARestart()
         QVERIFY(bot.service().options().nickHistory);
         bot.service().options().stepEditing = false;
         bot.service().options().nickHistory = false;
-        bot.service().options().nickPrice = 5; // not kept: every run starts with the designed price
     }
     Bot bot(dir.path());
     QVERIFY(bot.started);
     QVERIFY(!bot.service().options().stepEditing);
     QVERIFY(!bot.service().options().nickHistory);
-    QCOMPARE(bot.service().options().nickPrice, 30);
 }
 
 QTEST_MAIN(TestUserCommandPages)

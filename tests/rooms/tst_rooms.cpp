@@ -589,7 +589,6 @@ void TestRooms::optionsAndListsSurviveRestart()
     o.exitNotice = "<user> ушел";
     o.countWithoutHidden = false;
     o.roomListForm = RoomListForm::IdName;
-    o.createRoomPrice = 250;
     o.visibleRoomActions = false;
     o.useIgnoreMsgSymbol = true;
     o.ignoreMsgSymbol = "#";
@@ -609,7 +608,6 @@ void TestRooms::optionsAndListsSurviveRestart()
     QCOMPARE(r.exitNotice, QString("<user> ушел"));
     QCOMPARE(r.countWithoutHidden, false);
     QCOMPARE(int(r.roomListForm), int(RoomListForm::IdName));
-    QCOMPARE(r.createRoomPrice, 250);
     QCOMPARE(r.visibleRoomActions, false);
     QCOMPARE(r.useIgnoreMsgSymbol, true);
     QCOMPARE(r.ignoreMsgSymbol, QString("#"));

@@ -4,6 +4,7 @@
 #include <QRandomGenerator>
 #include <QtTest>
 
+#include "bot/prices/prices.h"
 #include "bot/rooms/roomservice.h"
 #include "bot/store/listfiles.h"
 #include "bot/store/listviewfile.h"
@@ -341,7 +342,7 @@ void TestUserCommands::renameNickDone()
     QVERIFY(f.to(kPetya).isEmpty());
     QCOMPARE(f.points(kVasya), 70);
     QCOMPARE(f.cell(kVasya, Users::Nick).toString(), QString("василий"));
-    f.service().options().nickPrice = 0;
+    QVERIFY(mervok::prices::setPrice(*f.engine, mervok::prices::Price::ChangeNick, 0));
     QCOMPARE(f.answer(kVasya, "!ник Вэл"), QStringList{"Ваше имя изменено на \"вэл\""});
     QCOMPARE(f.points(kVasya), 70);
     QCOMPARE(f.cell(kVasya, Users::nickhistory).toString(), QString("василий, Вася"));
@@ -355,7 +356,7 @@ void TestUserCommands::renameNickDone()
     QVERIFY(f.users().update({Users::UIN, qlonglong(kMasha)}, {{Users::canSymbolsOnNick, true}}));
     QCOMPARE(f.answer(kMasha, "!ник *маша*"), QStringList{"Ваше имя изменено на \"*маша*\""});
     // A moderator's rename: no price, both told.
-    f.service().options().nickPrice = 30;
+    QVERIFY(mervok::prices::setPrice(*f.engine, mervok::prices::Price::ChangeNick, 30));
     f.sent.clear();
     QCOMPARE(f.service().changeNick(kPetya, "Пётр", false, kVasya, false), QString("Вы сменили ник пользователю пётр [3]"));
     QCOMPARE(f.to(kPetya), QStringList{"Ваше имя изменили на \"пётр\""});
@@ -447,8 +448,8 @@ void TestUserCommands::editingBirthDate()
     QList<QPair<quint32, QDate>> told;
     f.engine->hooks().birthdayServiceOn.reset();
     f.engine->hooks().birthdayServiceOn.set("test", [] { return true; });
-    f.engine->hooks().birthDateChanged.reset();
-    f.engine->hooks().birthDateChanged.set("test", [&told](quint32 uin, const QDate &d) { told.append({uin, d}); });
+    f.engine->hooks().setNextBirthday.reset();
+    f.engine->hooks().setNextBirthday.set("test", [&told](quint32 uin, const QDate &d) { told.append({uin, d}); });
     f.addUser(kVasya, 1, "Вася", {{Users::BDate, QDate(1990, 5, 4)}, {Users::age, 7}});
     QVERIFY(f.answer(kVasya, "!редактировать").value(0).contains("[4] Дата рождения\n"));
     const int age = f.clock->now().date().year() - 1990;

@@ -34,7 +34,6 @@ UserCommandOptionsPage::UserCommandOptionsPage(PageContext &context, usercommand
 
     auto *nicks = new QGroupBox(QStringLiteral("Ники"), inner);
     auto *nf = new QFormLayout(nicks);
-    nf->addRow(QStringLiteral("Стоимость смены ника:"), spin(QStringLiteral("eRenameNickPrice"), 0, 1000000000, o.nickPrice, nicks));
     nf->addRow(check(QStringLiteral("chAVNickHistory"), QStringLiteral("История ника:"), o.nickHistory, nicks));
     nf->addRow(check(QStringLiteral("chNoCapitals"), QStringLiteral("Запретить использование ЗАГЛАВНЫХ букв"),
                      o.noCapitalsInNicks, nicks));
