@@ -1,5 +1,8 @@
 #include "bot/app/wiring.h"
 
+#include "bot/antiflood/antiflood.h"
+#include "bot/antiflood/penalties.h"
+#include "bot/antiflood/wordfilter.h"
 #include "bot/commands/commandservice.h"
 #include "bot/diagnostics/diagnosticsservice.h"
 #include "bot/engine/chatview.h"
@@ -30,6 +33,8 @@ console::ConsoleServices Features::console() const
     s.siteParse = services.siteParse;
     s.plugins = plugins;
     s.registration = registration;
+    s.antiFlood = antiFlood;
+    s.wordFilter = wordFilter;
     return s;
 }
 
@@ -60,6 +65,9 @@ Features wireFeatures(engine::Engine &engine, const WiringOptions &options)
     f.plugins = engine.addService(std::make_unique<plugins::PluginHost>(engine, f.commands));
     f.registration = engine.addService(
         std::make_unique<registration::RegistrationService>(engine, f.commands, f.diagnostics, f.pools));
+    f.penalties = engine.addService(std::make_unique<antiflood::Penalties>(engine));
+    f.antiFlood = engine.addService(std::make_unique<antiflood::AntiFlood>(engine, *f.penalties));
+    f.wordFilter = engine.addService(std::make_unique<antiflood::WordFilter>(engine, *f.penalties));
 
     // The restart of "securelogin_restart" is carried out by the shutdown that follows.
     QObject::connect(f.diagnostics, &diagnostics::DiagnosticsService::restartRequested, f.restart,

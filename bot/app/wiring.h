@@ -17,6 +17,11 @@ class SoundPlayer;
 class TemplateList;
 } // namespace mervok::engine
 
+namespace mervok::antiflood {
+class AntiFlood;
+class Penalties;
+class WordFilter;
+} // namespace mervok::antiflood
 namespace mervok::commands {
 class CommandService;
 }
@@ -53,6 +58,9 @@ struct Features
     services::ChatServices services;
     plugins::PluginHost *plugins = nullptr;
     registration::RegistrationService *registration = nullptr;
+    antiflood::Penalties *penalties = nullptr;
+    antiflood::AntiFlood *antiFlood = nullptr;
+    antiflood::WordFilter *wordFilter = nullptr;
 
     // What the window's pages are given of them.
     console::ConsoleServices console() const;

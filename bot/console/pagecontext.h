@@ -47,6 +47,10 @@ class RoomService;
 namespace mervok::plugins {
 class PluginHost;
 }
+namespace mervok::antiflood {
+class AntiFlood;
+class WordFilter;
+} // namespace mervok::antiflood
 namespace mervok::registration {
 class RegistrationService;
 }
@@ -74,6 +78,8 @@ struct ConsoleServices
     services::SiteParseService *siteParse = nullptr;
     plugins::PluginHost *plugins = nullptr;
     registration::RegistrationService *registration = nullptr;
+    antiflood::AntiFlood *antiFlood = nullptr;
+    antiflood::WordFilter *wordFilter = nullptr;
 };
 
 class PageContext

@@ -37,6 +37,9 @@ Hooks::Hooks()
     MERVOK_NAME_QUESTION(enterChatAfterRegistration);
     MERVOK_NAME_QUESTION(birthdayServiceOn);
     MERVOK_NAME_QUESTION(queueChatLine);
+    MERVOK_NAME_QUESTION(banUser);
+    MERVOK_NAME_QUESTION(addToBlackList);
+    MERVOK_NAME_QUESTION(systemKick);
 #undef MERVOK_NAME_QUESTION
 }
 

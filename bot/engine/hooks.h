@@ -190,6 +190,14 @@ struct Hooks
     // Chat traffic: a chat line for a logged-in account is handed here instead of being sent at
     // once, so lines waiting for the same recipient can share one message. Unset: sent at once.
     Answer<void(icq::IcqClient *account, quint32 uin, const QString &text)> queueChatLine;
+
+    // Penalties a feature imposes by itself (anti-flood): a ban of days (0 = permanent) with its
+    // reason and issuer, the sender put on the bot's black list, a kick by the system (no moderator,
+    // no texts). The moderation feature answers them; unset, the penalising feature writes the
+    // Users row, the temporary ban file and the profile's black list itself.
+    Answer<void(quint32 uin, int days, const QString &reason, const QString &issuer)> banUser;
+    Answer<void(quint32 uin)> addToBlackList;
+    Answer<void(quint32 uin)> systemKick;
 };
 
 } // namespace mervok::engine
