@@ -7,6 +7,7 @@
 #include <malloc.h>
 #endif
 
+#include "antiflood/antifloodpages.h"
 #include "bot/engine/engine.h"
 #include "bot/pools/poolmanager.h"
 #include "bot/groups/groupservice.h"
@@ -107,6 +108,7 @@ void registerConsolePages(PageRegistry &pages, MenuRegistry &menu)
                }});
     registerSettingsFilePages(pages);
     registerRegistrationPages(pages);
+    registerAntiFloodPages(pages);
     registerCommandPages(pages);
     registerServicePages(pages);
     pages.add({QStringLiteral("statistics.commanduse"), QStringLiteral("Статистика"),
