@@ -11,6 +11,8 @@
 
 #include <cstdio>
 
+#include <sys/resource.h>
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
@@ -138,52 +140,94 @@ void BM_BotUnderFlood(benchmark::State &state)
             state.SkipWithError(qPrintable("no data folder: " + why));
             return;
         }
+        // The whole input is written first and the answers go to a file, so the bot runs at its
+        // own pace with nobody to wait for; this program only watches the answers grow.
+        QTemporaryDir work;
+        const QString inputPath = work.filePath(QStringLiteral("input.txt"));
+        const QString outputPath = work.filePath(QStringLiteral("output.txt"));
+        {
+            QFile input(inputPath);
+            if (!input.open(QIODevice::WriteOnly)) {
+                state.SkipWithError("no input file");
+                return;
+            }
+            for (int second = 0; second < kSeconds; ++second) {
+                QByteArray batch;
+                for (int k = 0; k < kPerSecond; ++k) {
+                    for (int s = 0; s < kSenders; ++s) {
+                        batch += QByteArray::number(kFirstUin + s) + '\t';
+                        batch += QStringLiteral("строка %1.%2 от %3, дурак").arg(second).arg(k).arg(s).toUtf8() + '\n';
+                    }
+                }
+                batch += "#advance 1\n";
+                input.write(batch);
+            }
+        }
+        const qint64 lines = (qint64(kSenders) * kPerSecond + 1) * kSeconds;
+
         QProcess bot;
         bot.setProgram(programPath());
         bot.setArguments({QStringLiteral("--test-chat"), QStringLiteral("--fake-clock"), QStringLiteral("--data-dir"),
                           dir.path()});
+        bot.setStandardInputFile(inputPath);
+        bot.setStandardOutputFile(outputPath);
         bot.setStandardErrorFile(QProcess::nullDevice()); // the event log
         Output out;
-        QObject::connect(&bot, &QProcess::readyReadStandardOutput, &bot,
-                         [&] { out.take(bot.readAllStandardOutput()); });
+        QFile answers(outputPath);
+        auto readAnswers = [&] {
+            if (!answers.isOpen())
+                answers.open(QIODevice::ReadOnly);
+            if (answers.isOpen())
+                out.take(answers.readAll());
+        };
+        rusage before{};
+        getrusage(RUSAGE_CHILDREN, &before);
+        QElapsedTimer wall;
+        wall.start();
+        qint64 firstAnswerNs = -1;
         bot.start();
         if (!bot.waitForStarted(10000)) {
             state.SkipWithError("the bot did not start");
             return;
         }
-
-        qint64 sent = 0;
-        QElapsedTimer wall;
-        wall.start();
-        qint64 rssKnown = -1, rssMax = 0;
-        for (int second = 0; second < kSeconds; ++second) {
-            QByteArray batch;
-            for (int k = 0; k < kPerSecond; ++k) {
-                for (int s = 0; s < kSenders; ++s) {
-                    batch += QByteArray::number(kFirstUin + s) + '\t';
-                    batch += QStringLiteral("строка %1.%2 от %3, дурак").arg(second).arg(k).arg(s).toUtf8() + '\n';
-                }
-            }
-            batch += "#advance 1\n";
-            sent += kSenders * kPerSecond + 1;
-            bot.write(batch);
-            // One fake second at a time: the bot has answered all of it before the next.
-            while (out.processed < sent && bot.state() == QProcess::Running)
-                QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 100);
-            const qint64 rss = residentKilobytes(bot.processId());
+        const qint64 pid = bot.processId();
+        qint64 rssKnown = -1, rssMax = 0, rssEnd = -1;
+        qint64 nextReport = 0;
+        // Sampled every 50 ms until the bot has answered every line.
+        while (!bot.waitForFinished(50)) {
+            if (bot.state() != QProcess::Running)
+                break;
+            readAnswers();
+            if (firstAnswerNs < 0 && out.processed > 0)
+                firstAnswerNs = wall.nsecsElapsed(); // the start-up is over
+            const qint64 rss = residentKilobytes(pid);
+            if (rss <= 0)
+                continue;
             rssMax = std::max(rssMax, rss);
-            if (second == 0)
+            // Every sender has written once the first fake second is done.
+            if (rssKnown < 0 && out.processed > qint64(kSenders) * kPerSecond)
                 rssKnown = rss;
-            if (second == kSeconds - 1)
-                state.counters["rss_end_MB"] = double(rss) / 1024.0;
+            if (out.processed < lines)
+                rssEnd = rss;
+            if (out.processed >= nextReport) {
+                std::fprintf(stderr, "%lld lines answered, RSS %.1f MB\n", qlonglong(out.processed), double(rss) / 1024.0);
+                nextReport = out.processed + lines / 10;
+            }
         }
-        const double seconds = double(wall.nsecsElapsed()) / 1e9;
-        bot.closeWriteChannel();
-        if (!bot.waitForFinished(120000) || bot.exitStatus() != QProcess::NormalExit || bot.exitCode() != 0) {
+        const double seconds = double(wall.nsecsElapsed() - std::max<qint64>(firstAnswerNs, 0)) / 1e9;
+        rusage after{};
+        getrusage(RUSAGE_CHILDREN, &after);
+        auto cpu = [](const rusage &u) {
+            return double(u.ru_utime.tv_sec + u.ru_stime.tv_sec) + double(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
+        };
+        const double botCpu = cpu(after) - cpu(before);
+        state.counters["bot_cpu_s"] = botCpu;
+        if (bot.exitStatus() != QProcess::NormalExit || bot.exitCode() != 0) {
             state.SkipWithError("the bot did not end normally");
             return;
         }
-        out.take(bot.readAllStandardOutput());
+        readAnswers();
+        state.counters["rss_end_MB"] = double(rssEnd) / 1024.0;
         state.SetIterationTime(seconds);
 
         const qint64 messages = qint64(kSenders) * kPerSecond * kSeconds;
@@ -223,6 +267,8 @@ void BM_BotUnderFlood(benchmark::State &state)
         state.counters["rows_right"] = double(rowsRight);
         state.counters["stamp_lines"] = double(stamps.size());
         state.counters["other_lines"] = double(out.other);
+        std::fprintf(stderr, "the bot used %.1f s of CPU: %.0f messages per CPU second\n", botCpu,
+                     double(messages) / botCpu);
         std::fprintf(stderr,
                      "%lld messages in %.1f s: %.0f msg/s; RSS %.1f MB once every sender was known, %.1f MB at the "
                      "end, %.1f MB at most; floods punished %lld of %lld expected; rows right %lld of %d; stamp lines "
