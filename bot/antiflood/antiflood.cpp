@@ -62,6 +62,8 @@ bool AntiFlood::check(quint32 uin)
 
 void AntiFlood::ensureEntry(const QString &uin)
 {
+    if (m_stamps.contains(uin))
+        return;
     const int interval = m_engine.configFile().settings().intValue(keys::AntiFloodInterval);
     // Back by more than the interval, so a first message is never flood.
     const QTime earlier = m_engine.clock().now().time().addSecs(-(qint64(interval) + 1));

@@ -34,6 +34,7 @@ public:
     std::optional<QString> value(const QString &name) const;
     // Sets the value of the first line with this name, or appends a line. True when the list changed.
     bool setValue(const QString &name, const QString &value);
+    bool contains(const QString &name) const { return m_first.contains(name); }
     // Appends a line unless one with this name exists. True when it was added.
     bool addIfMissing(const QString &name, const QString &value);
 
