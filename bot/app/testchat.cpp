@@ -274,6 +274,7 @@ int TestChat::run(const QString &dataDir, bool fakeClock, std::istream &in, std:
     }
     Engine engine(dataDir, std::move(clock));
     TestTransport transport;
+    transport.setKeepSent(false); // printed as it goes
     engine.setDefaultClient(&transport);
 
     auto print = [&out](quint32 uin, const QString &text) {

@@ -1,5 +1,8 @@
 #include "bot/app/wiring.h"
 
+#include "bot/antiflood/antiflood.h"
+#include "bot/antiflood/penalties.h"
+#include "bot/antiflood/wordfilter.h"
 #include "bot/commands/commandservice.h"
 #include "bot/diagnostics/diagnosticsservice.h"
 #include "bot/engine/chatview.h"
@@ -44,6 +47,8 @@ console::ConsoleServices Features::console() const
     s.userCommands = userCommands;
     s.economy = economy;
     s.quiz = quiz;
+    s.antiFlood = antiFlood;
+    s.wordFilter = wordFilter;
     return s;
 }
 
@@ -84,6 +89,9 @@ Features wireFeatures(engine::Engine &engine, const WiringOptions &options)
     f.userCommands = engine.addService(std::make_unique<usercommands::UserCommandService>(engine, f.commands, f.rooms));
     f.economy = economy::addEconomy(engine, f.commands, f.rooms, f.pools);
     f.quiz = engine.addService(std::make_unique<quiz::QuizService>(engine, f.rooms));
+    f.penalties = engine.addService(std::make_unique<antiflood::Penalties>(engine));
+    f.antiFlood = engine.addService(std::make_unique<antiflood::AntiFlood>(engine, *f.penalties));
+    f.wordFilter = engine.addService(std::make_unique<antiflood::WordFilter>(engine, *f.penalties));
 
     // The restart of "securelogin_restart" is carried out by the shutdown that follows.
     QObject::connect(f.diagnostics, &diagnostics::DiagnosticsService::restartRequested, f.restart,

@@ -19,6 +19,11 @@ class SoundPlayer;
 class TemplateList;
 } // namespace mervok::engine
 
+namespace mervok::antiflood {
+class AntiFlood;
+class Penalties;
+class WordFilter;
+} // namespace mervok::antiflood
 namespace mervok::commands {
 class CommandService;
 }
@@ -82,6 +87,9 @@ struct Features
     usercommands::UserCommandService *userCommands = nullptr;
     economy::Economy economy;
     quiz::QuizService *quiz = nullptr;
+    antiflood::Penalties *penalties = nullptr;
+    antiflood::AntiFlood *antiFlood = nullptr;
+    antiflood::WordFilter *wordFilter = nullptr;
 
     // What the window's pages are given of them.
     console::ConsoleServices console() const;

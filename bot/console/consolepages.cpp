@@ -7,6 +7,7 @@
 #include <malloc.h>
 #endif
 
+#include "antiflood/antifloodpages.h"
 #include "bot/engine/engine.h"
 #include "bot/pools/poolmanager.h"
 #include "bot/groups/groupservice.h"
@@ -115,6 +116,7 @@ void registerConsolePages(PageRegistry &pages, MenuRegistry &menu)
     registerSettingsFilePages(pages);
     registerRegistrationPages(pages);
     registerModerationPages(pages);
+    registerAntiFloodPages(pages);
     registerCommandPages(pages);
     registerServicePages(pages);
     registerPollsPage(pages);

@@ -52,6 +52,10 @@ class PluginHost;
 namespace mervok::moderation {
 class ModerationService;
 }
+namespace mervok::antiflood {
+class AntiFlood;
+class WordFilter;
+} // namespace mervok::antiflood
 namespace mervok::registration {
 class RegistrationService;
 }
@@ -102,6 +106,8 @@ struct ConsoleServices
     usercommands::UserCommandService *userCommands = nullptr;
     economy::Economy economy;
     quiz::QuizService *quiz = nullptr;
+    antiflood::AntiFlood *antiFlood = nullptr;
+    antiflood::WordFilter *wordFilter = nullptr;
 };
 
 class PageContext

@@ -28,7 +28,8 @@ void TestTransport::disconnect()
 
 void TestTransport::sendMessage(quint32 uin, const QString &text)
 {
-    m_sent.append({uin, text});
+    if (m_keepSent)
+        m_sent.append({uin, text});
     emit textSent(uin, text);
 }
 

@@ -40,8 +40,10 @@ public:
     void setNewXStatus(int newStat, const QString &newStr) override;
     void setNewXStatusByIcqMoodNum(int icqMoodNum, const QString &newStr) override;
 
-    // What was sent, in order (tests read it; cleared by takeSent).
+    // What was sent, in order (tests read it; cleared by takeSent). A run that only listens to
+    // textSent keeps nothing, so a long run does not grow with every text.
     QList<QPair<quint32, QString>> takeSent();
+    void setKeepSent(bool keep) { m_keepSent = keep; }
     QList<QPair<quint32, QString>> authRequests() const { return m_authRequests; }
 
     // Pretends a message arrived from uin.
@@ -55,6 +57,7 @@ private:
     bool m_loggedIn = true;
     quint32 m_status = icq::status::Online;
     int m_xStatus = 0;
+    bool m_keepSent = true;
     QList<QPair<quint32, QString>> m_sent;
     QList<QPair<quint32, QString>> m_authRequests;
 };
