@@ -25,6 +25,7 @@
 #include "pages/profilecolumnpages.h"
 #include "pages/databasepage.h"
 #include "pages/profilespage.h"
+#include "pages/quickactionspage.h"
 #include "pages/roomspage.h"
 #include "rooms/roomoptionspage.h"
 #include "bot/rooms/roomservice.h"
@@ -114,6 +115,8 @@ void registerConsolePages(PageRegistry &pages, MenuRegistry &menu)
                    return new FormPage(c);
                }});
     registerSettingsFilePages(pages);
+    pages.add({QStringLiteral("settings.quickactions"), QStringLiteral("Настройки"), QStringLiteral("Быстрые действия"),
+               [](PageContext &c) -> QWidget * { return new QuickActionsPage(c); }});
     registerRegistrationPages(pages);
     registerModerationPages(pages);
     registerAntiFloodPages(pages);

@@ -12,6 +12,8 @@
 #include <QTableWidget>
 
 #include "bot/app/wiring.h"
+#include "bot/console/menuregistry.h"
+#include "bot/console/consolepages.h"
 #include "bot/console/engineview.h"
 #include "bot/console/pagecontext.h"
 #include "bot/console/pageregistry.h"
@@ -44,7 +46,8 @@ struct Bot
     std::unique_ptr<QWidget> page(const QString &id)
     {
         console::PageRegistry pages;
-        console::registerUserCommandPages(pages);
+        console::MenuRegistry menu;
+        console::registerConsolePages(pages, menu);
         return std::unique_ptr<QWidget>(pages.find(id)->create(context));
     }
 };
@@ -70,7 +73,7 @@ void TestUserCommandPages::checkBoxesSetTheirOption_data()
     QTest::addColumn<QString>("page");
     QTest::addColumn<QString>("control");
     QTest::addColumn<Flag>("option");
-    QTest::newRow("card actions") << "commands.usercards" << "chUserCardActions" << &UserCommandOptions::userCardActions;
+    QTest::newRow("card actions") << "settings.quickactions" << "chUserCardActions" << &UserCommandOptions::userCardActions;
     QTest::newRow("step editing") << "commands.usercards" << "chUseStepEditUserInfo" << &UserCommandOptions::stepEditing;
     QTest::newRow("capitals") << "commands.usercards" << "chNoCapitals" << &UserCommandOptions::noCapitalsInNicks;
     QTest::newRow("white list") << "commands.usercards" << "chInviteToWhiteList" << &UserCommandOptions::inviteToWhiteList;
@@ -112,7 +115,7 @@ void TestUserCommandPages::searchModeAndResults()
     widget->findChild<QSpinBox *>("eSearchResults")->setValue(12);
     QCOMPARE(bot.service().options().searchResults, 12);
 
-    auto cards = bot.page("commands.usercards");
+    auto cards = bot.page("settings.botinfo");
     auto *group = cards->findChild<QComboBox *>("cbAdminGroup");
     QVERIFY(group);
     QVERIFY(group->findText("Администраторы") > 0);

@@ -170,7 +170,7 @@ void TestEconomyPages::quizPagesDriveTheQuiz()
     Session s(dir.path());
     QVERIFY(s.started);
     quiz::QuizService &quiz = *s.features.quiz;
-    auto *questions = s.page<QuizQuestionsPage>("services.quiz");
+    auto *questions = s.page<QuizQuestionsPage>("services.quizquestions");
     QVERIFY(questions);
     questions->editor()->setPlainText("Столица Китая?//Пекин=5\nСтолица России?//Москва\n");
     QVERIFY(questions->save());

@@ -1,6 +1,5 @@
 #include "economypages.h"
 
-#include <QTabWidget>
 
 #include "../formpage.h"
 #include "../pagecontext.h"
@@ -66,13 +65,6 @@ QStringList shootDialogs(MainWindow &, PageContext &c, const QString &folder)
     const QString path = folder + QStringLiteral("/shopitemeditor.png");
     if (editor.grab().save(path))
         written << path;
-    if (quiz::QuizService *q = c.services.quiz) {
-        QuizQuestionsPage questions(c, *q);
-        questions.resize(900, 500);
-        const QString tab = folder + QStringLiteral("/services.quiz.questions.png");
-        if (questions.grab().save(tab))
-            written << tab;
-    }
     return written;
 }
 
@@ -97,21 +89,22 @@ void registerEconomyPages(PageRegistry &pages)
                    return new FormPage(c);
                }});
     pages.add(
-        {QStringLiteral("services.birthdays"), main, QStringLiteral("Дни рождения"), [](PageContext &c) -> QWidget * {
+        {QStringLiteral("services.birthdays"), main, QStringLiteral("Дни Рождения"), [](PageContext &c) -> QWidget * {
              if (auto *s = c.services.economy.birthdays)
                  return new BirthdaysPage(c, *s);
              return new FormPage(c);
          }});
-    // One page with the quiz's two tabs.
-    pages.add({QStringLiteral("services.quiz"), main, QStringLiteral("Викторина"), [](PageContext &c) -> QWidget * {
-                   quiz::QuizService *q = c.services.quiz;
-                   if (!q)
-                       return new FormPage(c);
-                   auto *tabs = new QTabWidget;
-                   tabs->setObjectName(QStringLiteral("tabsQuiz"));
-                   tabs->addTab(new QuizSettingsPage(c, *q), QStringLiteral("Настройка и мониторинг"));
-                   tabs->addTab(new QuizQuestionsPage(c, *q), QStringLiteral("Вопросы"));
-                   return tabs;
+    // The quiz's two pages.
+    pages.add({QStringLiteral("services.quiz"), main, QStringLiteral("Настройка и мониторинг"),
+               [](PageContext &c) -> QWidget * {
+                   if (quiz::QuizService *q = c.services.quiz)
+                       return new QuizSettingsPage(c, *q);
+                   return new FormPage(c);
+               }});
+    pages.add({QStringLiteral("services.quizquestions"), main, QStringLiteral("Вопросы"), [](PageContext &c) -> QWidget * {
+                   if (quiz::QuizService *q = c.services.quiz)
+                       return new QuizQuestionsPage(c, *q);
+                   return new FormPage(c);
                }});
 
     static const bool shotsAdded = [] {

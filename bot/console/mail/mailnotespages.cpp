@@ -46,8 +46,6 @@ QWidget *mailPage(mail::MailService &service)
     inner->addWidget(check(QStringLiteral("chAVMail"), QStringLiteral("Почтовый сервис включен"), o.mailOn, group));
     inner->addWidget(check(QStringLiteral("chShowUnreadMsgsOnEnter"),
                            QStringLiteral("Сообщать о непрочитанных сообщениях при входе в чат"), o.unreadNoticeOnEnter, group));
-    inner->addWidget(check(QStringLiteral("chVisiblePMActions"),
-                           QStringLiteral("Меню ответа в полученном личном сообщении"), o.replyMenu, group));
     auto *hint = new QLabel(QStringLiteral("Письма пользователей хранятся в папке Resources/Mail, по файлу на каждый UIN."), group);
     hint->setWordWrap(true);
     inner->addWidget(hint);

@@ -10,6 +10,7 @@
 #include "bot/console/pageregistry.h"
 #include "bot/console/screenshotwriter.h"
 #include "pluginaccessdialog.h"
+#include "modulespage.h"
 #include "pluginlistpage.h"
 
 namespace mervok::console {
@@ -78,6 +79,12 @@ void registerPluginPages(PageRegistry &pages, MenuRegistry &menu)
                    // A FORM plug-in receives the main window, as an opaque handle.
                    host->setMainWindowHandle(c.window);
                    return new PluginListPage(c, *host, Folder::Plugins);
+               }});
+    pages.add({QStringLiteral("services.modules"), QStringLiteral("Сервисы"), QStringLiteral("Модули"),
+               [](PageContext &c) -> QWidget * {
+                   if (plugins::PluginHost *host = hostOf(c))
+                       return new ModulesPage(*host);
+                   return new QWidget;
                }});
     menu.add({QStringLiteral("miPluginsLoaded"), QStringLiteral("Загруженные"),
               [](PageContext &c) {

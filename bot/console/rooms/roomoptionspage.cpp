@@ -129,7 +129,6 @@ RoomOptionsPage::RoomOptionsPage(PageContext &context, rooms::RoomService &rooms
                combo(QStringLiteral("cbUserListJoin"), {QStringLiteral("С новой строки"), QStringLiteral("Через запятую"), QStringLiteral("Свой разделитель")},
                      o.userListJoin, rooms, lists));
     lf->addRow(QStringLiteral("Разделитель:"), edit(QStringLiteral("eSeparatorUserInRoom"), o.userListSeparator, lists));
-    lf->addRow(check(QStringLiteral("chVisibleRoomActions"), QStringLiteral("Комнаты"), o.visibleRoomActions, rooms, lists));
     lf->addRow(check(QStringLiteral("chAutoEnterRoom"), QStringLiteral("Автовход в комнату:"), o.autoEnterAfterRegistration, rooms, lists));
     lf->addRow(QStringLiteral("Запрещенные строки в названиях:"), lines(QStringLiteral("lbNoSymbolsOnRoomName"), o.forbiddenNameParts, lists));
     // The room-icon list: picture numbers, one per icon index.

@@ -1,12 +1,9 @@
 #include "usercommandoptionspage.h"
 
-#include <QComboBox>
 #include <QFormLayout>
 #include <QGroupBox>
 
 #include "../pagecontext.h"
-#include "bot/engine/engine.h"
-#include "bot/store/rows.h"
 #include "bot/usercommands/usercommandservice.h"
 #include "optioncontrols.h"
 
@@ -14,7 +11,7 @@ namespace mervok::console {
 
 using namespace optioncontrols;
 
-UserCommandOptionsPage::UserCommandOptionsPage(PageContext &context, usercommands::UserCommandService &service,
+UserCommandOptionsPage::UserCommandOptionsPage(PageContext &, usercommands::UserCommandService &service,
                                                QWidget *parent)
     : QWidget(parent)
 {
@@ -24,9 +21,6 @@ UserCommandOptionsPage::UserCommandOptionsPage(PageContext &context, usercommand
 
     auto *cards = new QGroupBox(QStringLiteral("Анкеты"), inner);
     auto *cf = new QFormLayout(cards);
-    cf->addRow(check(QStringLiteral("chUserCardActions"), QStringLiteral("Анкеты пользователей"), o.userCardActions, cards));
-    cf->addRow(check(QStringLiteral("chModerCardActions"), QStringLiteral("Анкеты пользователей (для модератора)"),
-                     o.moderatorCardActions, cards));
     cf->addRow(check(QStringLiteral("chUseStepEditUserInfo"), QStringLiteral("Использовать пошаговое редактирование анкеты"),
                      o.stepEditing, cards));
     cf->addRow(check(QStringLiteral("chDelProfile"), QStringLiteral("Удалить анкету:"), o.deleteProfile, cards));
@@ -52,17 +46,6 @@ UserCommandOptionsPage::UserCommandOptionsPage(PageContext &context, usercommand
     lf->addRow(check(QStringLiteral("chTopActive"), QStringLiteral("TOP активных:"), o.topActive, lists));
     lf->addRow(QStringLiteral("MAX активных:"), spin(QStringLiteral("eMaxActive"), 1, 1000, o.topActiveMax, lists));
     lf->addRow(check(QStringLiteral("chShowAdmins"), QStringLiteral("Администраторы:"), o.admins, lists));
-    // The groups of the Groups table; none chosen at first.
-    auto *group = new QComboBox(lists);
-    group->setObjectName(QStringLiteral("cbAdminGroup"));
-    group->addItem(QString());
-    if (context.engine) {
-        for (const QVariant &name : context.engine->rows(store::TableId::Groups).list(store::Groups::GName))
-            group->addItem(name.toString());
-    }
-    group->setCurrentIndex(std::max(0, group->findText(o.adminGroup)));
-    connect(group, &QComboBox::currentTextChanged, this, [&o](const QString &text) { o.adminGroup = text; });
-    lf->addRow(QStringLiteral("Группа администраторов (при запросе списка администраторов чата):"), group);
     lf->addRow(check(QStringLiteral("chOnlineUsers"), QStringLiteral("Все кто в чате:"), o.onlineUsers, lists));
     column->addWidget(lists);
     column->addStretch();

@@ -3,6 +3,7 @@
 #include "../formpage.h"
 #include "../pagecontext.h"
 #include "../pageregistry.h"
+#include "botinfopage.h"
 #include "complaintspage.h"
 #include "usercommandoptionspage.h"
 #include "usersearchpage.h"
@@ -30,6 +31,8 @@ void registerUserCommandPages(PageRegistry &pages)
                factory<UserCommandOptionsPage>()});
     pages.add({QStringLiteral("settings.usersearch"), QStringLiteral("Настройки"), QStringLiteral("Поиск пользователей"),
                factory<UserSearchPage>()});
+    pages.add({QStringLiteral("settings.botinfo"), QStringLiteral("Настройки"), QStringLiteral("Информация о боте"),
+               factory<BotInfoPage>()});
     pages.add({QStringLiteral("services.complaints"), QStringLiteral("Сервисы"), QStringLiteral("Книга жалоб"),
                factory<ComplaintsPage>()});
 }
