@@ -56,13 +56,8 @@ struct UserCommandsFixture
                                    {Users::level, 1},        {Users::points, 100},         {Users::HideMode, false},
                                    {Users::OnlineTime, 0},   {Users::nickhistory, "nil"},
                                    {Users::BanReason, QStringLiteral("Не указана")}};
-        for (const auto &[column, value] : more) {
-            auto it = std::find_if(v.begin(), v.end(), [&](const auto &p) { return p.first.name() == column.name(); });
-            if (it != v.end())
-                it->second = value;
-            else
-                v.append({column, value});
-        }
+        for (const auto &[column, value] : more)
+            mervok::store::setValue(v, column, value);
         QVERIFY(users().append(v).isValid());
         if (room > 0)
             engine->onlineList().append(uin);
