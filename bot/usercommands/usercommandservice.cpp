@@ -333,6 +333,17 @@ bool UserCommandService::cardStep(quint32 uin, const QString &step, const QStrin
         cardAction(uin, quint32(*target), text.trimmed(), &taken);
         return taken;
     }
+    // The text of a private message begun from a card or from the reply menu of one received.
+    if (const auto target = stepNumber(step, QStringLiteral("pm"))) {
+        if (text.trimmed().isEmpty()) {
+            send(uin, QStringLiteral("Сообщение не должно быть пустым."));
+            return true;
+        }
+        m_engine.users().setStep(uin, kNil);
+        if (m_engine.hooks().sendPrivateMessage)
+            send(uin, m_engine.hooks().sendPrivateMessage(quint32(*target), uin, text));
+        return true;
+    }
     if (const auto target = stepNumber(step, QStringLiteral("sendpoints"))) {
         const auto amount = wholeNumber(text);
         if (!amount || *amount <= 0) {

@@ -32,6 +32,7 @@ class TestMailChat : public QObject
     Q_OBJECT
 private slots:
     void privateMessageToPresentUser();
+    void replyAndPersonalBlackList();
     void mailToAbsentUserReadAfterEntering();
     void mailDeletionAndDialogErrors();
     void notesWalk();
@@ -58,6 +59,28 @@ void TestMailChat::privateMessageToPresentUser()
              QStringList({"INBOX|Вася [1]|STAMP|привет|READ", "INBOX|Вася [1]|STAMP|еще раз|READ"}));
     QCOMPARE(withoutStamps(mervok::store::readTextLines(folder.path("Resources/Mail/600001.txt"))),
              QStringList({"OUTBOX|Маша [2]|STAMP|привет|READ", "OUTBOX|Маша [2]|STAMP|еще раз|READ"}));
+}
+
+// The reply menu's two actions through the whole bot: "1" and a text answer the sender, "2" puts
+// him on the recipient's own black list, after which his messages no longer reach her.
+void TestMailChat::replyAndPersonalBlackList()
+{
+    ChatFolder folder;
+    const QStringList out = run(folder, {line(kVasya, "!вход"), line(kMasha, "!вход"), line(kVasya, "!приват 2 привет"),
+                                         line(kMasha, "1"), line(kMasha, "и тебе привет"), line(kVasya, "!приват 2 как дела?"),
+                                         line(kMasha, "2"), line(kVasya, "!приват 2 ну ответь"), line(kMasha, "все тихо")});
+    const QString all = out.join('\n');
+    const QStringList masha = to(out, kMasha);
+    const QStringList vasya = to(out, kVasya);
+    QVERIFY2(vasya.contains("Приватное сообщение от Маша [2]:\\nи тебе привет\\n\\n[1] Ответить. [2] Занести в черный список."),
+             qPrintable(all));
+    QVERIFY2(masha.contains("Пользователь добавлен в черный список."), qPrintable(all));
+    // The blocked sender is not told, and nothing reaches her.
+    QCOMPARE(vasya.filter("Сообщение отправлено.").size(), 3);
+    QVERIFY2(masha.filter("ну ответь").isEmpty(), qPrintable(all));
+    QCOMPARE(mervok::store::readTextLines(folder.path("Resources/BlackLists/600002.txt")), QStringList{"600001"});
+    // Her inbox holds the two messages before the block, not the third.
+    QCOMPARE(withoutStamps(mervok::store::readTextLines(folder.path("Resources/Mail/600002.txt"))).filter("INBOX").size(), 2);
 }
 
 void TestMailChat::mailToAbsentUserReadAfterEntering()
