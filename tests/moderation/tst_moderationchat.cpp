@@ -56,7 +56,8 @@ struct ChatFolder
                          {Users::HideMode, false}, {Users::OnlineTime, 0}, {Users::BanReason, QStringLiteral("Не указана")},
                          {Users::canBan, moderator}, {Users::canKick, moderator}, {Users::canEditUserInfo, moderator},
                          {Users::canChangeStatusICQ, moderator}, {Users::canEditRules, moderator},
-                         {Users::canEditBotInfo, moderator}, {Users::canWatchUsers, moderator}});
+                         {Users::canEditBotInfo, moderator}, {Users::canWatchUsers, moderator},
+                         {Users::canViewOwnerProfile, moderator}});
         }
         for (const auto &[column, value] : o.profile) {
             for (const mervok::store::Column &c : Settings::all) {
@@ -110,6 +111,7 @@ class TestModerationChat : public QObject
 private slots:
     void banAndUnban();
     void temporaryBanEndsWhenItsDayPasses();
+    void cardBanDialog();
     void muteAndUnmute();
     void moderatorKick();
     void acceptanceModes_data();
@@ -163,6 +165,35 @@ void TestModerationChat::temporaryBanEndsWhenItsDayPasses()
     QCOMPARE(out[8], QStringList{line(kMasha, "Вы забанены до -")});
     QCOMPARE(mervok::store::readTextLines(folder.path("Resources/TempBanList.dat")),
              QStringList{"800003|-|-|[AntiFlood System]"});
+}
+
+// The moderator's ban from a user card, step by step: "-1" opens the entry, the reason and the days
+// follow, the user is banned until the day passes; "-1" on the card again lifts it.
+void TestModerationChat::cardBanDialog()
+{
+    ChatFolder folder;
+    const auto out = chat(folder, {
+        line(kModer, "!вход"), line(kVasya, "!вход"),
+        line(kModer, "!инфо 2"),   // 2: the card with the moderator's menu
+        line(kModer, "-1"),        // 3
+        line(kModer, "флуд"),      // 4
+        line(kModer, "ноль"),      // 5: not a number of days
+        line(kModer, "2"),         // 6
+        line(kVasya, "привет"),    // 7
+        line(kModer, "!инфо 2"),   // 8
+        line(kModer, "-1"),        // 9: lifted
+        line(kVasya, "снова тут"), // 10
+    });
+    QVERIFY2(out.size() == 11, qPrintable(dump(out)));
+    QVERIFY2(out[2].join('\n').contains("-1"), qPrintable(dump(out)));
+    QCOMPARE(out[3], QStringList{line(kModer, "Укажите причину")});
+    QCOMPARE(out[4], QStringList{line(kModer, "Причина указана. На сколько дней забанить пользователя?")});
+    QCOMPARE(out[5], QStringList{line(kModer, "Вы не указали на какое кол-во дней забанить пользователя.")});
+    QCOMPARE(out[6], QStringList{line(kModer, "Пользователь добавлен в бан-лист.")});
+    QCOMPARE(out[7], QStringList{line(kVasya, "Вы забанены до 03.01.2024. Причина: флуд")});
+    QVERIFY2(!out[9].isEmpty() && out[9].first().startsWith(line(kModer, "")), qPrintable(dump(out)));
+    QCOMPARE(out[10], QStringList{line(kModer, "Вася [2]: снова тут")});
+    QCOMPARE(mervok::store::readTextLines(folder.path("Resources/TempBanList.dat")), QStringList{});
 }
 
 void TestModerationChat::muteAndUnmute()
