@@ -1,5 +1,7 @@
 #include "consolepages.h"
 
+#include "aboutdialog.h"
+
 #include <QApplication>
 #include <QMessageBox>
 
@@ -70,9 +72,8 @@ void registerWindowMenu(MenuRegistry &menu)
                                            + QStringLiteral("] ") + errorText);
               }});
     menu.add({QStringLiteral("miAbout"), QStringLiteral("О программе"), [](PageContext &c) {
-                  QMessageBox::about(c.window, QStringLiteral("О программе"),
-                                     MainWindow::windowTitleText()
-                                         + QStringLiteral("\n\nЧат-бот для сети ICQ с окном администратора."));
+                  AboutDialog about(c.window);
+                  about.exec();
               }});
     menu.add({QStringLiteral("miQuit"), QStringLiteral("Выйти"), [](PageContext &c) {
                   if (c.window)

@@ -5,12 +5,16 @@
 #include <QAction>
 #include <QApplication>
 #include <QDialog>
+#include <QLabel>
+#include <QRegularExpression>
+#include <QTreeWidget>
 #include <QMenu>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
 #include "bot/app/wiring.h"
+#include "bot/console/aboutdialog.h"
 #include "bot/engine/engine.h"
 #include "bot/engine/fakeclock.h"
 #include "support/windowfixture.h"
@@ -75,6 +79,7 @@ class TestFinishedWindow : public QObject
 private slots:
     void everyDesignedPageIsThereAndOpens();
     void everyMenuEntryInItsOrder();
+    void aboutNamesVersionBuildAndLibraries();
 };
 
 void TestFinishedWindow::everyDesignedPageIsThereAndOpens()
@@ -127,8 +132,11 @@ void TestFinishedWindow::everyMenuEntryInItsOrder()
     for (int i = 0; i < actions.size(); ++i) {
         if (notHere.contains(captions.at(i)) || actions.at(i)->menu())
             continue;
+        const int closedBefore = closer.closed;
         actions.at(i)->trigger();
         QCoreApplication::processEvents();
+        if (captions.at(i) == QStringLiteral("О программе"))
+            QCOMPARE(closer.closed, closedBefore + 1); // its window was open
         if (captions.at(i) == QStringLiteral("Свернуть в трей")) {
             QVERIFY(!w.window->isVisible());
             w.window->show();
@@ -138,6 +146,28 @@ void TestFinishedWindow::everyMenuEntryInItsOrder()
     QVERIFY(w.window->isVisible());
     actions.at(captions.indexOf(QStringLiteral("Выйти")))->trigger();
     QTRY_VERIFY(!w.window->isVisible());
+}
+
+void TestFinishedWindow::aboutNamesVersionBuildAndLibraries()
+{
+    QCoreApplication::setApplicationVersion(QStringLiteral("9.8.7"));
+    AboutDialog about;
+    QVERIFY(about.findChild<QLabel *>("lbAboutTitle")->text().contains(MainWindow::windowTitleText()));
+    QVERIFY(about.findChild<QLabel *>("lbAboutBuild")->text().startsWith(QStringLiteral("Версия 9.8.7, собрана ")));
+    auto *list = about.findChild<QTreeWidget *>("lvLibraries");
+    QVERIFY(list);
+    QStringList names;
+    for (int i = 0; i < list->topLevelItemCount(); ++i) {
+        const QTreeWidgetItem *item = list->topLevelItem(i);
+        names << item->text(0);
+        QVERIFY2(!item->text(2).isEmpty(), qPrintable(item->text(0))); // every library names its licence
+    }
+    QVERIFY(names.first().startsWith(QStringLiteral("Qt ")));
+    QCOMPARE(list->topLevelItem(0)->text(1), QString::fromLatin1(qVersion()));
+    // The SQLite the program really runs on, as it reports itself.
+    QVERIFY(names.contains(QStringLiteral("SQLite")));
+    QVERIFY(QRegularExpression(QStringLiteral("^3\\.\\d+\\.\\d+")).match(list->topLevelItem(names.indexOf("SQLite"))->text(1)).hasMatch());
+    QVERIFY(!about.grab().isNull());
 }
 
 QTEST_MAIN(TestFinishedWindow)
