@@ -6,6 +6,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
@@ -17,9 +18,11 @@
 #include "bot/console/engineview.h"
 #include "bot/console/pagecontext.h"
 #include "bot/console/pageregistry.h"
+#include "bot/console/usercommands/botinfopage.h"
 #include "bot/console/usercommands/usercommandpages.h"
 #include "bot/engine/clock.h"
 #include "bot/engine/engine.h"
+#include "bot/store/textfile.h"
 #include "bot/usercommands/usercommandservice.h"
 
 using namespace mervok;
@@ -62,6 +65,7 @@ private slots:
     void checkBoxesSetTheirOption();
     void searchModeAndResults();
     void complaintsBook();
+    void botInformationTextIsWritten();
     void keptOptionsSurviveARestart();
 };
 
@@ -158,6 +162,30 @@ void TestUserCommandPages::keptOptionsSurviveARestart()
     QVERIFY(bot.started);
     QVERIFY(!bot.service().options().stepEditing);
     QVERIFY(!bot.service().options().nickHistory);
+}
+
+// The page shows the text the command answers with and writes the operator's edit to its file, the
+// last keystrokes too when the page goes before the pause is over.
+void TestUserCommandPages::botInformationTextIsWritten()
+{
+    QTemporaryDir dir;
+    Bot bot(dir.path());
+    QVERIFY(bot.started);
+    const QString file = dir.filePath("Resources/BotInfo.txt");
+    {
+        auto widget = bot.page("settings.botinfo");
+        auto *text = widget->findChild<QPlainTextEdit *>("mBotInfo");
+        QVERIFY(text);
+        QCOMPARE(text->toPlainText(), bot.service().botInfoTemplate()); // the built-in text while there is no file
+        text->setPlainText("%chatname%: %users% пользователей");
+        QVERIFY(!QFileInfo::exists(file)); // written after a pause, or when the page goes
+    }
+    QCOMPARE(mervok::store::readTextFile(file).value_or(QString()), QString("%chatname%: %users% пользователей"));
+    QCOMPARE(bot.service().botInfoTemplate(), QString("%chatname%: %users% пользователей"));
+    auto widget = bot.page("settings.botinfo");
+    auto *text = widget->findChild<QPlainTextEdit *>("mBotInfo");
+    text->setPlainText("второй вариант");
+    QTRY_COMPARE(mervok::store::readTextFile(file).value_or(QString()), QString("второй вариант"));
 }
 
 QTEST_MAIN(TestUserCommandPages)

@@ -9,11 +9,13 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QTableView>
+#include <QTreeWidget>
 #include <QTimer>
 #include <QtTest>
 
 #include "bot/console/plugins/pluginaccessdialog.h"
 #include "bot/console/plugins/pluginlistpage.h"
+#include "bot/console/plugins/modulespage.h"
 #include "bot/engine/consoleoptions.h"
 #include "pluginhostfixture.h"
 #include "support/windowfixture.h"
@@ -57,6 +59,7 @@ private slots:
     void deleteAndUnload();
     void settingsWindows();
     void accessDialog();
+    void modulesPage();
 };
 
 void PluginPagesTest::pagesAndMenu()
@@ -193,4 +196,30 @@ void PluginPagesTest::accessDialog()
 }
 
 QTEST_MAIN(PluginPagesTest)
+// The Modules folder as the page shows it, and the chat filter tried on a typed line: missing
+// first, then installed while the window is open and found after "Обновить".
+void PluginPagesTest::modulesPage()
+{
+    Session s;
+    auto *page = s.parts.page<mervok::console::ModulesPage>("services.modules");
+    QVERIFY(page);
+    auto *state = page->findChild<QLabel *>("lbFilterModuleState");
+    auto *sample = page->findChild<QLineEdit *>("eModuleSample");
+    QVERIFY(state->text().contains("не найден"));
+    QVERIFY(!sample->isEnabled());
+
+    QVERIFY(s.f.install("module_upper", "Modules", mervok::plugins::PluginHost::filterModuleFile()));
+    QVERIFY(s.f.install("module_throws", "Modules", "other.so"));
+    page->findChild<QPushButton *>("btRefreshModules")->click();
+    QVERIFY2(state->text().contains("найден:"), qPrintable(state->text()));
+    auto *files = page->findChild<QTreeWidget *>("lvModules");
+    QCOMPARE(files->topLevelItemCount(), 2);
+    QCOMPARE(files->topLevelItem(0)->text(0), mervok::plugins::PluginHost::filterModuleFile());
+    QVERIFY(files->topLevelItem(0)->text(1).startsWith("Фильтр сообщений чата"));
+    QVERIFY(sample->isEnabled());
+    sample->setText("привет, мир");
+    page->findChild<QPushButton *>("btTryModule")->click();
+    QCOMPARE(page->findChild<QLabel *>("lbModuleResult")->text(), QString("ПРИВЕТ, МИР"));
+}
+
 #include "tst_pluginpages.moc"

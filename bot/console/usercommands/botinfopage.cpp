@@ -25,9 +25,12 @@ BotInfoPage::BotInfoPage(PageContext &context, usercommands::UserCommandService 
 
     auto *info = new QGroupBox(QStringLiteral("Информация о боте"), this);
     auto *infoLayout = new QVBoxLayout(info);
-    auto *hint = new QLabel(QStringLiteral("Ответ на команду информации о боте. Подстановки анкеты: %chatname%, "
-                                           "%chatdisc%, %online%, %users%, %polls% и другие; <br> — новая строка."),
+    auto *hint = new QLabel(QStringLiteral("Ответ на команду информации о боте. Подстановки: %chatname% (имя бота), "
+                                           "%chatdisc% (описание), %admuin% (UIN администратора), %users%, %rooms%, "
+                                           "%jokes%, %polls% (число пользователей, комнат, анекдотов, опросов), "
+                                           "%onlinetime% (время работы)."),
                             info);
+    hint->setTextFormat(Qt::PlainText);
     hint->setWordWrap(true);
     infoLayout->addWidget(hint);
     m_text->setObjectName(QStringLiteral("mBotInfo"));
