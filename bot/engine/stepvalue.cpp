@@ -31,6 +31,20 @@ std::optional<qint64> StepValue::number(const QString &step, QStringView keyword
     return value;
 }
 
+std::optional<qint64> StepValue::answerNumber(const QString &text)
+{
+    bool ok = false;
+    const qint64 value = text.trimmed().toLongLong(&ok);
+    return ok ? std::optional<qint64>(value) : std::nullopt;
+}
+
+std::optional<int> StepValue::answerInt(const QString &text)
+{
+    bool ok = false;
+    const int value = text.trimmed().toInt(&ok);
+    return ok ? std::optional<int>(value) : std::nullopt;
+}
+
 QString StepValue::make(QStringView keyword, const QString &data)
 {
     return keyword.toString() + data;

@@ -19,6 +19,10 @@ public:
     static std::optional<QString> data(const QString &step, QStringView keyword);
     // The data read as a whole number, or nothing when it is none.
     static std::optional<qint64> number(const QString &step, QStringView keyword);
+    // A user's answer read as a whole number, blanks around it allowed; nothing when it is none
+    // (or, for answerInt, when it does not fit an int).
+    static std::optional<qint64> answerNumber(const QString &text);
+    static std::optional<int> answerInt(const QString &text);
     // A step made of a keyword and its data.
     static QString make(QStringView keyword, const QString &data = QString());
 };

@@ -6,6 +6,7 @@
 #include "bot/engine/clock.h"
 #include "bot/engine/engine.h"
 #include "bot/engine/stepmachine.h"
+#include "bot/engine/stepvalue.h"
 #include "bot/store/columns.h"
 
 namespace mervok::mail {
@@ -18,13 +19,6 @@ const QString kNil = QStringLiteral("nil");
 const QString kStepMail = QStringLiteral("mail");
 const QString kStepReply = QStringLiteral("msgreply");
 const QString kStepActions = QStringLiteral("mailactions");
-
-std::optional<int> wholeNumber(const QString &text)
-{
-    bool ok = false;
-    const int v = text.trimmed().toInt(&ok);
-    return ok ? std::optional<int>(v) : std::nullopt;
-}
 
 QString listStep(Box box)
 {
@@ -86,7 +80,7 @@ void MailService::sendPrivateMsgCommand(quint32 uin, const QString &parameter)
         send(uin, QStringLiteral("Укажите ID пользователя, а затем текст сообщения."));
         return;
     }
-    const std::optional<int> id = wholeNumber(p.left(blank));
+    const std::optional<int> id = engine::StepValue::answerInt(p.left(blank));
     const quint32 recipient = id ? m_engine.users().uinOfId(*id) : 0;
     if (!recipient) {
         send(uin, QStringLiteral("Пользователь не найден."));
@@ -289,7 +283,7 @@ bool MailService::mailStep(quint32 uin, const QString &step, const QString &text
             send(uin, QStringLiteral("Укажите номер категорию"));
             return true;
         }
-        const std::optional<int> n = wholeNumber(answer);
+        const std::optional<int> n = engine::StepValue::answerInt(answer);
         if (!n) {
             send(uin, QStringLiteral("Не указан номер категории"));
             return true;
@@ -313,7 +307,7 @@ bool MailService::mailStep(quint32 uin, const QString &step, const QString &text
             send(uin, QStringLiteral("Укажите номер сообщения"));
             return true;
         }
-        const std::optional<int> n = wholeNumber(answer);
+        const std::optional<int> n = engine::StepValue::answerInt(answer);
         if (!n)
             send(uin, QStringLiteral("Вы не указали номер"));
         else if (*n == 0)
@@ -327,13 +321,13 @@ bool MailService::mailStep(quint32 uin, const QString &step, const QString &text
     if (step.startsWith(kStepActions)) {
         Box box = Box::All;
         const QString data = step.mid(kStepActions.size());
-        const std::optional<int> n = data.isEmpty() ? std::nullopt : wholeNumber(data.mid(1));
+        const std::optional<int> n = data.isEmpty() ? std::nullopt : engine::StepValue::answerInt(data.mid(1));
         if (data.isEmpty() || !boxOfLetter(data.at(0), &box) || !n) {
             // A step that is not ours in form: back to the menu rather than stuck in it.
             send(uin, menuText(uin));
             return true;
         }
-        const std::optional<int> action = wholeNumber(answer);
+        const std::optional<int> action = engine::StepValue::answerInt(answer);
         if (!action)
             send(uin, QStringLiteral("Вы не выбрали действие"));
         else if (*action == 0)

@@ -8,6 +8,7 @@
 #include "bot/engine/delivery.h"
 #include "bot/engine/engine.h"
 #include "bot/engine/stepmachine.h"
+#include "bot/engine/stepvalue.h"
 #include "bot/icq/icqclient.h"
 #include "bot/pools/poolmanager.h"
 #include "bot/rooms/roomservice.h"
@@ -45,17 +46,10 @@ IdAndRest splitAtBlank(const QString &parameter)
     return {parameter.left(blank), parameter.mid(blank + 1), true};
 }
 
-std::optional<qint64> wholeNumber(const QString &text)
-{
-    bool ok = false;
-    const qint64 v = text.trimmed().toLongLong(&ok);
-    return ok ? std::optional<qint64>(v) : std::nullopt;
-}
-
 // A user number that is not a whole number abandons the command; the pipeline records it.
 int userNumber(const QString &text)
 {
-    const std::optional<qint64> v = wholeNumber(text);
+    const std::optional<qint64> v = engine::StepValue::answerNumber(text);
     if (!v || *v < std::numeric_limits<int>::min() || *v > std::numeric_limits<int>::max())
         throw std::invalid_argument("the user number is not a whole number");
     return int(*v);
@@ -214,7 +208,7 @@ template <class Fn> void ModerationService::forServingAccounts(quint32 uin, Fn f
 
 void ModerationService::editStatus(quint32 uin, const QString &parameter)
 {
-    const std::optional<qint64> code = wholeNumber(parameter);
+    const std::optional<qint64> code = engine::StepValue::answerNumber(parameter);
     if (!code || *code < 0 || *code > 0xFFFFFFFFll) {
         send(uin, QStringLiteral("Неверно задан статус."));
         return;
@@ -226,7 +220,7 @@ void ModerationService::editStatus(quint32 uin, const QString &parameter)
 
 void ModerationService::editXStatus(quint32 uin, const QString &parameter)
 {
-    const std::optional<qint64> number = wholeNumber(parameter);
+    const std::optional<qint64> number = engine::StepValue::answerNumber(parameter);
     if (!number) {
         send(uin, QStringLiteral("Неверно задан X-статус."));
         return;
@@ -415,7 +409,7 @@ void ModerationService::setRate(quint32 uin, const QString &parameter)
         return;
     }
     const int id = userNumber(p.idText);
-    const std::optional<qint64> rate = wholeNumber(p.rest);
+    const std::optional<qint64> rate = engine::StepValue::answerNumber(p.rest);
     if (!rate || *rate < std::numeric_limits<qint32>::min() || *rate > std::numeric_limits<qint32>::max())
         throw std::invalid_argument("the rating is not a whole number");
     users::UserDirectory &users = m_engine.users();
@@ -473,12 +467,12 @@ QString ModerationService::addPoints(quint32 targetUin, qint64 amount, quint32 s
 void ModerationService::addPointsCommand(quint32 uin, const QString &parameter)
 {
     const IdAndRest p = splitAtBlank(parameter);
-    const std::optional<qint64> id = wholeNumber(p.idText);
+    const std::optional<qint64> id = engine::StepValue::answerNumber(p.idText);
     if (parameter.isEmpty() || !id) {
         send(uin, QStringLiteral("Укажите ID и кол-во поинтов"));
         return;
     }
-    const std::optional<qint64> amount = wholeNumber(p.rest);
+    const std::optional<qint64> amount = engine::StepValue::answerNumber(p.rest);
     if (!p.hasRest || !amount || *amount <= 0) {
         send(uin, QStringLiteral("Укажите кол-во поинтов"));
         return;
@@ -537,7 +531,7 @@ void ModerationService::watchUser(quint32 uin, const QString &parameter)
         return;
     }
     try {
-        const std::optional<qint64> number = wholeNumber(parameter);
+        const std::optional<qint64> number = engine::StepValue::answerNumber(parameter);
         if (!number || *number < std::numeric_limits<int>::min() || *number > std::numeric_limits<int>::max()) {
             send(uin, QStringLiteral("Укажите правильно ID пользователя."));
             return;
@@ -582,7 +576,7 @@ void ModerationService::editGroupForUser(quint32 uin, const QString &parameter)
     }
     try {
         users::UserDirectory &users = m_engine.users();
-        const std::optional<qint64> id = wholeNumber(p.idText);
+        const std::optional<qint64> id = engine::StepValue::answerNumber(p.idText);
         if (!id || *id < std::numeric_limits<int>::min() || *id > std::numeric_limits<int>::max()) {
             send(uin, QStringLiteral("Укажите верно ID пользователя"));
             return;
@@ -592,7 +586,7 @@ void ModerationService::editGroupForUser(quint32 uin, const QString &parameter)
             send(uin, QStringLiteral("Пользователь с таким ID не найден"));
             return;
         }
-        const std::optional<qint64> group = wholeNumber(p.rest);
+        const std::optional<qint64> group = engine::StepValue::answerNumber(p.rest);
         if (!group || *group < std::numeric_limits<int>::min() || *group > std::numeric_limits<int>::max()) {
             send(uin, QStringLiteral("Укажите верно ID группы"));
             return;
@@ -623,7 +617,7 @@ void ModerationService::setUserColumn(const store::Column &column, quint32 sende
     users::UserDirectory &users = m_engine.users();
     const QString failure =
         QStringLiteral("Не удалось отредактировать пользователя (") + QLatin1String(column.name) + u')';
-    const std::optional<qint64> id = wholeNumber(p.idText);
+    const std::optional<qint64> id = engine::StepValue::answerNumber(p.idText);
     if (!id || *id < std::numeric_limits<int>::min() || *id > std::numeric_limits<int>::max()) {
         m_engine.addError(engine::errorKind::command, failure, QString::number(sender));
         return;
@@ -647,7 +641,7 @@ void ModerationService::setUserColumn(const store::Column &column, quint32 sende
         else if (value == QStringLiteral("ж"))
             values.append({column, QStringLiteral("Женский")});
     } else if (column.type == store::ColumnType::Integer) {
-        const std::optional<qint64> n = wholeNumber(value);
+        const std::optional<qint64> n = engine::StepValue::answerNumber(value);
         if (!n || *n < std::numeric_limits<qint32>::min() || *n > std::numeric_limits<qint32>::max()) {
             m_engine.addError(engine::errorKind::command, failure, QString::number(sender));
             return;
@@ -694,7 +688,7 @@ bool ModerationService::moderatorSteps(quint32 uin, const QString &step, const Q
             send(uin, QStringLiteral("Необходимо указать кол-во дней."));
             return true;
         }
-        const std::optional<qint64> days = wholeNumber(text);
+        const std::optional<qint64> days = engine::StepValue::answerNumber(text);
         // A ban of no days, or one that would end before it started, is no ban: asked again.
         const QString until =
             days && *days > 0 && *days <= 100 * 366 ? m_lists.endDateAfterDays(int(*days)) : QString();
@@ -708,7 +702,7 @@ bool ModerationService::moderatorSteps(quint32 uin, const QString &step, const Q
         return true;
     }
     if (const std::optional<quint32> target = targetOf(kAddPointsStep)) {
-        const std::optional<qint64> amount = wholeNumber(text);
+        const std::optional<qint64> amount = engine::StepValue::answerNumber(text);
         if (!amount || *amount <= 0) {
             send(uin, QStringLiteral("Вы не указали какое кол-во поинтов добавить пользователю."));
             return true;

@@ -7,6 +7,7 @@
 #include "bot/engine/clock.h"
 #include "bot/engine/engine.h"
 #include "bot/engine/stepmachine.h"
+#include "bot/engine/stepvalue.h"
 #include "bot/notes/notebook.h"
 #include "bot/store/textfile.h"
 
@@ -26,16 +27,9 @@ const QString kBadNumber = QStringLiteral("Укажите правильно н�
 const QString kNotFound = QStringLiteral("Заметка не найдена.");
 const QString kContentPrompt = QStringLiteral("Введите содержимое заметки. [0] Вернуться назад.");
 
-std::optional<int> wholeNumber(const QString &text)
-{
-    bool ok = false;
-    const int v = text.trimmed().toInt(&ok);
-    return ok ? std::optional<int>(v) : std::nullopt;
-}
-
 std::optional<int> stepNumber(const QString &step, const QString &keyword)
 {
-    return step.size() > keyword.size() ? wholeNumber(step.mid(keyword.size())) : std::nullopt;
+    return step.size() > keyword.size() ? engine::StepValue::answerInt(step.mid(keyword.size())) : std::nullopt;
 }
 
 } // namespace
@@ -157,7 +151,7 @@ QString NotesService::noteStep(quint32 uin, int k, const QString &answer)
         const QString title = k <= book.entries().size() ? book.entries().at(k - 1).title : QString();
         return QStringLiteral("Текущее название: ") + title + QStringLiteral("\nВведите новое значение. [0] Вернуться назад.");
     }
-    const std::optional<int> n = wholeNumber(a);
+    const std::optional<int> n = engine::StepValue::answerInt(a);
     if (!n)
         return kBadNumber;
     const QStringList lines = book.readNote(k);
@@ -227,7 +221,7 @@ bool NotesService::notesStep(quint32 uin, const QString &step, const QString &te
                 m_engine.users().setStep(uin, kAdd);
                 send(uin, QStringLiteral("Введите заголовок новой заметки. [0] Вернуться назад."));
             }
-        } else if (const std::optional<int> k = wholeNumber(a)) {
+        } else if (const std::optional<int> k = engine::StepValue::answerInt(a)) {
             if (*k == 0) {
                 m_engine.users().setStep(uin, kNil);
                 send(uin, QStringLiteral("Вы вышли из заметок"));
@@ -296,8 +290,8 @@ bool NotesService::notesStep(quint32 uin, const QString &step, const QString &te
     if (step.startsWith(kEditLine)) {
         const QString data = step.mid(kEditLine.size());
         const qsizetype eq = data.indexOf(u'=');
-        const std::optional<int> k = eq > 0 ? wholeNumber(data.left(eq)) : std::nullopt;
-        const std::optional<int> n = eq > 0 ? wholeNumber(data.mid(eq + 1)) : std::nullopt;
+        const std::optional<int> k = eq > 0 ? engine::StepValue::answerInt(data.left(eq)) : std::nullopt;
+        const std::optional<int> n = eq > 0 ? engine::StepValue::answerInt(data.mid(eq + 1)) : std::nullopt;
         if (!k || !n) {
             send(uin, showNotesList(uin));
             return true;

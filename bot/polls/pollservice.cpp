@@ -6,6 +6,7 @@
 #include "bot/commands/commandservice.h"
 #include "bot/engine/engine.h"
 #include "bot/engine/stepmachine.h"
+#include "bot/engine/stepvalue.h"
 #include "bot/store/columns.h"
 #include "bot/store/listfiles.h"
 #include "bot/store/textfile.h"
@@ -20,13 +21,6 @@ const QString kPoll = QStringLiteral("poll");
 const QString kListName = QStringLiteral("Polls.dat");
 const QString kNoPolls = QStringLiteral("Опросов нет.");
 const QString kBadNumber = QStringLiteral("Укажите правильно номер.");
-
-std::optional<int> wholeNumber(const QString &text)
-{
-    bool ok = false;
-    const int v = text.trimmed().toInt(&ok);
-    return ok ? std::optional<int>(v) : std::nullopt;
-}
 
 } // namespace
 
@@ -154,7 +148,7 @@ QString PollService::castVote(quint32 uin, int b, const QString &answer)
     // One vote per user, whichever way it comes.
     if (p->hasVoted(uin))
         return QStringLiteral("Вы уже голосовали в этом опросе.");
-    const std::optional<int> n = wholeNumber(answer);
+    const std::optional<int> n = engine::StepValue::answerInt(answer);
     if (!n)
         return QStringLiteral("Неверно введен вариант опроса");
     if (*n < 1 || *n > p->options.size())
@@ -184,7 +178,7 @@ void PollService::voteCommand(quint32 uin, const QString &parameter)
     int b = 0;
     const QString step = m_engine.users().stepOf(uin);
     if (step.startsWith(kPoll)) {
-        if (const std::optional<int> open = wholeNumber(step.mid(kPoll.size())))
+        if (const std::optional<int> open = engine::StepValue::answerInt(step.mid(kPoll.size())))
             b = *open;
     }
     const QString reply = castVote(uin, b, parameter);
@@ -200,7 +194,7 @@ bool PollService::pollStep(quint32 uin, const QString &step, const QString &text
         if (a == u"0") {
             m_engine.users().setStep(uin, kNil);
             send(uin, QStringLiteral("Вы вышли из списка опросов."));
-        } else if (const std::optional<int> n = wholeNumber(a)) {
+        } else if (const std::optional<int> n = engine::StepValue::answerInt(a)) {
             send(uin, openPoll(uin, *n - 1));
         } else {
             send(uin, kBadNumber);
@@ -209,14 +203,14 @@ bool PollService::pollStep(quint32 uin, const QString &step, const QString &text
     }
     if (!step.startsWith(kPoll))
         return false;
-    const std::optional<int> b = wholeNumber(step.mid(kPoll.size()));
+    const std::optional<int> b = engine::StepValue::answerInt(step.mid(kPoll.size()));
     if (!b)
         return false;
     if (a == u"0") {
         send(uin, showPollList(uin));
         return true;
     }
-    if (!wholeNumber(a)) {
+    if (!engine::StepValue::answerInt(a)) {
         // The poll text may name the vote command: that goes on to the command.
         const engine::Hooks &hooks = m_engine.hooks();
         if (hooks.matchCommandWord && !hooks.matchCommandWord(m_engine.commandWord(store::Commands::votepoll), a).isEmpty())

@@ -6,6 +6,8 @@
 
 #include <QString>
 
+#include "bot/engine/stepvalue.h"
+
 namespace mervok::usercommands::answers {
 
 inline const QString kMale = QStringLiteral("Мужской");
@@ -14,9 +16,7 @@ inline const QString kNil = QStringLiteral("nil");
 
 inline std::optional<qint64> wholeNumber(const QString &text)
 {
-    bool ok = false;
-    const qint64 v = text.trimmed().toLongLong(&ok);
-    return ok ? std::optional<qint64>(v) : std::nullopt;
+    return engine::StepValue::answerNumber(text);
 }
 
 // A step value "prefix" + number.

@@ -10,6 +10,7 @@
 #include "bot/engine/fakeclock.h"
 #include "bot/store/columns.h"
 #include "bot/store/rows.h"
+#include "support/chatusers.h"
 #ifdef MERVOK_CHAT_ON_SERVER
 #include "support/pgtestserver.h"
 #endif
@@ -49,12 +50,9 @@ struct ChatFolder
         } users[] = {{kVasya, 1, "Вася", "Мужской"}, {kMasha, 2, "Маша", "Женский"}, {kPetya, 3, "Петя", "Не указан"}};
         for (const auto &u : users) {
             engine.rows(mervok::store::TableId::Users)
-                .append({{Users::ID, u.id}, {Users::UIN, qlonglong(u.uin)}, {Users::Nick, QString::fromUtf8(u.nick)},
-                         {Users::Room, -1}, {Users::Group, QStringLiteral("Пользователи")}, {Users::step, "nil"},
-                         {Users::lastmsg, "-"}, {Users::MsgCount, 0}, {Users::Ban, false}, {Users::Mute, false},
-                         {Users::Sex, QString::fromUtf8(u.sex)}, {Users::level, 1}, {Users::points, 120},
-                         {Users::HideMode, false}, {Users::OnlineTime, 0}, {Users::canCreateRoom, u.id == 1},
-                         {Users::canEditRoom, u.id == 1}, {Users::BanReason, QStringLiteral("Не указана")}});
+                .append(mervok::tests::registeredUser(u.uin, u.id, QString::fromUtf8(u.nick),
+                                                      {{Users::Sex, QString::fromUtf8(u.sex)}, {Users::points, 120},
+                                                       {Users::canCreateRoom, u.id == 1}, {Users::canEditRoom, u.id == 1}}));
         }
         for (const mervok::store::Values &room : rooms) {
             mervok::store::Values v = {{Rooms::roomDiscreption, "-"}, {Rooms::maxpeoples, 0},  {Rooms::access, 0},

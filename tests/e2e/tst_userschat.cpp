@@ -10,6 +10,7 @@
 #include "bot/engine/fakeclock.h"
 #include "bot/store/columns.h"
 #include "bot/store/rows.h"
+#include "support/chatusers.h"
 
 using mervok::store::Settings;
 using mervok::store::Users;
@@ -41,13 +42,10 @@ struct ChatFolder
                      {kPetya, 3, "Петя", "Не указан", 20, "Тверь"}};
         for (const auto &u : users) {
             engine.rows(mervok::store::TableId::Users)
-                .append({{Users::ID, u.id}, {Users::UIN, qlonglong(u.uin)}, {Users::Nick, QString::fromUtf8(u.nick)},
-                         {Users::Room, 1}, {Users::Group, QStringLiteral("Пользователи")}, {Users::step, "nil"},
-                         {Users::lastmsg, "-"}, {Users::MsgCount, 0}, {Users::Ban, false}, {Users::Mute, false},
-                         {Users::Sex, QString::fromUtf8(u.sex)}, {Users::level, 1}, {Users::points, u.points},
-                         {Users::HideMode, false}, {Users::OnlineTime, 0}, {Users::nickhistory, "nil"},
-                         {Users::City, QString::fromUtf8(u.city)}, {Users::canViewOwnerProfile, true},
-                         {Users::BanReason, QStringLiteral("Не указана")}});
+                .append(mervok::tests::registeredUser(
+                    u.uin, u.id, QString::fromUtf8(u.nick),
+                    {{Users::Room, 1}, {Users::Sex, QString::fromUtf8(u.sex)}, {Users::points, u.points},
+                     {Users::nickhistory, "nil"}, {Users::City, QString::fromUtf8(u.city)}, {Users::canViewOwnerProfile, true}}));
         }
         engine.setProfileValue(Settings::CustomAnketa, QStringLiteral("Ник: %nick%<br>UIN: %uin%<br>Поинты: %points%<br>"
                                                                       "Дата рождения: %bdate%<br>"));

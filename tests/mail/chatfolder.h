@@ -10,6 +10,7 @@
 #include "bot/store/columns.h"
 #include "bot/store/rows.h"
 #include "tests/support/testchat.h"
+#include "support/chatusers.h"
 
 namespace mailtests {
 
@@ -34,11 +35,7 @@ struct ChatFolder
         } users[] = {{kVasya, 1, "Вася"}, {kMasha, 2, "Маша"}, {kPetya, 3, "Петя"}};
         for (const auto &u : users) {
             engine.rows(mervok::store::TableId::Users)
-                .append({{Users::ID, u.id}, {Users::UIN, qlonglong(u.uin)}, {Users::Nick, QString::fromUtf8(u.nick)},
-                         {Users::Room, -1}, {Users::Group, QStringLiteral("Пользователи")}, {Users::step, "nil"},
-                         {Users::lastmsg, "-"}, {Users::MsgCount, 0}, {Users::Ban, false}, {Users::Mute, false},
-                         {Users::Sex, QStringLiteral("Мужской")}, {Users::level, 1}, {Users::points, 0},
-                         {Users::HideMode, false}, {Users::OnlineTime, 0}, {Users::BanReason, QStringLiteral("Не указана")}});
+                .append(mervok::tests::registeredUser(u.uin, u.id, QString::fromUtf8(u.nick)));
         }
         engine.shutdown();
     }

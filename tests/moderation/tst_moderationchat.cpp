@@ -12,6 +12,7 @@
 #include "bot/store/columns.h"
 #include "bot/store/rows.h"
 #include "bot/store/textfile.h"
+#include "support/chatusers.h"
 
 using mervok::store::Settings;
 using mervok::store::Users;
@@ -48,16 +49,11 @@ struct ChatFolder
         for (const auto &u : users) {
             const bool moderator = u.uin == kModer;
             engine.rows(mervok::store::TableId::Users)
-                .append({{Users::ID, u.id}, {Users::UIN, qlonglong(u.uin)}, {Users::Nick, QString::fromUtf8(u.nick)},
-                         {Users::Room, -1}, {Users::Group, QStringLiteral("Пользователи")},
-                         {Users::step, "nil"}, {Users::lastmsg, "-"},
-                         {Users::MsgCount, 0}, {Users::Ban, false}, {Users::Mute, false},
-                         {Users::Sex, QStringLiteral("Мужской")}, {Users::level, 1}, {Users::points, 0},
-                         {Users::HideMode, false}, {Users::OnlineTime, 0}, {Users::BanReason, QStringLiteral("Не указана")},
+                .append(mervok::tests::registeredUser(u.uin, u.id, QString::fromUtf8(u.nick), {
                          {Users::canBan, moderator}, {Users::canKick, moderator}, {Users::canEditUserInfo, moderator},
                          {Users::canChangeStatusICQ, moderator}, {Users::canEditRules, moderator},
                          {Users::canEditBotInfo, moderator}, {Users::canWatchUsers, moderator},
-                         {Users::canViewOwnerProfile, moderator}});
+                         {Users::canViewOwnerProfile, moderator}}));
         }
         for (const auto &[column, value] : o.profile) {
             for (const mervok::store::Column &c : Settings::all) {
