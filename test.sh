@@ -41,8 +41,14 @@ stop_test_clusters() {
 }
 trap stop_test_clusters EXIT
 
+# The test builds carry line tables only (-g1): enough for a backtrace or a sanitizer report with
+# file and line, at a fifth less compile time than full debug information and much smaller links,
+# which is what keeps a two-core CI run inside its half hour.
+light_debug_info=(-DCMAKE_C_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG" -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG"
+                  -DCMAKE_C_FLAGS_DEBUG="-g1" -DCMAKE_CXX_FLAGS_DEBUG="-g1")
+
 normal_build() {
-    cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+    cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "${light_debug_info[@]}"
     cmake --build build -j "$jobs"
     start_test_cluster build
     ctest --test-dir build --output-on-failure -j "$jobs"
@@ -55,7 +61,7 @@ sanitizer_build() {
     if [ -f build-asan/CMakeCache.txt ] && ! grep -q '^CMAKE_CXX_COMPILER:[A-Z]*=.*clang' build-asan/CMakeCache.txt; then
         rm -rf build-asan
     fi
-    CC=clang CXX=clang++ cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DMERVOK_FUZZ=ON
+    CC=clang CXX=clang++ cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DMERVOK_FUZZ=ON "${light_debug_info[@]}"
     cmake --build build-asan -j "$jobs"
     start_test_cluster build-asan
     # The fuzz targets run for their own bounded time (20-30 s each, seeded from tests/fuzz/corpus)
