@@ -6,32 +6,12 @@
 #include <QRadioButton>
 #include <QSpinBox>
 
+#include "economycontrols.h"
 #include "bot/economy/birthdays.h"
 
 namespace mervok::console {
 
-namespace {
-
-QSpinBox *boundSpin(QObject *owner, const QString &name, int &value)
-{
-    auto *s = new QSpinBox;
-    s->setObjectName(name);
-    s->setRange(0, 1000000000);
-    s->setValue(value);
-    s->setMaximumWidth(140);
-    QObject::connect(s, &QSpinBox::valueChanged, owner, [&value](int v) { value = v; });
-    return s;
-}
-
-QLineEdit *boundLine(QObject *owner, const QString &name, QString &value)
-{
-    auto *e = new QLineEdit(value);
-    e->setObjectName(name);
-    QObject::connect(e, &QLineEdit::textChanged, owner, [&value](const QString &t) { value = t; });
-    return e;
-}
-
-} // namespace
+using namespace economycontrols;
 
 BirthdaysPage::BirthdaysPage(PageContext &context, economy::BirthdayService &birthdays, QWidget *parent)
     : FormPage(context, parent)

@@ -5,30 +5,14 @@
 #include <QLineEdit>
 #include <QSpinBox>
 
+#include "economycontrols.h"
 #include "bot/economy/weddings.h"
 
 namespace mervok::console {
 
+using namespace economycontrols;
+
 namespace {
-
-QSpinBox *boundSpin(QObject *owner, const QString &name, int &value)
-{
-    auto *s = new QSpinBox;
-    s->setObjectName(name);
-    s->setRange(0, 1000000000);
-    s->setValue(value);
-    s->setMaximumWidth(140);
-    QObject::connect(s, &QSpinBox::valueChanged, owner, [&value](int v) { value = v; });
-    return s;
-}
-
-QLineEdit *boundLine(QObject *owner, const QString &name, QString &value)
-{
-    auto *e = new QLineEdit(value);
-    e->setObjectName(name);
-    QObject::connect(e, &QLineEdit::textChanged, owner, [&value](const QString &t) { value = t; });
-    return e;
-}
 
 QWidget *pair(QWidget *a, QWidget *b)
 {

@@ -8,6 +8,7 @@
 #include <QVBoxLayout>
 
 #include "bot/console/formpage.h"
+#include "bot/console/optioncontrols.h"
 #include "bot/console/pagecontext.h"
 #include "bot/console/pageregistry.h"
 #include "bot/mail/mailservice.h"
@@ -17,24 +18,7 @@ namespace mervok::console {
 
 namespace {
 
-QCheckBox *check(const QString &name, const QString &text, bool &option, QWidget *parent)
-{
-    auto *box = new QCheckBox(text, parent);
-    box->setObjectName(name);
-    box->setChecked(option);
-    QObject::connect(box, &QCheckBox::toggled, parent, [&option](bool on) { option = on; });
-    return box;
-}
-
-QSpinBox *spin(const QString &name, int low, int high, int &option, QWidget *parent)
-{
-    auto *box = new QSpinBox(parent);
-    box->setObjectName(name);
-    box->setRange(low, high);
-    box->setValue(option);
-    QObject::connect(box, &QSpinBox::valueChanged, parent, [&option](int v) { option = v; });
-    return box;
-}
+using namespace optioncontrols;
 
 QWidget *mailPage(mail::MailService &service)
 {

@@ -5,7 +5,7 @@
 
 #include "../pagecontext.h"
 #include "bot/usercommands/usercommandservice.h"
-#include "optioncontrols.h"
+#include "../optioncontrols.h"
 
 namespace mervok::console {
 

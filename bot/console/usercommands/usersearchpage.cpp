@@ -6,7 +6,7 @@
 #include <QRadioButton>
 
 #include "bot/usercommands/usercommandservice.h"
-#include "optioncontrols.h"
+#include "../optioncontrols.h"
 
 namespace mervok::console {
 

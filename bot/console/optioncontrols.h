@@ -1,5 +1,5 @@
 #pragma once
-// The small controls the pages of the users' commands are made of: each edits one option in place.
+// The small controls option pages are made of: each edits one option in place.
 
 #include <QCheckBox>
 #include <QLineEdit>
